@@ -9,9 +9,15 @@
 #ifndef PELORIN_FRAME_EXPORT_CALL_H
 #define PELORIN_FRAME_EXPORT_CALL_H
 
+#include <cstdint>
 #include <cstdio>
 
 namespace pelorin {
+
+// A pointer argument as the entry texts show it ("0x%08x").
+inline unsigned PtrArg(const void* p) {
+    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
+}
 
 class ExportCall {
 public:

@@ -1,0 +1,59 @@
+#include "frame/data_files.h"
+
+#include <cstdio>
+
+#include "frame/engine_state.h"
+#include "pelorin.h"
+
+namespace pelorin {
+
+int MissingVoicePartCode(VoicePart part) {
+    switch (part) {
+        case VoicePart::Header: return PL_ERR_NO_VOICE_HEADER;
+        case VoicePart::Duration: return PL_ERR_NO_VOICE_DURATION;
+        case VoicePart::Pitch: return PL_ERR_NO_VOICE_PITCH;
+        case VoicePart::Features: return PL_ERR_NO_VOICE_FEATURES;
+        case VoicePart::Waveforms: return PL_ERR_NO_VOICE_WAVEFORMS;
+        case VoicePart::JoinCosts: return PL_ERR_NO_VOICE_JOIN_COSTS;
+    }
+    return PL_ERR_NO_VOICE_HEADER;
+}
+
+std::string VoiceFileName(int kind, VoicePart part) {
+    // Kinds 0 and 1 carry a letter, the others their number.
+    static const char* const kSuffix[] = {"22k", "dur", "f0", "ext", "swd", "diff"};
+    const char* suffix = kSuffix[static_cast<int>(part)];
+    if (kind == 0 || kind == 1) {
+        return std::string("pl") + (kind == 0 ? "f" : "m") + suffix + ".dat";
+    }
+    if (part == VoicePart::Header) suffix = "shn";
+    return "pl" + std::to_string(kind) + suffix + ".dat";
+}
+
+std::string DataFilePath(const std::string& name) {
+    return Engine().dicPath + name;
+}
+
+long long FileLength(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    long long length = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+    std::fclose(f);
+    return length;
+}
+
+long long ReadWholeFile(const std::string& path, void* dest, std::size_t capacity) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return -1;
+    long long length = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);
+    if (length < 0 || static_cast<unsigned long long>(length) > capacity || std::fseek(f, 0, SEEK_SET) != 0 ||
+        std::fread(dest, 1, static_cast<std::size_t>(length), f) != static_cast<std::size_t>(length)) {
+        length = -1;
+    }
+    std::fclose(f);
+    return length;
+}
+
+}  // namespace pelorin

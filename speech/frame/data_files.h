@@ -1,0 +1,39 @@
+// Names and reading of the data folder's files.
+#ifndef PELORIN_FRAME_DATA_FILES_H
+#define PELORIN_FRAME_DATA_FILES_H
+
+#include <cstddef>
+#include <string>
+
+namespace pelorin {
+
+#if defined(_WIN32)
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+inline constexpr int kMaxKind = 99;
+
+// The six voice files of a speaker kind.
+enum class VoicePart { Header, Duration, Pitch, Features, Waveforms, JoinCosts };
+
+// The result code for a kind whose file of `part` is missing.
+int MissingVoicePartCode(VoicePart part);
+
+// "plf22k.dat", "plm22k.dat", "pl7shn.dat" and so on.
+std::string VoiceFileName(int kind, VoicePart part);
+
+// The engine's data folder joined with `name`.
+std::string DataFilePath(const std::string& name);
+
+// Length of a file that can be opened for reading, or -1.
+long long FileLength(const std::string& path);
+
+// Reads a whole file into `dest` when it can be opened and is no longer than
+// `capacity`; returns its length, or -1.
+long long ReadWholeFile(const std::string& path, void* dest, std::size_t capacity);
+
+}  // namespace pelorin
+
+#endif

@@ -1,0 +1,40 @@
+#include "frame/export_call.h"
+
+#include "frame/engine_state.h"
+#include "frame/log.h"
+
+namespace pelorin {
+
+void ExportCall::WriteEntry() {
+    logs::WriteTraceLine(name_, entry_);
+}
+
+int ExportCall::Return(int result) {
+    char text[kTextSize];
+    std::snprintf(text, sizeof text, "rtn=%d", result);
+    return Finish(result, text);
+}
+
+void ExportCall::ReturnNothing(const char* exitText) {
+    logs::WriteTraceLine(name_, exitText);
+}
+
+int ExportCall::Finish(int result, const char* exitText) {
+    logs::WriteTraceLine(name_, exitText);
+    const bool channelInRange = hasChannel_ && ValidChannel(channel_);
+    const char* inputText = channelInRange ? Engine().channel[channel_].inputText : nullptr;
+    if (logsInputText_ && logsInputTextOnSuccess_ && inputText) logs::WriteInputTextFile(2, inputText);
+    if (result != 0) {
+        const char* label = "";
+        if (hasChannel_) label = channelInRange ? Engine().channel[channel_].label : "(NULL)";
+        // The entry text is at most 255 bytes; the error text may run longer
+        // and is cut to the line's limit by the writer.
+        char text[kTextSize + 16];
+        std::snprintf(text, sizeof text, "%s / rtn=%d", entry_, result);
+        logs::WriteErrorLine(name_, label, text);
+        if (logsInputText_ && inputText) logs::WriteInputTextFile(1, inputText);
+    }
+    return result;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,165 @@
+// Sizing, start-up, shut-down and version exports.
+#include <cstdio>
+#include <new>
+
+#include "common/scramble.h"
+#include "frame/data_files.h"
+#include "frame/engine_state.h"
+#include "frame/export_call.h"
+#include "frame/log.h"
+#include "frame/param_settings.h"
+#include "frame/settings_file.h"
+#include "frame/version.h"
+#include "frame/voice_loader.h"
+#include "frame/work_buffer.h"
+#include "pelorin.h"
+
+namespace pelorin {
+
+void FormatVersion(char out[10]) {
+    std::snprintf(out, 10, "VER.%02d.%02d", kVersionMajor, kVersionMinor);
+}
+
+namespace {
+
+bool ValidSizingArguments(int channels, int textCapacity, const int* size) {
+    return channels >= 1 && channels <= kMaxChannels && textCapacity >= 1 && textCapacity <= kMaxTextCapacity &&
+           size != nullptr;
+}
+
+// Reads the system dictionary and, when present, the user dictionary.
+int LoadDictionaries() {
+    EngineState& e = Engine();
+    const long long systemBytes = ReadWholeFile(DataFilePath("pldicsys.dat"), e.region[kRegionSystemDic],
+                                                static_cast<std::size_t>(e.regionSize[kRegionSystemDic]));
+    if (systemBytes < 0) return PL_ERR_NO_SYSTEM_DIC;
+    ScrambleBytes(e.region[kRegionSystemDic], static_cast<std::size_t>(systemBytes));
+
+    const std::string userPath = DataFilePath("pldicusr.dat");
+    const long long userLength = FileLength(userPath);
+    if (userLength <= 0) return PL_OK;
+    const int blockSize = AlignUp4(userLength);
+    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[blockSize]());
+    if (!block) return PL_ERR_MEMORY;
+    const long long userBytes = ReadWholeFile(userPath, block.get(), static_cast<std::size_t>(blockSize));
+    if (userBytes < 0) return PL_ERR_USER_DIC_UNREADABLE;
+    ScrambleBytes(block.get(), static_cast<std::size_t>(userBytes));
+    e.userDicImage = std::move(block);
+    e.userDicImageSize = static_cast<int>(userBytes);
+    return PL_OK;
+}
+
+// Loads the configured kind, else the first kind 0..99 that loads, which
+// then becomes every channel's kind.
+int LoadStartupVoice() {
+    EngineState& e = Engine();
+    int rc = LoadVoiceSet(e.master[0].value[kKind]);
+    if (rc == PL_OK) return rc;
+    for (int kind = 0; kind <= kMaxKind; ++kind) {
+        rc = LoadVoiceSet(kind);
+        if (rc == PL_OK) {
+            for (int ch = 0; ch < e.channelCount; ++ch) e.master[ch].value[kKind] = kind;
+            return rc;
+        }
+    }
+    return rc;
+}
+
+// Releases what a start-up created.  A failed start-up releases too, so that
+// a retry starts clean and no file stays open.
+void ReleaseEngineResources() {
+    EngineState& e = Engine();
+    e.userDicImage.reset();
+    e.userDicImageSize = 0;
+    UnloadVoiceSet();
+    e.engineLock.reset();
+    e.deviceLock.reset();
+}
+
+}  // namespace
+
+}  // namespace pelorin
+
+using namespace pelorin;
+
+extern "C" {
+
+PL_API int PLWorkBufSize(const char* dicPath, int channels, int textCapacity, int* size) {
+    ExportCall call("PLWorkBufSize", "in=0x%08x %d %d 0x%08x", PtrArg(dicPath), channels, textCapacity,
+                    PtrArg(size));
+    if (!dicPath || !ValidSizingArguments(channels, textCapacity, size)) return call.Return(PL_ERR_ARGUMENT);
+    int rc = StoreSizing(dicPath, channels, textCapacity);
+    if (rc != PL_OK) return call.Return(rc);
+    ResetMasterParams();
+    rc = ComputeWorkBufferSize(size);
+    if (rc != PL_OK) return call.Return(rc);
+    return call.Succeed("rtn=%d (out)workbufsize=%d", *size);
+}
+
+PL_API int PLWorkBufSizeEx(const char* settingsPath, int channels, int textCapacity, int* size) {
+    ExportCall call("PLWorkBufSizeEx", "in=0x%08x %d %d 0x%08x", PtrArg(settingsPath), channels, textCapacity,
+                    PtrArg(size));
+    if (!settingsPath) return call.Return(PL_ERR_ARGUMENT);
+    char dicPath[kPathCapacity];
+    LookupSetting(settingsPath, kSettingsSection, "DicPath", "", dicPath, sizeof dicPath);
+    if (dicPath[0] == '\0') return call.Return(PL_ERR_SETTINGS_FILE);
+
+    logs::CloseLogs();
+    int rc = ValidSizingArguments(channels, textCapacity, size) ? StoreSizing(dicPath, channels, textCapacity)
+                                                                : PL_ERR_ARGUMENT;
+    if (rc == PL_OK) rc = logs::ReadLogSettings(settingsPath);
+    if (rc == PL_OK) {
+        ResetMasterParams();
+        ApplyParamSettings(settingsPath);
+        rc = ComputeWorkBufferSize(size);
+    }
+    // Whatever the outcome, the logs run again with the configuration held now.
+    logs::OpenLogs();
+    if (rc != PL_OK) return call.Return(rc);
+    return call.Succeed("rtn=%d (out)workbufsize=%d", *size);
+}
+
+PL_API int PLInitLib(void* workBuf) {
+    ExportCall call("PLInitLib", "in=0x%08x", PtrArg(workBuf));
+    EngineState& e = Engine();
+    if (!workBuf) return call.Return(PL_ERR_ARGUMENT);
+    if (e.workBufSize == 0) return call.Return(PL_ERR_NOT_SIZED);
+
+    CarveWorkBuffer(workBuf);
+    e.loadedKind = -1;  // the voice regions were just cleared
+    e.engineLock.emplace(1);
+    e.deviceLock.emplace(1);
+
+    int rc = LoadDictionaries();
+    if (rc == PL_OK) rc = LoadStartupVoice();
+    if (rc != PL_OK) {
+        ReleaseEngineResources();
+        return call.Return(rc);
+    }
+    for (ChannelRecord& c : e.channel) {
+        c.talk = RequestControl{};
+        c.file = RequestControl{};
+    }
+    e.initialised = 1;
+    return call.Return(PL_OK);
+}
+
+PL_API void PLTermLib(void) {
+    ExportCall call("PLTermLib", "in=nothing");
+    EngineState& e = Engine();
+    if (e.initialised) {
+        ReleaseEngineResources();
+        e.workBufSize = 0;
+        e.initialised = 0;
+    }
+    call.ReturnNothing("rtn=nothing");
+}
+
+PL_API int PLVersion(char* out) {
+    ExportCall call("PLVersion", "in=0x%08x", PtrArg(out));
+    if (!out) return call.Return(PL_ERR_ARGUMENT);
+    FormatVersion(out);
+    return call.Succeed("rtn=%d (out)version=%s", out);
+}
+
+}  // extern "C"
