@@ -1,0 +1,39 @@
+// Handing a channel's parameter block to the two engines before a segment.
+//
+// The engines are reached through these small interfaces so that the mapping
+// from parameters to engine options is one piece of code, whichever engine
+// build sits behind it.
+#ifndef PELORIN_FRAME_APPLY_PARAMS_H
+#define PELORIN_FRAME_APPLY_PARAMS_H
+
+#include "frame/params.h"
+
+namespace pelorin {
+
+class AnalysisSettings {
+public:
+    virtual ~AnalysisSettings() = default;
+    virtual void SetAnalysisOption(int option, int value) = 0;
+    virtual void SetSignRead(int code, int flag) = 0;
+    virtual void SetFuriganaOpen(int code) = 0;
+    virtual void SetFuriganaClose(int code) = 0;
+};
+
+class SynthesisSettings {
+public:
+    virtual ~SynthesisSettings() = default;
+    // Returns 0, or a non-zero code when the engine refuses the value.
+    virtual int SetEngineParam(int id, int value) = 0;
+};
+
+// Reading options, sign flags and the annotation brackets.  The engine's
+// answers are not checked: an option it does not take keeps its old value.
+void ApplyToAnalysis(const ParamBlock& block, AnalysisSettings& analysis);
+
+// Speed, pitch, emotion, echo, intonation and filter.  Returns 0, or 306 when
+// the engine refused a value (callers ignore it; the other steps still run).
+int ApplyToSynthesis(const ParamBlock& block, SynthesisSettings& synthesis);
+
+}  // namespace pelorin
+
+#endif
