@@ -1,0 +1,71 @@
+#include "data_folder.h"
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+#include "common/scramble.h"
+
+namespace pelorin::testing {
+
+namespace fs = std::filesystem;
+
+DataFolder::DataFolder() {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("pelorin-test-" + std::to_string(rd()) + std::to_string(rd()));
+    fs::create_directories(root_);
+}
+
+DataFolder::~DataFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+std::string DataFolder::PathWithSeparator() const {
+    return Path() + static_cast<char>(fs::path::preferred_separator);
+}
+
+void DataFolder::Write(const std::string& name, const std::vector<std::uint8_t>& bytes, bool scrambled) {
+    std::vector<std::uint8_t> stored = bytes;
+    if (scrambled) ScrambleBytes(stored.data(), stored.size());
+    std::FILE* f = std::fopen((root_ / name).string().c_str(), "wb");
+    if (!f) return;
+    std::fwrite(stored.data(), 1, stored.size(), f);
+    std::fclose(f);
+}
+
+void DataFolder::WriteSized(const std::string& name, std::size_t size) {
+    Write(name, std::vector<std::uint8_t>(size, 0x11));
+}
+
+void DataFolder::Remove(const std::string& name) {
+    fs::remove(root_ / name);
+}
+
+std::vector<std::string> VoiceFileNames(int kind) {
+    if (kind == 0 || kind == 1) {
+        const std::string p = kind == 0 ? "plf" : "plm";
+        return {p + "22k.dat", p + "dur.dat", p + "f0.dat", p + "ext.dat", p + "swd.dat", p + "diff.dat"};
+    }
+    const std::string p = "pl" + std::to_string(kind);
+    return {p + "shn.dat", p + "dur.dat", p + "f0.dat", p + "ext.dat", p + "swd.dat", p + "diff.dat"};
+}
+
+void DataFolder::WriteVoice(int kind, int speedBase, std::size_t headerSize) {
+    const std::vector<std::string> names = VoiceFileNames(kind);
+    std::vector<std::uint8_t> header(headerSize, 0);
+    for (int level = 0; level < 10 && 172 + 4 * level + 4 <= static_cast<int>(headerSize); ++level) {
+        const std::int32_t value = speedBase + level;
+        std::memcpy(&header[172 + 4 * level], &value, sizeof value);
+    }
+    Write(names[0], header);
+    for (std::size_t i = 1; i < names.size(); ++i) WriteSized(names[i], 40 + 4 * i);
+}
+
+void DataFolder::WriteMinimal() {
+    WriteVoice(0);
+    WriteVoice(1, 100);
+    WriteSystemDictionary();
+}
+
+}  // namespace pelorin::testing

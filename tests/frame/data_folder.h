@@ -1,0 +1,48 @@
+// A throw-away data folder with small files, for tests that size and start
+// the library without the built data.
+#ifndef PELORIN_TESTS_FRAME_DATA_FOLDER_H
+#define PELORIN_TESTS_FRAME_DATA_FOLDER_H
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pelorin::testing {
+
+class DataFolder {
+public:
+    DataFolder();
+    ~DataFolder();
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+
+    // The folder without a trailing separator.
+    std::string Path() const { return root_.string(); }
+    std::string PathWithSeparator() const;
+
+    // Writes `bytes` as file `name`; `scrambled` stores them as the library
+    // expects files that it reads whole.
+    void Write(const std::string& name, const std::vector<std::uint8_t>& bytes, bool scrambled = true);
+    void WriteSized(const std::string& name, std::size_t size);
+    void Remove(const std::string& name);
+
+    // The six voice files of `kind`; the header holds the ten speed-table
+    // values `speedBase`, `speedBase + 1`, ... at offset 172.
+    void WriteVoice(int kind, int speedBase = 0, std::size_t headerSize = 256);
+    // The system dictionary (any bytes: start-up only reads it).
+    void WriteSystemDictionary(std::size_t size = 64) { WriteSized("pldicsys.dat", size); }
+    // Voices of kinds 0 and 1 and the system dictionary.
+    void WriteMinimal();
+
+private:
+    std::filesystem::path root_;
+};
+
+// The six file names of a kind, in the order header, duration, pitch,
+// features, waveforms, join costs.
+std::vector<std::string> VoiceFileNames(int kind);
+
+}  // namespace pelorin::testing
+
+#endif
