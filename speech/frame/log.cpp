@@ -28,24 +28,20 @@
 #include <ctime>
 #include <semaphore>
 
+#include "frame/data_files.h"
 #include "frame/log_clock.h"
 #include "frame/settings_file.h"
+#include "frame/version.h"
 #include "pelorin.h"
 
 namespace pelorin::logs {
 
 namespace {
 
-#if defined(_WIN32)
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
-constexpr char kCurrentFolder[] = {'.', kSeparator, '\0'};
+constexpr char kCurrentFolder[] = {'.', kPathSeparator, '\0'};
 
 constexpr char kModuleName[] = "Pelorin";
 static_assert(sizeof kModuleName <= 32, "the module name must stay below 32 bytes");
-constexpr char kVersionText[] = "VER.03.63";
 
 constexpr int kLineLevel = 1;       // every line the library writes has this level
 constexpr int kMaxWriterLevel = 5;  // the writer accepts levels 0..5
@@ -140,10 +136,10 @@ bool CopyFolder(const char* folder, char* dest) {
         dest[0] = '\0';
         return true;
     }
-    const bool needsSeparator = folder[length - 1] != kSeparator;
+    const bool needsSeparator = folder[length - 1] != kPathSeparator;
     if (length + (needsSeparator ? 1 : 0) >= static_cast<std::size_t>(kPathSize)) return false;
     std::memcpy(dest, folder, length);
-    if (needsSeparator) dest[length++] = kSeparator;
+    if (needsSeparator) dest[length++] = kPathSeparator;
     dest[length] = '\0';
     return true;
 }
@@ -155,7 +151,9 @@ void WriteHeader(std::FILE* file, const char* banner, const LocalTime& now) {
     std::fprintf(file, "%s\n", rule);
     std::fprintf(file, "%s%04d/%02d/%02d %02d:%02d:%02d:%03d\n", banner, now.year, now.month, now.day, now.hour,
                  now.minute, now.second, now.millisecond);
-    std::fprintf(file, "TTS:%s\n", kVersionText);
+    char version[10];
+    FormatVersion(version);
+    std::fprintf(file, "TTS:%s\n", version);
     std::fprintf(file, "%s\n", rule);
 }
 

@@ -13,6 +13,7 @@ namespace pelorin::logs {
 namespace {
 
 using test::ReadBytes;
+using test::ReadText;
 using test::TempFolder;
 using test::WriteBytes;
 
@@ -93,9 +94,9 @@ TEST_F(LogWriterTest, NewFilesStartWithTheHeaderAndLinesFollowTheFormat) {
     WriteErrorLine("PLVersion", "", "in=0x00000000 / rtn=101");
 
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"err_Pelorin_20260502.log", "trace_Pelorin_20260502.log"}));
-    EXPECT_EQ(ReadBytes(folder.File("trace_Pelorin_20260502.log")),
+    EXPECT_EQ(ReadText(folder.File("trace_Pelorin_20260502.log")),
               Header("TTS TRACE START ", "2026/05/02 10:11:12:345") + "10:11:13:007,01,PLSetSpeed,in=3\n");
-    EXPECT_EQ(ReadBytes(folder.File("err_Pelorin_20260502.log")),
+    EXPECT_EQ(ReadText(folder.File("err_Pelorin_20260502.log")),
               Header("TTS ERROR START ", "2026/05/02 10:11:12:345") +
                   "10:11:13:007,01,PLTalk,news,in=0 0x00001000 1 / rtn=107\n"
                   "10:11:13:007,01,PLVersion,,in=0x00000000 / rtn=101\n");
@@ -109,9 +110,9 @@ TEST_F(LogWriterTest, LongFieldsAreCut) {
 
     const std::string stamp = "10:11:12:345,01,";
     const std::string header = Header("TTS TRACE START ", "2026/05/02 10:11:12:345");
-    EXPECT_EQ(ReadBytes(folder.File("trace_Pelorin_20260502.log")).substr(header.size()),
+    EXPECT_EQ(ReadText(folder.File("trace_Pelorin_20260502.log")).substr(header.size()),
               stamp + name.substr(0, 31) + "," + text.substr(0, 255) + "\n");
-    EXPECT_EQ(ReadBytes(folder.File("err_Pelorin_20260502.log")).substr(header.size()),
+    EXPECT_EQ(ReadText(folder.File("err_Pelorin_20260502.log")).substr(header.size()),
               stamp + name.substr(0, 31) + "," + label.substr(0, 63) + "," + text.substr(0, 255) + "\n");
 }
 
@@ -169,12 +170,12 @@ TEST_F(LogWriterTest, WritingPastTheSwitchHourStartsTheNextDaysFile) {
     fakeNow = {2026, 5, 3, 4, 0, 0, 1};
     WriteTraceLine("PLTalk", "fourth");
 
-    EXPECT_EQ(ReadBytes(folder.File("trace_Pelorin_20260501.log")),
+    EXPECT_EQ(ReadText(folder.File("trace_Pelorin_20260501.log")),
               Header("TTS TRACE START ", "2026/05/02 03:00:00:000") + "03:59:59:999,01,PLTalk,first\n");
-    EXPECT_EQ(ReadBytes(folder.File("trace_Pelorin_20260502.log")),
+    EXPECT_EQ(ReadText(folder.File("trace_Pelorin_20260502.log")),
               Header("TTS TRACE START ", "2026/05/02 04:00:00:000") + "04:00:00:000,01,PLTalk,second\n" +
                   "03:00:00:000,01,PLTalk,third\n");
-    EXPECT_EQ(ReadBytes(folder.File("trace_Pelorin_20260503.log")),
+    EXPECT_EQ(ReadText(folder.File("trace_Pelorin_20260503.log")),
               Header("TTS TRACE START ", "2026/05/03 04:00:00:001") + "04:00:00:001,01,PLTalk,fourth\n");
     // The error log switches on its own next line only.
     EXPECT_EQ(folder.Names(), (std::vector<std::string>{"err_Pelorin_20260501.log", "trace_Pelorin_20260501.log",
@@ -190,7 +191,7 @@ TEST_F(LogWriterTest, ReopeningAppendsAnotherHeader) {
     WriteTraceLine("PLTalk", "while closed");
     OpenLogs();
     WriteTraceLine("PLTalk", "after");
-    EXPECT_EQ(ReadBytes(folder.File("trace_Pelorin_20260502.log")),
+    EXPECT_EQ(ReadText(folder.File("trace_Pelorin_20260502.log")),
               Header("TTS TRACE START ", "2026/05/02 10:11:12:345") + "10:11:12:345,01,PLTalk,before\n" +
                   Header("TTS TRACE START ", "2026/05/02 10:30:12:345") + "10:30:12:345,01,PLTalk,after\n");
 }
