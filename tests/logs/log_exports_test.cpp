@@ -150,5 +150,29 @@ TEST_F(LogExportsTest, GetRejectsAnyNullPointer) {
     EXPECT_NE(Body(ErrFile()).find("PLGetLogFile,,in=0x00000000 "), std::string::npos);
 }
 
+TEST_F(LogExportsTest, SettingsWithoutTraceFolderLeaveOnlyTheTraceLogOff) {
+    ASSERT_EQ(PLSetLogFile(traceDir.c_str(), errDir.c_str(), errDir.c_str(), 1, 1, 0, 0), 0);
+    const std::string settings = folder.File("settings.ini");
+    test::WriteBytes(settings, "[Pelorin]\nDicPath=" + folder.Dir() + "\nErrLogPath=elsewhere\nTraceLogLevel=0\n");
+    int size = 0;
+    EXPECT_EQ(PLWorkBufSizeEx(settings.c_str(), 1, 100, &size), 1001);
+
+    const Settings s = Read();
+    EXPECT_STREQ(s.trace, "");
+    EXPECT_EQ(s.err, errDir + kSep);  // not read: the lookup stopped at the missing trace folder
+    EXPECT_EQ(s.traceLevel, 1);
+    EXPECT_TRUE(LogsOpen());
+
+    // The error log was reopened (a second header) and took the failure.
+    const std::string errors = ReadText(ErrFile());
+    EXPECT_NE(errors.find("TTS ERROR START "), errors.rfind("TTS ERROR START "));
+    const std::string failure = "09:08:07:006,01,PLWorkBufSizeEx,,in=" + Ptr(settings.c_str()) + " 1 100 " +
+                                Ptr(&size) + " / rtn=1001\n";
+    EXPECT_EQ(errors.substr(errors.size() - failure.size()), failure);
+    // The trace log stopped before the exit line of PLWorkBufSizeEx.
+    EXPECT_EQ(Body(TraceFile()).find("PLWorkBufSizeEx,rtn=1001"), std::string::npos);
+    EXPECT_NE(Body(TraceFile()).find("PLWorkBufSizeEx,in="), std::string::npos);
+}
+
 }  // namespace
 }  // namespace pelorin::logs
