@@ -10,6 +10,7 @@
 #include <optional>
 #include <semaphore>
 
+#include "frame/delimiters.h"
 #include "frame/params.h"
 
 namespace pelorin {
@@ -100,6 +101,8 @@ struct EngineState {
     ParamBlock master[kMaxChannels];
     ParamBlock working[kMaxChannels];
     ChannelRecord channel[kMaxChannels];
+
+    DelimiterTable delimiters;  // shared by all channels, guarded by engineLock
 };
 
 EngineState& Engine();

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/scramble.h"
+#include "frame/beep_cache.h"
 #include "frame/data_files.h"
 #include "frame/engine_state.h"
 #include "frame/export_call.h"
@@ -140,6 +141,12 @@ PL_API int PLInitLib(void* workBuf) {
         c.talk = RequestControl{};
         c.file = RequestControl{};
     }
+    // Built-in delimiters first, so an active built-in text keeps its entry
+    // even when the delimiter file lists it too.
+    e.delimiters.Clear();
+    e.delimiters.ApplyFlags(e.master[0]);
+    e.delimiters.ReadFile(DataFilePath("pldeli.txt"));
+    ResetBeepCache();
     e.initialised = 1;
     return call.Return(PL_OK);
 }
