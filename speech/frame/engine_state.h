@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <atomic>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -20,11 +21,18 @@ inline constexpr int kMaxTextCapacity = 0x100000;
 inline constexpr int kPathCapacity = 260;   // folder and file-name fields, with the NUL
 inline constexpr int kLabelCapacity = 64;
 
-// Play-back thread and wave-file writer control words of a channel.
+// Play-back thread and wave-file writer control words of a channel.  The
+// request thread and the control calls exchange them without a lock.
 struct RequestControl {
-    int command = 0;
-    int status = 0;
-    int endCode = 0;
+    std::atomic<int> command{0};
+    std::atomic<int> status{0};
+    std::atomic<int> endCode{0};
+
+    void Clear() {
+        command = 0;
+        status = 0;
+        endCode = 0;
+    }
 };
 
 struct ChannelRecord {
@@ -33,7 +41,7 @@ struct ChannelRecord {
     int symbolInput = 0;
     char* inputText = nullptr;      // the caller's text, in the work buffer
     char* convertedText = nullptr;  // the text converted to double-byte characters
-    char* cursor = nullptr;         // where the next segment starts
+    const char* cursor = nullptr;   // where the next segment starts
     char label[kLabelCapacity] = {};
     RequestControl talk;
     RequestControl file;

@@ -9,6 +9,11 @@ void ExportCall::WriteEntry() {
     logs::WriteTraceLine(name_, entry_);
 }
 
+ExportCall& ExportCall::ErrorPrefix(const char* prefix) {
+    std::snprintf(errorPrefix_, sizeof errorPrefix_, "%s", prefix);
+    return *this;
+}
+
 int ExportCall::Return(int result) {
     char text[kTextSize];
     std::snprintf(text, sizeof text, "rtn=%d", result);
@@ -30,7 +35,11 @@ int ExportCall::Finish(int result, const char* exitText) {
         // The entry text is at most 255 bytes; the error text may run longer
         // and is cut to the line's limit by the writer.
         char text[kTextSize + 16];
-        std::snprintf(text, sizeof text, "%s / rtn=%d", entry_, result);
+        if (bareError_) {
+            std::snprintf(text, sizeof text, "rtn=%d", result);
+        } else {
+            std::snprintf(text, sizeof text, "%s / rtn=%d", errorPrefix_[0] ? errorPrefix_ : entry_, result);
+        }
         logs::WriteErrorLine(name_, label, text);
         if (logsInputText_ && inputText) logs::WriteInputTextFile(1, inputText);
     }

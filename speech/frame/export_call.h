@@ -50,6 +50,14 @@ public:
         return *this;
     }
 
+    // The error-log text starts with `prefix` instead of the entry text.
+    ExportCall& ErrorPrefix(const char* prefix);
+    // The error-log text is the bare "rtn=%d".
+    ExportCall& BareErrorText() {
+        bareError_ = true;
+        return *this;
+    }
+
     // Leaves with `result`; the exit text is "rtn=%d".
     int Return(int result);
 
@@ -75,6 +83,8 @@ private:
     bool hasChannel_ = false;
     bool logsInputText_ = false;
     bool logsInputTextOnSuccess_ = false;
+    bool bareError_ = false;
+    char errorPrefix_[kTextSize] = {};
 };
 
 }  // namespace pelorin

@@ -138,8 +138,8 @@ PL_API int PLInitLib(void* workBuf) {
         return call.Return(rc);
     }
     for (ChannelRecord& c : e.channel) {
-        c.talk = RequestControl{};
-        c.file = RequestControl{};
+        c.talk.Clear();
+        c.file.Clear();
     }
     // Built-in delimiters first, so an active built-in text keeps its entry
     // even when the delimiter file lists it too.
