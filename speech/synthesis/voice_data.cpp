@@ -1,0 +1,575 @@
+// Loading of the voice images, the derived unit tables, and the readers of
+// the two voice files that stay open.
+#include "voice_data.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+
+#include "byte_reader.h"
+#include "common/scramble.h"
+#include "engine.h"
+#include "prosody.h"
+#include "synthesis.h"
+
+namespace pelorin::synthesis {
+namespace {
+
+// Voice header layout.
+constexpr std::size_t kPauseTable = 92;
+constexpr std::size_t kVowelOffsetTable = 172;
+constexpr std::size_t kBasePitchTable = 212;
+constexpr std::size_t kCodeRecordCount = 292;
+constexpr std::size_t kCodeRecords = 296;
+constexpr std::size_t kCodeRecordSize = 20;
+constexpr std::size_t kUnitIndexGap = 176;
+constexpr std::size_t kUnitRecordFixed = 20;
+constexpr int kMaxWaveformSamples = 25000;
+
+// Pitch model layout.
+constexpr std::size_t kRuleSize = 112;
+constexpr std::size_t kPatternSize = 1316;
+constexpr int kMaxRules = 8192;
+constexpr int kMaxPatternPoints = 127;
+
+// Feature file layout.
+constexpr std::size_t kFeatureHeader = 40;
+constexpr std::size_t kFeatureRecordSize = 56;
+constexpr std::size_t kDirectoryEntrySize = 16;
+constexpr std::uint32_t kInFileMatrix = 0x40000000u;
+
+constexpr std::size_t kWaveBufferBytes = 50004;
+constexpr std::size_t kJoinStreamBytes = 32768;
+
+struct Voice {
+    bool loaded = false;
+    int kind = 0;
+    int rate = 0;
+    const std::uint8_t* header = nullptr;
+    std::size_t headerSize = 0;
+    int codeRecordCount = 0;
+    std::size_t unitIndex = 0;  // offset of the unit index in the header
+    int unitCount = 0;
+    int groupCount = 0;
+
+    const std::uint8_t* duration = nullptr;
+    int lengthFactorCount = 0;
+    int durationCount = 0;
+    float alpha = 0, beta = 0;
+
+    const std::uint8_t* pitch = nullptr;
+    float constants[13] = {};
+    int ruleCount = 0;
+    int patternCount = 0;
+    std::int16_t ruleLinks[kMaxRules] = {};
+
+    // Set by BuildUnitIndex.
+    bool indexed = false;
+    const UnitEntry* entries = nullptr;
+    const UnitGroup* groups = nullptr;
+    const std::uint8_t* features = nullptr;
+    std::size_t featuresSize = 0;
+    std::size_t directory = 0;
+    int directoryCount = 0;
+    std::size_t featureRecords = 0;
+    std::size_t inFileMatrices = 0;
+    float modifyThreshold = 0, excludeThreshold = 0, ratioLimit = 0;
+    bool lastUnitFixed = false, keepPlosivePeriods = false;
+    std::FILE* waveFile = nullptr;
+    std::FILE* joinFile = nullptr;
+};
+
+Voice g_voice;
+
+// Two alternating waveform buffers with the records they hold.
+struct WaveCache {
+    std::uint8_t buffers[2][kWaveBufferBytes];
+    std::uint32_t record[2];
+    bool valid[2] = {false, false};
+    int next = 0;
+    long long filePosition = -1;  // where the file stands after the last read
+};
+WaveCache g_waves;
+
+// The join-cost matrix being read and the 32 KB stream buffer over the file.
+struct JoinReader {
+    bool selected = false;
+    int prevKey = 0, prevType = 0, key = 0, type = 0;
+    int rows = 0, columns = 0;
+    bool inFile = false;  // in the feature image
+    std::uint64_t location = 0;
+    std::uint8_t stream[kJoinStreamBytes];
+    long long streamStart = -1;
+    std::size_t streamLength = 0;
+    long long filePosition = -1;
+};
+JoinReader g_join;
+
+// Positions a file at an unsigned 64-bit offset with portable fseek calls.
+bool SeekTo(std::FILE* file, std::uint64_t offset) {
+    if (offset <= static_cast<std::uint64_t>(LONG_MAX)) return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
+    if (std::fseek(file, LONG_MAX, SEEK_SET) != 0) return false;
+    offset -= LONG_MAX;
+    while (offset > 0) {
+        long step = static_cast<long>(std::min<std::uint64_t>(offset, LONG_MAX));
+        if (std::fseek(file, step, SEEK_CUR) != 0) return false;
+        offset -= static_cast<std::uint64_t>(step);
+    }
+    return true;
+}
+
+bool Fits(std::uint64_t offset, std::uint64_t length, std::size_t size) {
+    return offset <= size && length <= size - offset;
+}
+
+// Walks the unit index; false when a record does not fit the header image.
+bool WalkUnitIndex(const std::uint8_t* header, std::size_t size, std::size_t index, int* units, int* groups) {
+    if (!Fits(index, 12, size)) return false;
+    int count = ReadU16(header + index + 4);
+    std::size_t at = index + 12;
+    int groupCount = 0, lastKey = -1, lastType = -1;
+    for (int i = 0; i < count; ++i) {
+        if (!Fits(at, kUnitRecordFixed, size)) return false;
+        const std::uint8_t* r = header + at;
+        int marks = ReadU16(r + 6);
+        int length = ReadI16(r + 14);
+        int sizeField = ReadU16(r + 2);
+        if (marks < 1 || length < static_cast<int>(kUnitRecordFixed) + 2 * marks || !Fits(at, length, size)) return false;
+        if (sizeField < 14 || (sizeField - 14) / 2 > kMaxWaveformSamples) return false;
+        int key = ReadU16(r), type = ReadU16(r + 12);
+        if (key != lastKey || type != lastType) ++groupCount;
+        lastKey = key;
+        lastType = type;
+        at += static_cast<std::size_t>(length);
+    }
+    *units = count;
+    *groups = groupCount;
+    return true;
+}
+
+bool CheckPitchModel(const std::uint8_t* pitch, std::size_t size, int* rules, int* patterns) {
+    if (size < 56) return false;
+    std::int32_t r = ReadI32(pitch + 52);
+    if (r < 0 || r > kMaxRules || !Fits(56, static_cast<std::uint64_t>(r) * kRuleSize + 4, size)) return false;
+    std::size_t patternsAt = 56 + static_cast<std::size_t>(r) * kRuleSize;
+    std::int32_t p = ReadI32(pitch + patternsAt);
+    if (p < 0 || !Fits(patternsAt + 4, static_cast<std::uint64_t>(p) * kPatternSize, size)) return false;
+    for (int i = 0; i < p; ++i) {
+        int points = ReadI16(pitch + patternsAt + 4 + static_cast<std::size_t>(i) * kPatternSize + 32);
+        if (points < 0 || points > kMaxPatternPoints) return false;
+    }
+    *rules = r;
+    *patterns = p;
+    return true;
+}
+
+const std::uint8_t* RuleAt(int i) { return g_voice.pitch + 56 + static_cast<std::size_t>(i) * kRuleSize; }
+const std::uint8_t* PatternAt(int i) {
+    return g_voice.pitch + 60 + static_cast<std::size_t>(g_voice.ruleCount) * kRuleSize +
+           static_cast<std::size_t>(i) * kPatternSize;
+}
+
+// Names are compared up to their terminating zero within the 32-byte field.
+bool SameName(const std::uint8_t* a, const std::uint8_t* b) {
+    for (int i = 0; i < 32; ++i) {
+        if (a[i] != b[i]) return false;
+        if (a[i] == 0) return true;
+    }
+    return true;
+}
+
+void LinkRules() {
+    for (int r = 0; r < g_voice.ruleCount; ++r) {
+        g_voice.ruleLinks[r] = -1;
+        for (int p = 0; p < g_voice.patternCount; ++p) {
+            if (SameName(RuleAt(r) + 76, PatternAt(p))) {
+                g_voice.ruleLinks[r] = static_cast<std::int16_t>(p);
+                break;
+            }
+        }
+    }
+}
+
+const std::uint8_t* DirectoryEntry(int i) {
+    return g_voice.features + g_voice.directory + 4 + static_cast<std::size_t>(i) * kDirectoryEntrySize;
+}
+
+int CompareDirectory(const std::uint8_t* e, int prevKey, int prevType, int key, int type) {
+    const int wanted[4] = {prevKey, prevType, key, type};
+    const int have[4] = {ReadI16(e), ReadI16(e + 2), ReadI16(e + 6), ReadI16(e + 8)};
+    for (int i = 0; i < 4; ++i) {
+        if (have[i] != wanted[i]) return have[i] < wanted[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// ---- Public seam --------------------------------------------------------
+
+int LoadVoice(const void* header, std::size_t headerSize, int durationSize, const void* duration,
+              const void* pitchModel, std::size_t pitchModelSize, int speakerKind) {
+    if (header == nullptr || duration == nullptr || pitchModel == nullptr) return kBadArgument;
+    g_voice.loaded = false;
+    g_voice.indexed = false;
+    const auto* h = static_cast<const std::uint8_t*>(header);
+    const auto* d = static_cast<const std::uint8_t*>(duration);
+    const auto* p = static_cast<const std::uint8_t*>(pitchModel);
+
+    if (headerSize < kCodeRecords) return kVoiceRefused;
+    std::int32_t codeRecords = ReadI32(h + kCodeRecordCount);
+    if (codeRecords < 0) return kVoiceRefused;
+    std::uint64_t unitIndex = kCodeRecords + static_cast<std::uint64_t>(codeRecords) * kCodeRecordSize + kUnitIndexGap;
+    int units = 0, groups = 0;
+    if (unitIndex > headerSize || !WalkUnitIndex(h, headerSize, static_cast<std::size_t>(unitIndex), &units, &groups))
+        return kVoiceRefused;
+    int rate = ReadU16(h + unitIndex);
+    if (rate < 1000 || rate > 48000) return kVoiceRefused;
+
+    if (durationSize < 16) return kVoiceRefused;
+    std::int32_t records = ReadI32(d), factors = ReadI32(d + 12);
+    if (records < 0 || factors < 0 ||
+        16 + static_cast<std::int64_t>(factors) + 8 * static_cast<std::int64_t>(records) != durationSize)
+        return kVoiceRefused;
+
+    int rules = 0, patterns = 0;
+    if (!CheckPitchModel(p, pitchModelSize, &rules, &patterns)) return kVoiceRefused;
+
+    g_voice.kind = speakerKind;
+    g_voice.rate = rate;
+    g_voice.header = h;
+    g_voice.headerSize = headerSize;
+    g_voice.codeRecordCount = codeRecords;
+    g_voice.unitIndex = static_cast<std::size_t>(unitIndex);
+    g_voice.unitCount = units;
+    g_voice.groupCount = groups;
+    g_voice.duration = d;
+    g_voice.durationCount = records;
+    g_voice.lengthFactorCount = factors;
+    g_voice.alpha = ReadF32(d + 4);
+    g_voice.beta = ReadF32(d + 8);
+    g_voice.pitch = p;
+    g_voice.ruleCount = rules;
+    g_voice.patternCount = patterns;
+    for (int i = 0; i < 13; ++i) g_voice.constants[i] = ReadF32(p + 4 * i);
+    g_voice.constants[0] = voice::BasePitch(5);  // reads the header just recorded
+    LinkRules();
+    prosody::ResetPitchState();
+    voice::ClearWaveformCache();
+    g_join = JoinReader{};
+    g_voice.loaded = true;
+    return kOk;
+}
+
+std::size_t UnitIndexSize() {
+    if (!g_voice.loaded) return 0;
+    return 8 * static_cast<std::size_t>(g_voice.unitCount) + 12 * static_cast<std::size_t>(g_voice.groupCount);
+}
+
+int SetWaveformsInMemory(int flag) { return flag == 0 ? kOk : kBadArgument; }
+
+int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::size_t featuresSize,
+                   std::FILE* waveforms, std::FILE* joinCosts) {
+    if (!g_voice.loaded) return kNoVoice;
+    if (area == nullptr || features == nullptr || waveforms == nullptr || joinCosts == nullptr) return kBadArgument;
+    g_voice.indexed = false;
+    if (areaSize < UnitIndexSize() || reinterpret_cast<std::uintptr_t>(area) % 4 != 0) return kVoiceRefused;
+
+    const auto* f = static_cast<const std::uint8_t*>(features);
+    if (featuresSize < kFeatureHeader) return kVoiceRefused;
+    std::uint32_t directory = ReadU32(f + 4), records = ReadU32(f + 8), matrices = ReadU32(f + 12);
+    if (!Fits(directory, 4, featuresSize)) return kVoiceRefused;
+    std::uint32_t directoryBytes = ReadU32(f + directory);
+    if (!Fits(directory + 4ull, directoryBytes, featuresSize)) return kVoiceRefused;
+    if (!Fits(records, static_cast<std::uint64_t>(g_voice.unitCount) * kFeatureRecordSize, featuresSize))
+        return kVoiceRefused;
+    int entries = static_cast<int>(directoryBytes / kDirectoryEntrySize);
+    for (int i = 0; i < entries; ++i) {
+        const std::uint8_t* e = f + directory + 4 + static_cast<std::size_t>(i) * kDirectoryEntrySize;
+        int rows = ReadI16(e + 4), columns = ReadI16(e + 10);
+        std::uint32_t location = ReadU32(e + 12);
+        if (rows < 0 || columns < 0) return kVoiceRefused;
+        if (location >= kInFileMatrix &&
+            !Fits(matrices + 4ull + (location - kInFileMatrix), static_cast<std::uint64_t>(rows) * columns, featuresSize))
+            return kVoiceRefused;
+    }
+
+    // Derived tables: entries first, then groups.
+    auto* entryTable = static_cast<UnitEntry*>(area);
+    auto* groupTable = reinterpret_cast<UnitGroup*>(entryTable + g_voice.unitCount);
+    std::size_t at = g_voice.unitIndex + 12;
+    int groupIndex = -1;
+    for (int i = 0; i < g_voice.unitCount; ++i) {
+        const std::uint8_t* r = g_voice.header + at;
+        int key = ReadU16(r), type = ReadU16(r + 12);
+        if (groupIndex < 0 || groupTable[groupIndex].key != key || groupTable[groupIndex].type != type) {
+            ++groupIndex;
+            groupTable[groupIndex] = UnitGroup{static_cast<std::uint16_t>(key), static_cast<std::uint16_t>(type), 0,
+                                               static_cast<std::uint32_t>(i)};
+        }
+        UnitGroup& g = groupTable[groupIndex];
+        entryTable[i] = UnitEntry{static_cast<std::uint32_t>(at), static_cast<std::uint16_t>(g.count),
+                                  static_cast<std::uint16_t>(i)};
+        ++g.count;
+        at += static_cast<std::size_t>(ReadI16(r + 14));
+    }
+
+    g_voice.entries = entryTable;
+    g_voice.groups = groupTable;
+    g_voice.features = f;
+    g_voice.featuresSize = featuresSize;
+    g_voice.directory = directory;
+    g_voice.directoryCount = entries;
+    g_voice.featureRecords = records;
+    g_voice.inFileMatrices = matrices;
+    g_voice.modifyThreshold = ReadF32(f + 16);
+    g_voice.excludeThreshold = ReadF32(f + 20);
+    g_voice.ratioLimit = ReadF32(f + 24);
+    g_voice.lastUnitFixed = ReadI32(f + 32) == 1;
+    g_voice.keepPlosivePeriods = ReadI32(f + 36) == 1;
+    g_voice.waveFile = waveforms;
+    g_voice.joinFile = joinCosts;
+    voice::ClearWaveformCache();
+    g_waves.filePosition = -1;
+    g_join = JoinReader{};
+    g_voice.indexed = true;
+    return kOk;
+}
+
+void UnloadVoice() {
+    g_voice.loaded = false;
+    g_voice.indexed = false;
+    g_voice.waveFile = nullptr;
+    g_voice.joinFile = nullptr;
+    voice::ClearWaveformCache();
+    g_join = JoinReader{};
+}
+
+int GetSampleRate(int* rate) {
+    if (!g_voice.loaded) return kNoVoice;
+    if (rate == nullptr) return kBadArgument;
+    *rate = g_voice.rate;
+    return kOk;
+}
+
+int GetBlockSize(int* samplesPerBlock) {
+    if (!g_voice.loaded) return kNoVoice;
+    if (samplesPerBlock == nullptr) return kBadArgument;
+    *samplesPerBlock = voice::BlockSize();
+    return kOk;
+}
+
+int GetSpeakerKind(int* kind) {
+    if (!g_voice.loaded) return kNoVoice;
+    if (kind == nullptr) return kBadArgument;
+    *kind = g_voice.kind;
+    return kOk;
+}
+
+// ---- Engine-internal access --------------------------------------------
+
+namespace voice {
+
+bool Loaded() { return g_voice.loaded; }
+int Rate() { return g_voice.rate; }
+int BlockSize() { return g_voice.rate / 500; }
+int SamplesPerMs() { return g_voice.rate / 1000; }
+int Samples200Ms() { return g_voice.rate / 5; }
+
+int PauseMs(int level) { return ReadI32(g_voice.header + kPauseTable + 4 * std::clamp(level, 0, 9)); }
+int VowelOffsetMs(int speedLevel) { return ReadI32(g_voice.header + kVowelOffsetTable + 4 * std::clamp(speedLevel, 0, 9)); }
+float BasePitch(int pitchLevel) { return ReadF32(g_voice.header + kBasePitchTable + 4 * std::clamp(pitchLevel, 0, 9)); }
+
+// A code without a per-code record takes 0 (read as ｯ).
+int LongVowelFor(int code) {
+    if (code < 0 || code >= g_voice.codeRecordCount) return 0;
+    return g_voice.header[kCodeRecords + static_cast<std::size_t>(code) * kCodeRecordSize];
+}
+
+float DurationAlpha() { return g_voice.alpha; }
+float DurationBeta() { return g_voice.beta; }
+
+// A model without length factors gives 0.
+int LengthFactor(int moraCount) {
+    if (g_voice.lengthFactorCount == 0) return 0;
+    return g_voice.duration[16 + std::clamp(moraCount, 0, g_voice.lengthFactorCount - 1)];
+}
+
+bool FindDuration(int k0, int k1, int k2, float* base, int* coefficient) {
+    const std::uint8_t* records = g_voice.duration + 16 + g_voice.lengthFactorCount;
+    const std::uint32_t wanted = (static_cast<std::uint32_t>(k0 & 0xFF) << 16) | ((k1 & 0xFF) << 8) | (k2 & 0xFF);
+    int lo = 0, hi = g_voice.durationCount - 1;
+    while (lo <= hi) {
+        int mid = lo + (hi - lo) / 2;
+        const std::uint8_t* r = records + 8 * static_cast<std::size_t>(mid);
+        std::uint32_t have = (static_cast<std::uint32_t>(r[0]) << 16) | (r[1] << 8) | r[2];
+        if (have == wanted) {
+            *coefficient = r[3];
+            *base = ReadF32(r + 4);
+            return true;
+        }
+        if (have < wanted) lo = mid + 1;
+        else hi = mid - 1;
+    }
+    return false;
+}
+
+float PitchConstant(int index) { return g_voice.constants[index]; }
+int RuleCount() { return g_voice.ruleCount; }
+
+PitchRule Rule(int index) {
+    const std::uint8_t* r = RuleAt(index);
+    return PitchRule{ReadI16(r + 64), ReadI16(r + 66), ReadI16(r + 68), ReadI16(r + 70), ReadI16(r + 72),
+                     static_cast<std::int8_t>(r[74]), static_cast<std::int8_t>(r[75]), g_voice.ruleLinks[index]};
+}
+
+int PatternPointCount(int pattern) { return ReadI16(PatternAt(pattern) + 32); }
+float PatternValue(int pattern, int point) { return ReadF32(PatternAt(pattern) + 36 + 4 * point); }
+float PatternOffset(int pattern, int point) { return ReadF32(PatternAt(pattern) + 548 + 4 * point); }
+int PatternReference(int pattern, int point) { return ReadI16(PatternAt(pattern) + 1060 + 2 * point); }
+
+// Groups are few enough (one per key and type) for a linear search.
+const UnitGroup* FindGroup(int key, int type) {
+    if (!g_voice.indexed) return nullptr;
+    for (int i = 0; i < g_voice.groupCount; ++i) {
+        const UnitGroup& g = g_voice.groups[i];
+        if (g.key == key && g.type == type) return &g;
+    }
+    return nullptr;
+}
+
+const UnitEntry* GroupEntries(const UnitGroup& group) { return g_voice.entries + group.firstEntry; }
+
+UnitView Unit(const UnitEntry& entry) {
+    const std::uint8_t* r = g_voice.header + entry.recordOffset;
+    UnitView u;
+    u.recordOffset = entry.recordOffset;
+    u.key = ReadU16(r);
+    u.sizeField = ReadU16(r + 2);
+    u.storedLength = ReadU16(r + 4);
+    u.markCount = ReadU16(r + 6);
+    u.segStart = ReadU16(r + 8);
+    u.segEnd = ReadU16(r + 10);
+    u.type = ReadU16(r + 12);
+    u.waveOffset = ReadU32(r + 16);
+    u.marks = r + 20;
+    u.globalNumber = entry.globalNumber;
+    return u;
+}
+
+UnitFeatures Features(int globalNumber) {
+    const std::uint8_t* r = g_voice.features + g_voice.featureRecords + static_cast<std::size_t>(globalNumber) * kFeatureRecordSize;
+    UnitFeatures f;
+    for (int i = 0; i < 3; ++i) f.pitch[i] = ReadF32(r + 4 * i);
+    f.duration[0] = ReadI32(r + 12);
+    f.duration[1] = ReadI32(r + 16);
+    std::memcpy(f.left, r + 40, 8);
+    std::memcpy(f.right, r + 48, 8);
+    return f;
+}
+
+float ModificationThreshold() { return g_voice.modifyThreshold; }
+float ExclusionThreshold() { return g_voice.excludeThreshold; }
+float RatioLimit() { return g_voice.ratioLimit; }
+bool LastUnitNeverModified() { return g_voice.lastUnitFixed; }
+bool KeepVoicedPlosivePeriods() { return g_voice.keepPlosivePeriods; }
+
+void ClearWaveformCache() {
+    g_waves.valid[0] = g_waves.valid[1] = false;
+    g_waves.next = 0;
+}
+
+const std::uint8_t* ReadWaveform(const UnitView& unit) {
+    for (int i = 0; i < 2; ++i) {
+        if (g_waves.valid[i] && g_waves.record[i] == unit.recordOffset) return g_waves.buffers[i];
+    }
+    if (g_voice.waveFile == nullptr) {
+        engine::SetStatus(kStatusWaveformUnreadable);
+        return nullptr;
+    }
+    int slot = g_waves.next;
+    g_waves.next ^= 1;
+    g_waves.valid[slot] = false;
+    std::size_t bytes = static_cast<std::size_t>(unit.SampleCount()) * 2;
+    if (g_waves.filePosition != static_cast<long long>(unit.waveOffset)) {
+        if (!SeekTo(g_voice.waveFile, unit.waveOffset)) {
+            g_waves.filePosition = -1;
+            engine::SetStatus(kStatusWaveformUnreadable);
+            return nullptr;
+        }
+    }
+    std::size_t got = std::fread(g_waves.buffers[slot], 1, bytes, g_voice.waveFile);
+    if (got != bytes) {
+        g_waves.filePosition = -1;
+        engine::SetStatus(kStatusWaveformUnreadable);
+        return nullptr;
+    }
+    g_waves.filePosition = static_cast<long long>(unit.waveOffset) + static_cast<long long>(bytes);
+    g_waves.record[slot] = unit.recordOffset;
+    g_waves.valid[slot] = true;
+    return g_waves.buffers[slot];
+}
+
+int WaveSample(const std::uint8_t* raw, int sampleCount, int i) {
+    if (raw == nullptr || i < 0 || i >= sampleCount) return 0;
+    return static_cast<std::int16_t>(ReadU16(raw + 2 * i) ^ kWaveformMask);
+}
+
+bool SelectJoinMatrix(int prevKey, int prevType, int key, int type) {
+    JoinReader& j = g_join;
+    if (j.selected && j.prevKey == prevKey && j.prevType == prevType && j.key == key && j.type == type) return true;
+    int lo = 0, hi = g_voice.directoryCount - 1;
+    while (lo <= hi) {
+        int mid = lo + (hi - lo) / 2;
+        const std::uint8_t* e = DirectoryEntry(mid);
+        int c = CompareDirectory(e, prevKey, prevType, key, type);
+        if (c == 0) {
+            std::uint32_t location = ReadU32(e + 12);
+            j.selected = true;
+            j.prevKey = prevKey;
+            j.prevType = prevType;
+            j.key = key;
+            j.type = type;
+            j.rows = ReadI16(e + 4);
+            j.columns = ReadI16(e + 10);
+            j.inFile = location >= kInFileMatrix;
+            j.location = j.inFile ? g_voice.inFileMatrices + 4ull + (location - kInFileMatrix) : location;
+            return true;
+        }
+        if (c < 0) lo = mid + 1;
+        else hi = mid - 1;
+    }
+    return false;
+}
+
+int ReadJoinCost(int prevIndex, int index) {
+    JoinReader& j = g_join;
+    if (!j.selected || prevIndex < 0 || prevIndex >= j.rows || index < 0 || index >= j.columns) {
+        engine::SetStatus(kStatusJoinCostUnreadable);
+        return 0;
+    }
+    std::uint64_t at = j.location + static_cast<std::uint64_t>(index) * j.rows + prevIndex;
+    if (j.inFile) return g_voice.features[at];
+    long long position = static_cast<long long>(at);
+    if (j.streamStart < 0 || position < j.streamStart ||
+        position >= j.streamStart + static_cast<long long>(j.streamLength)) {
+        if (g_voice.joinFile == nullptr || (j.filePosition != position && !SeekTo(g_voice.joinFile, at))) {
+            j.streamStart = j.filePosition = -1;
+            engine::SetStatus(kStatusJoinCostUnreadable);
+            return 0;
+        }
+        j.streamLength = std::fread(j.stream, 1, kJoinStreamBytes, g_voice.joinFile);
+        j.streamStart = position;
+        j.filePosition = position + static_cast<long long>(j.streamLength);
+        if (j.streamLength == 0) {
+            j.streamStart = j.filePosition = -1;
+            engine::SetStatus(kStatusJoinCostUnreadable);
+            return 0;
+        }
+    }
+    return j.stream[position - j.streamStart];
+}
+
+}  // namespace voice
+}  // namespace pelorin::synthesis

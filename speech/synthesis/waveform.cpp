@@ -1,0 +1,503 @@
+// Rendering of the selected units into the group buffer, and block output.
+#include "waveform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+
+#include "engine.h"
+#include "exact_math.h"
+#include "notation.h"
+#include "sentence.h"
+#include "synthesis.h"
+#include "unit_selection.h"
+#include "voice_data.h"
+
+namespace pelorin::synthesis {
+namespace waveform {
+namespace {
+
+constexpr int kMaxWindow = 1024;
+constexpr int kMaxLeftHalf = 480;
+constexpr int kMaxRightHalf = 479;
+constexpr int kWorkSamples = 131072;
+constexpr int kMaxRenderMarks = 65536;
+constexpr int kTailBlocks = 20;
+constexpr int kClip = 32000;
+
+std::int16_t g_group[kGroupBufferSamples];
+int g_groupIndex = -1;
+int g_blockCount = 0;
+
+std::int32_t g_echo[kEchoSamples];
+int g_coefficients[5] = {32768, 0, 0, 0, 0};
+int g_x1 = 0, g_x2 = 0, g_y1 = 0, g_y2 = 0;
+
+// Work buffer of one modified unit; x[0] of the unit is at kLeadIn.
+std::int32_t g_work[kWorkSamples];
+int g_workDirty = 0;
+
+struct RenderMark {
+    int distance;
+    int period;
+    int source;
+};
+RenderMark g_renderMarks[kMaxRenderMarks];
+
+// A unit ready to be joined: its samples x[k] come from the work buffer or
+// straight from the (unmasked) waveform.
+struct RenderedUnit {
+    bool fromWork = false;
+    const std::uint8_t* raw = nullptr;
+    int sampleCount = 0;
+    int base = 0;  // waveform index of x[0]
+    int length = 0;
+    int fadeIn = 0, fadeOut = 0;
+    bool hasFadeIn = false, hasFadeOut = false;
+
+    int X(int k) const {
+        if (fromWork) {
+            int at = kLeadIn + k;
+            return at >= 0 && at < kWorkSamples ? g_work[at] : 0;
+        }
+        return voice::WaveSample(raw, sampleCount, base + k);
+    }
+};
+
+bool HasFadeIn(int type) { return type == 10 || type == 11 || type == 31 || type == 51; }
+
+std::int16_t Saturate(std::int64_t v) {
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
+}
+
+int Ramp(int length, int k) { return WindowWeight(length, k + 1); }
+
+// Length of source period k of a unit (distance to the next mark).
+int SourcePeriod(const UnitView& u, int k) {
+    const int n = u.markCount;
+    if (n == 1) return voice::Rate() / 100;
+    if (k + 1 < n) return u.Mark(k + 1) - u.Mark(k);
+    return u.Mark(n - 1) - u.Mark(n - 2);
+}
+
+// Spreads s source periods from f over the marks of `plan`.
+void AppendPlan(const MarkRange& plan, int f, int s, int n, int* count) {
+    const int m = plan.count;
+    int next = 0;
+    auto add = [&](int k, int source) {
+        if (*count == kMaxRenderMarks) return;
+        const PitchMark& pm = marks::Mark(plan.first + k);
+        g_renderMarks[(*count)++] = RenderMark{pm.distance, pm.period, std::clamp(source, 0, n - 1)};
+    };
+    if (s == m) {
+        for (int k = 0; k < m; ++k) add(k, f + k);
+    } else if (s <= 1) {
+        for (int k = 0; k < m; ++k) add(k, f);
+    } else {
+        for (int i = 0; i < s; ++i) {
+            int last = static_cast<int>(static_cast<std::int64_t>(i) * (m - 1) / (s - 1));
+            for (; next <= last; ++next) add(next, f + i);
+        }
+    }
+}
+
+bool IsVoicedPlosive(int c) { return c == kPhB || c == kPhD || c == kPhG; }
+bool KeepsConsonantLength(int c) {
+    return IsVoicedPlosive(c) || c == kPhZ || c == kPhR || c == kPhJ || c == kPhV;
+}
+
+// Consonant part of a type-31 unit: `periods` source consonant periods.
+void AppendConsonantPlan(const SelectedUnit& s, int periods, int* count) {
+    const UnitView& u = s.unit;
+    const MarkRange& plan = s.consonantPlan;
+    if (voice::KeepVoicedPlosivePeriods() && IsVoicedPlosive(s.consonant)) {
+        // One mark per source period, at the period's own length.
+        int distance = plan.count > 0 ? marks::Mark(plan.first).distance : SourcePeriod(u, 0);
+        for (int k = 0; k < periods && *count < kMaxRenderMarks; ++k) {
+            int period = SourcePeriod(u, k);
+            g_renderMarks[(*count)++] = RenderMark{distance, period, k};
+            distance = period;
+        }
+        return;
+    }
+    const int from = *count;
+    AppendPlan(plan, 0, periods, u.markCount, count);
+    if (KeepsConsonantLength(s.consonant) && periods < plan.count) {
+        // Marks that repeat a period are merged into the first of their run.
+        int kept = from;
+        for (int k = from; k < *count; ++k) {
+            if (k > from && g_renderMarks[k].source == g_renderMarks[kept - 1].source) continue;
+            g_renderMarks[kept++] = g_renderMarks[k];
+        }
+        *count = kept;
+    }
+}
+
+int MarksBefore(const UnitView& u, int position) {
+    int c = 0;
+    while (c < u.markCount && u.Mark(c) < position) ++c;
+    return c;
+}
+
+void ClearWork() {
+    std::fill(g_work, g_work + g_workDirty, 0);
+    g_workDirty = 0;
+}
+
+// Overlap-adds the source period around `centre` at work position p.
+void AddPeriod(const std::uint8_t* raw, int sampleCount, int centre, int p, int left, int right, bool flatLeft,
+               bool flatRight) {
+    g_work[p] += voice::WaveSample(raw, sampleCount, centre);
+    for (int d = 1; d < left; ++d) {
+        int w = flatLeft ? 16384 : WindowWeight(left, d);
+        g_work[p - d] += (voice::WaveSample(raw, sampleCount, centre - d) * w) >> 14;
+    }
+    for (int d = 1; d < right; ++d) {
+        int w = flatRight ? 16384 : WindowWeight(right, d);
+        g_work[p + d] += (voice::WaveSample(raw, sampleCount, centre + d) * w) >> 14;
+    }
+}
+
+// Reshapes a unit to its target marks in the work buffer.
+bool RenderModified(const SelectedUnit& s, const std::uint8_t* raw, RenderedUnit* r) {
+    const UnitView& u = s.unit;
+    const int n = u.markCount, type = u.type, sampleCount = u.SampleCount();
+    int count = 0;
+    switch (type) {
+        case 10: AppendPlan(s.firstVowelPlan, 0, n, n, &count); break;
+        case 11: AppendPlan(s.secondVowelPlan, 0, n, n, &count); break;
+        case 31: {
+            int consonantPeriods = MarksBefore(u, u.segEnd);
+            if (consonantPeriods > 0) AppendConsonantPlan(s, consonantPeriods, &count);
+            AppendPlan(s.firstVowelPlan, consonantPeriods, n - consonantPeriods, n, &count);
+            break;
+        }
+        case 32: AppendPlan(s.firstVowelPlan, 0, n, n, &count); break;
+        case 51: {
+            int beforeStart = MarksBefore(u, u.segStart), beforeEnd = MarksBefore(u, u.segEnd);
+            AppendPlan(s.secondVowelPlan, 0, beforeStart, n, &count);
+            AppendPlan(s.firstVowelPlan, beforeStart, n - beforeEnd, n, &count);
+            break;
+        }
+        default: break;
+    }
+    const int rawLength = type == 20 || type == 32 ? std::max(0, u.segEnd - u.segStart) : 0;
+
+    // Everything the unit writes must fit the work buffer.
+    std::int64_t extent = kLeadIn + static_cast<std::int64_t>(rawLength) + kMaxWindow;
+    for (int i = 0; i < count; ++i) extent += std::max(0, g_renderMarks[i].period);
+    if (extent >= kWorkSamples) {
+        engine::SetStatus(kStatusBufferFull);
+        return false;
+    }
+    ClearWork();
+    g_workDirty = static_cast<int>(extent);
+
+    for (int k = 0; k < rawLength; ++k) g_work[kLeadIn + k] = voice::WaveSample(raw, sampleCount, k);
+    if (type == 32 && count > 0) {
+        int leftHalf = std::min(SourcePeriod(u, 0), kMaxLeftHalf);
+        int fade = std::min({g_renderMarks[0].distance, leftHalf, rawLength});
+        for (int k = 0; k < fade; ++k) {
+            std::int32_t& x = g_work[kLeadIn + rawLength - fade + k];
+            x = (x * Ramp(fade, k)) >> 14;
+        }
+    }
+
+    int p = kLeadIn + rawLength, lastPosition = p;
+    for (int i = 0; i < count; ++i) {
+        const RenderMark& m = g_renderMarks[i];
+        const int source = m.source;
+        int left, right;
+        if (n == 1) {
+            left = right = voice::Rate() / 100;
+        } else if (source == 0) {
+            left = right = u.Mark(1) - u.Mark(0);
+        } else if (source == n - 1) {
+            left = right = u.Mark(n - 1) - u.Mark(n - 2);
+        } else {
+            left = u.Mark(source) - u.Mark(source - 1);
+            right = u.Mark(source + 1) - u.Mark(source);
+        }
+        left = std::min(left, kMaxLeftHalf);
+        right = std::min(right, kMaxRightHalf);
+        const int leftLength = std::clamp(std::min<int>(m.distance, left), 0, kMaxWindow);
+        const int rightLength = std::clamp(std::min<int>(m.period, right), 0, kMaxWindow);
+        const bool flatLeft = i == 0 && HasFadeIn(type);
+        const bool flatRight = i == count - 1;
+        AddPeriod(raw, sampleCount, u.Mark(source), p, leftLength, rightLength, flatLeft, flatRight);
+        lastPosition = p;
+        p += m.period;
+    }
+
+    r->fromWork = true;
+    if (count > 0) {
+        r->length = lastPosition - kLeadIn;
+        r->hasFadeIn = HasFadeIn(type);
+        r->fadeIn = std::min(g_renderMarks[0].distance, kMaxWindow);
+        r->hasFadeOut = true;
+        r->fadeOut = std::min(g_renderMarks[count - 1].period, kMaxWindow);
+    } else {
+        r->length = rawLength;  // raw part only, no fades
+    }
+    return true;
+}
+
+// A unit that keeps its recorded shape.
+void RenderUnchanged(const SelectedUnit& s, const std::uint8_t* raw, RenderedUnit* r) {
+    const UnitView& u = s.unit;
+    const int n = u.markCount;
+    r->raw = raw;
+    r->sampleCount = u.SampleCount();
+    // A single-mark unit fades over one period at its own pitch 3.
+    const UnitFeatures own = voice::Features(u.globalNumber);
+    const int onePeriod = own.pitch[2] > 0
+                              ? static_cast<int>(std::min<double>(voice::Rate() / own.pitch[2], kMaxWindow))
+                              : voice::Rate() / 100;
+    const int firstPeriod = n > 1 ? u.Mark(1) - u.Mark(0) : onePeriod;
+    const int lastPeriod = n > 1 ? u.Mark(n - 1) - u.Mark(n - 2) : onePeriod;
+    switch (u.type) {
+        case 20:
+            r->length = u.storedLength;
+            break;
+        case 32:
+            r->length = u.Mark(n - 1);
+            r->hasFadeOut = true;
+            r->fadeOut = lastPeriod;
+            break;
+        default:
+            r->base = u.Mark(0);
+            r->length = u.Mark(n - 1) - u.Mark(0);
+            r->hasFadeIn = r->hasFadeOut = true;
+            r->fadeIn = firstPeriod;
+            r->fadeOut = lastPeriod;
+            break;
+    }
+    r->fadeIn = std::min(r->fadeIn, kMaxWindow);
+    r->fadeOut = std::min(r->fadeOut, kMaxWindow);
+}
+
+void AddAt(int at, int value) { g_group[at] = Saturate(static_cast<std::int64_t>(g_group[at]) + value); }
+
+// Adds a unit at write position w with its fades; advances w.
+bool Join(const RenderedUnit& r, int* w) {
+    const int fadeIn = r.hasFadeIn ? r.fadeIn : 0;
+    const int fadeOut = r.hasFadeOut ? r.fadeOut : 0;
+    if (r.length <= 0 && fadeOut == 0) return true;  // nothing to add
+    if (*w - fadeIn < 0 || static_cast<std::int64_t>(*w) + r.length + fadeOut > kGroupBufferSamples) {
+        engine::SetStatus(kStatusBufferFull);
+        return false;
+    }
+    for (int k = 0; k < r.length; ++k) AddAt(*w + k, r.X(k));
+    for (int k = 0; k < fadeIn; ++k) AddAt(*w - 1 - k, (r.X(-1 - k) * Ramp(fadeIn, k)) >> 14);
+    for (int k = 0; k < fadeOut; ++k) AddAt(*w + r.length + k, (r.X(r.length + k) * Ramp(fadeOut, k)) >> 14);
+    *w += r.hasFadeOut ? r.length + fadeOut - 1 : r.length - 1;
+    return true;
+}
+
+int MsOfTime(int t) { return static_cast<int>((static_cast<std::int64_t>(t) * 1000) >> 14); }
+
+// Renders the selected units; returns the final write position or -1.
+int RenderGroup(const GroupRecord& g, const SelectedUnit* units, int count) {
+    int w = kLeadIn + MsOfTime(g.startTime) * voice::SamplesPerMs();
+    if (w >= kGroupBufferSamples) {
+        engine::SetStatus(kStatusBufferFull);
+        return -1;
+    }
+    for (int i = 0; i < count; ++i) {
+        const SelectedUnit& s = units[i];
+        if (s.unit.key == kMoraGeminate) {
+            // A geminate is a closure: silence for its target duration.
+            w += std::max(0, s.target.duration[0]) * voice::SamplesPerMs();
+            if (w >= kGroupBufferSamples) {
+                engine::SetStatus(kStatusBufferFull);
+                return -1;
+            }
+            continue;
+        }
+        const std::uint8_t* raw = voice::ReadWaveform(s.unit);
+        if (raw == nullptr) return -1;
+        RenderedUnit r;
+        if (s.modify) {
+            r.raw = raw;
+            r.sampleCount = s.unit.SampleCount();
+            if (!RenderModified(s, raw, &r)) return -1;
+        } else {
+            RenderUnchanged(s, raw, &r);
+        }
+        if (!Join(r, &w)) return -1;
+    }
+    return w;
+}
+
+std::int32_t Clip(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -kClip, kClip)); }
+
+void ApplyEcho(std::int32_t* x, int blockSize) {
+    const EngineParams& p = engine::params;
+    const int rate = voice::Rate();
+    const int delay = std::max(1, p.echoDelayMs * rate / 1000);
+    const int ratio = p.echoRatio * 16384 / 100;
+    const int taps = (rate / 5 - blockSize) / delay;
+    std::int64_t gain = 16384;
+    for (int tap = 0; tap <= taps && gain != 0; ++tap) {
+        const int offset = tap * delay;
+        if (offset + blockSize > kEchoSamples) break;
+        for (int s = 0; s < blockSize; ++s) g_echo[offset + s] += static_cast<std::int32_t>((x[s] * gain) >> 14);
+        gain = (gain * ratio) >> 14;
+    }
+    for (int s = 0; s < blockSize; ++s) x[s] = Clip(g_echo[s]);
+}
+
+void ApplyFilter(std::int32_t* x, int blockSize) {
+    const int* c = g_coefficients;
+    for (int s = 0; s < blockSize; ++s) {
+        std::int64_t acc = static_cast<std::int64_t>(c[0]) * x[s] + static_cast<std::int64_t>(c[1]) * g_x1 +
+                           static_cast<std::int64_t>(c[2]) * g_x2 - static_cast<std::int64_t>(c[3]) * g_y1 -
+                           static_cast<std::int64_t>(c[4]) * g_y2;
+        // The output keeps the low 16 bits of the result.
+        auto y = static_cast<std::int16_t>(static_cast<std::uint16_t>((acc >> 15) & 0xFFFF));
+        g_x2 = g_x1;
+        g_x1 = x[s];
+        g_y2 = g_y1;
+        g_y1 = y;
+        x[s] = y;
+    }
+}
+
+void ApplyVolume(std::int32_t* x, int blockSize) {
+    std::int16_t& level = engine::params.volume;
+    level = static_cast<std::int16_t>(std::clamp<int>(level, 0, 9));
+    static constexpr int kQuiet[5] = {0, 3072, 6144, 9216, 12288};
+    for (int s = 0; s < blockSize; ++s) {
+        std::int64_t v = x[s];
+        switch (level) {
+            case 0: case 1: case 2: case 3: case 4: v = (v * kQuiet[level]) >> 14; break;
+            case 5: break;
+            case 6: v = Clip(v + (v >> 2)); break;
+            case 7: v = Clip(v + ((v * 7168) >> 14)); break;
+            case 8: v = Clip(v + ((v * 10240) >> 14)); break;
+            default: v = Clip(2 * v - (v >> 3)); break;
+        }
+        x[s] = static_cast<std::int32_t>(v);
+    }
+}
+
+}  // namespace
+
+const std::int16_t* GroupBuffer() { return g_group; }
+
+int WindowWeight(int length, int distance) {
+    length = std::min(length, kMaxWindow);
+    if (length <= 0) return 0;
+    const std::int64_t step = (std::int64_t{1} << 28) / length;
+    const std::int64_t w = ((std::int64_t{1} << 28) - distance * step) >> 14;
+    return static_cast<int>(std::max<std::int64_t>(w, 0));
+}
+
+void ClearFilterState() { g_x1 = g_x2 = g_y1 = g_y2 = 0; }
+
+void FilterCoefficients(int out[5]) { std::copy(g_coefficients, g_coefficients + 5, out); }
+
+void ProcessBlock(std::int16_t* block) {
+    const int blockSize = voice::BlockSize();
+    std::int32_t x[1024];
+    for (int s = 0; s < blockSize; ++s) x[s] = block[s];
+    const bool echo = engine::params.echoOn == 1;
+    if (echo) ApplyEcho(x, blockSize);
+    if (engine::params.filter == 4) ApplyFilter(x, blockSize);
+    ApplyVolume(x, blockSize);
+    for (int s = 0; s < blockSize; ++s) block[s] = Saturate(x[s]);
+    if (echo) {
+        std::memmove(g_echo, g_echo + blockSize, sizeof(std::int32_t) * (kEchoSamples - blockSize));
+        std::fill(g_echo + kEchoSamples - blockSize, g_echo + kEchoSamples, 0);
+    }
+}
+
+}  // namespace waveform
+
+// ---- Public seam --------------------------------------------------------
+
+void ResetOutput() { std::fill(std::begin(waveform::g_echo), std::end(waveform::g_echo), 0); }
+
+int DesignShelvingFilter(int frequencyHz, int kind, int gainDb) {
+    if (!voice::Loaded()) return kNoVoice;
+    const int rate = voice::Rate();
+    if (kind < 0 || kind > 2 || frequencyHz < 1 || frequencyHz > rate / 2) return kBadArgument;
+    const double a = ExactExp(gainDb / 40.0 * kLn10);
+    const double w = 2 * kPi * frequencyHz / rate;
+    const double sinW = ExactSin(w), cosW = ExactCos(w);
+    const double s = std::sqrt(a) * sinW, c = cosW;
+    double b0, b1, b2, a0, a1, a2;
+    if (kind == 0) {
+        b0 = a * ((a + 1) + (a - 1) * c + s);
+        b1 = -2 * a * ((a - 1) + (a + 1) * c);
+        b2 = a * ((a + 1) + (a - 1) * c - s);
+        a0 = (a + 1) - (a - 1) * c + s;
+        a1 = 2 * ((a - 1) - (a + 1) * c);
+        a2 = (a + 1) - (a - 1) * c - s;
+    } else if (kind == 1) {
+        b0 = a * ((a + 1) - (a - 1) * c + s);
+        b1 = 2 * a * ((a - 1) - (a + 1) * c);
+        b2 = a * ((a + 1) - (a - 1) * c - s);
+        a0 = (a + 1) + (a - 1) * c + s;
+        a1 = -2 * ((a - 1) + (a + 1) * c);
+        a2 = (a + 1) + (a - 1) * c - s;
+    } else {
+        const double h = sinW / 2;
+        b0 = 1 + h * a;
+        b1 = -2 * c;
+        b2 = 1 - h * a;
+        a0 = 1 + h / a;
+        a1 = -2 * c;
+        a2 = 1 - h / a;
+    }
+    const double values[5] = {b0, b1, b2, a1, a2};
+    for (int i = 0; i < 5; ++i) waveform::g_coefficients[i] = static_cast<int>(values[i] / a0 * 32768 + 0.5);
+    return kOk;
+}
+
+int SynthesizeGroup(int groupIndex, int* blockCountOut) {
+    using namespace waveform;
+    if (blockCountOut != nullptr) *blockCountOut = 0;
+    if (!voice::Loaded()) return kNoVoice;
+    if (groupIndex < 0 || groupIndex >= sentence::info.groupCount) return kBadArgument;
+    g_groupIndex = -1;
+    g_blockCount = 0;
+    if (engine::status != 0) return kGroupFailed;
+    voice::ClearWaveformCache();
+    ClearFilterState();
+    std::fill(std::begin(g_group), std::end(g_group), 0);
+
+    const SelectedUnit* units = nullptr;
+    int count = 0;
+    if (selection::SelectUnits(groupIndex, &units, &count) == 0) return kGroupFailed;
+    if (engine::status != 0) return kGroupFailed;
+    const int end = RenderGroup(sentence::groups[groupIndex], units, count);
+    if (end < 0 || engine::status != 0) return kGroupFailed;
+
+    const int blockSize = voice::BlockSize();
+    std::int64_t blocks = (static_cast<std::int64_t>(end) + kTailBlocks * blockSize) / blockSize + 1;
+    if (engine::params.echoOn == 1 && groupIndex == sentence::info.groupCount - 1) blocks += engine::params.echoDelayMs / 2;
+    if (blocks * blockSize > kGroupBufferSamples) {
+        // The group would run past the buffer: refused rather than cut.
+        engine::SetStatus(kStatusBufferFull);
+        return kGroupFailed;
+    }
+    g_groupIndex = groupIndex;
+    g_blockCount = static_cast<int>(blocks);
+    if (blockCountOut != nullptr) *blockCountOut = g_blockCount;
+    return kOk;
+}
+
+int OutputBlock(int groupIndex, int blockIndex, int blockCount, std::int16_t* out) {
+    using namespace waveform;
+    (void)blockCount;  // the engine knows the group's block count itself
+    if (out == nullptr || groupIndex != g_groupIndex || blockIndex < 0 || blockIndex >= g_blockCount) return kBadArgument;
+    const int blockSize = voice::BlockSize();
+    std::memcpy(out, g_group + static_cast<std::size_t>(blockIndex) * blockSize, sizeof(std::int16_t) * blockSize);
+    ProcessBlock(out);
+    return kOk;
+}
+
+}  // namespace pelorin::synthesis

@@ -1,0 +1,245 @@
+// Waveform generation, block output, parameters and the output filter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "synthesis/engine.h"
+#include "synthesis/engine_fixture.h"
+#include "synthesis/sentence.h"
+#include "synthesis/waveform.h"
+
+namespace pelorin::synthesis::testing {
+namespace {
+
+class WaveformTest : public EngineTest {};
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+long long Energy(const std::vector<std::int16_t>& samples) {
+    long long e = 0;
+    for (std::int16_t s : samples) e += static_cast<long long>(s) * s;
+    return e;
+}
+
+TEST_F(WaveformTest, SpeaksASentenceDeterministically) {
+    int groups = 0;
+    ASSERT_EQ(Parse("ｺﾝﾆﾁﾜ/ｷｮｰﾜ|ｲｲ'ﾃﾝｷ/ﾃﾞｽﾈ?", &groups), 0);
+    ASSERT_EQ(groups, 2);
+    std::vector<std::int16_t> first = Speak(groups);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.size() % 44, 0u);
+    EXPECT_GT(Energy(first), 0);
+    // The sentence lasts about as long as its morae plus lead-in, pause and tails.
+    const double seconds = first.size() / 22050.0;
+    const double spoken = sentence::groups[0].endTime / 16384.0 +
+                          (sentence::groups[1].endTime - sentence::groups[1].startTime) / 16384.0;
+    EXPECT_GT(seconds, spoken);
+    EXPECT_LT(seconds, spoken + 0.25 + 0.2 + 0.2);
+
+    ASSERT_EQ(Parse("ｺﾝﾆﾁﾜ/ｷｮｰﾜ|ｲｲ'ﾃﾝｷ/ﾃﾞｽﾈ?", &groups), 0);
+    EXPECT_EQ(Speak(groups), first);
+}
+
+TEST_F(WaveformTest, UnchangedUnitsAreCopiedWithTheirOwnShape) {
+    TestVoice v = CompleteVoice();
+    v.modifyThreshold = 1e9f;  // no unit reaches it
+    Load(v);
+    int groups = 0;
+    ASSERT_EQ(Parse("ｶﾞｯｺｳﾆ/ｲｷﾏｼﾀ.", &groups), 0);
+    std::vector<std::int16_t> unchanged = Speak(groups);
+    ASSERT_FALSE(unchanged.empty());
+    EXPECT_GT(Energy(unchanged), 0);
+    Load(CompleteVoice());
+    ASSERT_EQ(Parse("ｶﾞｯｺｳﾆ/ｲｷﾏｼﾀ.", &groups), 0);
+    EXPECT_NE(Speak(groups), unchanged);
+}
+
+int FirstSound(const std::int16_t* buffer) {
+    int i = 0;
+    while (i < waveform::kGroupBufferSamples && buffer[i] == 0) ++i;
+    return i;
+}
+
+TEST_F(WaveformTest, GroupsStartAfterTheLeadInAndTheirPause) {
+    int groups = 0, blocks = 0;
+    ASSERT_EQ(Parse("ｱ|@250ｱ.", &groups), 0);
+    ASSERT_EQ(SynthesizeGroup(0, &blocks), 0);
+    const int first = FirstSound(waveform::GroupBuffer());
+    EXPECT_LE(first, waveform::kLeadIn);
+    EXPECT_GE(first, waveform::kLeadIn - 480);  // only the first unit's backward fade
+    ASSERT_EQ(SynthesizeGroup(1, &blocks), 0);
+    EXPECT_EQ(FirstSound(waveform::GroupBuffer()), first + 250 * 22);
+}
+
+TEST_F(WaveformTest, FilterSettingsOneToThreeLeaveTheSignalAlone) {
+    ASSERT_EQ(DesignShelvingFilter(2000, 0, 5), 0);
+    std::vector<std::int16_t> outputs[5];
+    for (int filter = 0; filter <= 4; ++filter) {
+        ASSERT_EQ(SetEngineParam(15, filter), 0);
+        int groups = 0;
+        ASSERT_EQ(Parse("ｻｸﾗｶﾞ/ｻｲﾀ.", &groups), 0);
+        outputs[filter] = Speak(groups);
+        ASSERT_FALSE(outputs[filter].empty());
+    }
+    for (int filter = 1; filter <= 3; ++filter) EXPECT_EQ(outputs[filter], outputs[0]) << "filter " << filter;
+    EXPECT_NE(outputs[4], outputs[0]);
+}
+
+TEST_F(WaveformTest, ShelvingFilterDesign) {
+    int c[5];
+    ASSERT_EQ(DesignShelvingFilter(2000, 0, 0), 0);  // 0 dB: numerator equals denominator
+    waveform::FilterCoefficients(c);
+    EXPECT_EQ(c[0], 32768);
+    EXPECT_EQ(c[1], c[3]);
+    EXPECT_EQ(c[2], c[4]);
+    ASSERT_EQ(DesignShelvingFilter(2000, 0, 5), 0);  // a high shelf lifts: b0 above 1
+    waveform::FilterCoefficients(c);
+    EXPECT_GT(c[0], 32768);
+    for (int kind : {1, 2}) EXPECT_EQ(DesignShelvingFilter(1000, kind, 5), 0);
+    EXPECT_EQ(DesignShelvingFilter(1000, 3, 5), 3002);
+    EXPECT_EQ(DesignShelvingFilter(20000, 0, 5), 3002);
+}
+
+struct VolumeCase {
+    int level, input, output;
+};
+
+TEST_F(WaveformTest, VolumeLevelsScaleAndClip) {
+    const VolumeCase cases[] = {
+        {0, 20000, 0},        {1, 16384, 3072},     {4, -16384, -12288}, {5, 32767, 32767},
+        {6, 1000, 1250},      {7, 16384, 23552},    {8, 16384, 26624},   {9, 1000, 1875},
+        {9, 32767, 32000},    {9, -32768, -32000},  {6, 30000, 32000},
+    };
+    int blockSize = 0;
+    GetBlockSize(&blockSize);
+    for (const VolumeCase& c : cases) {
+        ASSERT_EQ(SetEngineParam(5, c.level), 0);
+        std::vector<std::int16_t> block(static_cast<std::size_t>(blockSize), static_cast<std::int16_t>(c.input));
+        waveform::ProcessBlock(block.data());
+        EXPECT_EQ(block[0], c.output) << "level " << c.level << " input " << c.input;
+        EXPECT_EQ(block[blockSize - 1], c.output);
+    }
+}
+
+struct EchoCase {
+    int delayMs, ratio, echoes;
+};
+
+TEST_F(WaveformTest, EchoRepeatsAnImpulseByItsTapCount) {
+    const EchoCase cases[] = {{120, 50, 1}, {20, 80, 9}, {190, 100, 1}, {50, 0, 0}};
+    int blockSize = 0;
+    GetBlockSize(&blockSize);
+    for (const EchoCase& c : cases) {
+        ASSERT_EQ(SetEngineParam(10, 1), 0);
+        ASSERT_EQ(SetEngineParam(8, c.delayMs), 0);
+        ASSERT_EQ(SetEngineParam(9, c.ratio), 0);
+        ResetOutput();
+        std::vector<std::int16_t> out;
+        for (int b = 0; b < 250; ++b) {  // half a second
+            std::vector<std::int16_t> block(static_cast<std::size_t>(blockSize), 0);
+            if (b == 0) block[0] = 10000;
+            waveform::ProcessBlock(block.data());
+            out.insert(out.end(), block.begin(), block.end());
+        }
+        std::vector<int> at;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (out[i] != 0) at.push_back(static_cast<int>(i));
+        }
+        ASSERT_EQ(static_cast<int>(at.size()), c.echoes + 1) << c.delayMs << " ms " << c.ratio << " %";
+        const int delay = c.delayMs * 22050 / 1000;
+        for (int k = 0; k <= c.echoes; ++k) EXPECT_EQ(at[k], k * delay);
+        if (c.echoes > 0) {
+            EXPECT_EQ(out[delay], 10000 * (c.ratio * 16384 / 100) >> 14);
+        }
+    }
+}
+
+TEST_F(WaveformTest, EchoAddsBlocksToTheLastGroup) {
+    int groups = 0, plain = 0, echoed = 0;
+    ASSERT_EQ(Parse("ｱｲ.", &groups), 0);
+    ASSERT_EQ(SynthesizeGroup(0, &plain), 0);
+    ASSERT_EQ(SetEngineParam(10, 1), 0);
+    ASSERT_EQ(SetEngineParam(8, 120), 0);
+    ASSERT_EQ(Parse("ｱｲ.", &groups), 0);
+    ASSERT_EQ(SynthesizeGroup(0, &echoed), 0);
+    EXPECT_EQ(echoed, plain + 60);
+}
+
+struct FailureCase {
+    const char* name;
+    float basePitch;
+    std::string symbols;
+    int status;
+};
+
+TEST_F(WaveformTest, GroupsThatCannotBeRenderedAreRefused) {
+    // 100 morae of 499 ms: about 50 s, past the 1,048,576-sample group buffer.
+    std::string tooLong = Repeat(Repeat("ｱ@0,499", 25) + "/", 3) + Repeat("ｱ@0,499", 25) + ".";
+    const FailureCase cases[] = {
+        {"zero pitch", 0.0f, "ｱｲ.", 9012},
+        {"nine marks in a block", 4000.0f, "ｱｲ.", 9002},
+        {"group buffer", 120.0f, tooLong, 9013},
+    };
+    for (const FailureCase& c : cases) {
+        TestVoice v = CompleteVoice();
+        std::fill(std::begin(v.basePitch), std::end(v.basePitch), c.basePitch);
+        Load(v);
+        int groups = 0, blocks = -1;
+        ASSERT_EQ(Parse(c.symbols, &groups), 0) << c.name;
+        EXPECT_EQ(SynthesizeGroup(0, &blocks), 2005) << c.name;
+        EXPECT_EQ(blocks, 0) << c.name;
+        EXPECT_EQ(EngineStatus(), c.status) << c.name;
+        std::int16_t out[44];
+        EXPECT_EQ(OutputBlock(0, 0, 1, out), 3002) << c.name;  // nothing to output
+    }
+}
+
+TEST_F(WaveformTest, UnreadableWaveformFailsTheGroup) {
+    TestVoice v = CompleteVoice();
+    for (TestUnit& u : v.units) {
+        if (u.key == 1 && u.type == 10) u.waveOffsetOverride = 100000000;  // past the end of the file
+    }
+    Load(v);
+    int groups = 0, blocks = 0;
+    ASSERT_EQ(Parse("ｱ.", &groups), 0);
+    EXPECT_EQ(SynthesizeGroup(0, &blocks), 2005);
+    EXPECT_EQ(EngineStatus(), 9010);
+}
+
+TEST_F(WaveformTest, WarningsFromParsingStopSynthesis) {
+    int groups = 0, blocks = 0;
+    ASSERT_EQ(Parse("ｱ@300,300.", &groups), 0);  // 9007
+    EXPECT_EQ(SynthesizeGroup(0, &blocks), 2005);
+    ASSERT_EQ(Parse("ｱ.", &groups), 0);  // the next sentence starts clean
+    EXPECT_EQ(SynthesizeGroup(0, &blocks), 0);
+    EXPECT_EQ(SynthesizeGroup(1, &blocks), 3002);
+}
+
+struct ParamCase {
+    int id, value, result;
+};
+
+TEST_F(WaveformTest, EngineParametersKeepTheirRanges) {
+    const ParamCase cases[] = {
+        {0, 9, 0},    {0, 10, 3002},  {3, -1, 3002},   {7, 3, 0},      {7, 4, 3002},   {8, 0, 3002},
+        {8, 190, 0},  {9, 101, 3002}, {10, 2, 3002},   {11, 49, 3002}, {11, 200, 0},   {12, -50, 0},
+        {12, -51, 3002}, {14, 100, 0}, {14, 101, 3002}, {15, 4, 0},    {15, 5, 3002},  {16, 0, 3002},
+        {-1, 0, 3002},
+    };
+    for (const ParamCase& c : cases) {
+        EXPECT_EQ(SetEngineParam(c.id, c.value), c.result) << "id " << c.id << " value " << c.value;
+        if (c.result == 0) {
+            EXPECT_EQ(engine::ParamValue(c.id), c.value);
+        }
+    }
+    EXPECT_EQ(EngineStatus(), 3002);  // a refused value is also left in the status
+}
+
+}  // namespace
+}  // namespace pelorin::synthesis::testing
