@@ -19,6 +19,9 @@
 //   user dictionary, 10 bytes: five u16 (correction, reading number, part of
 //     speech in bits 0..8 of the third, -, accent in the low byte of the fifth).
 //
+// Segment bases are signed 16-bit: the user-dictionary compiler writes its
+// intercept (which may be negative) as a u16, and this reads it back.
+//
 // Reading pools carry an implicit first mora: the bucket of the first-mora
 // table that holds the index entry. The shared count of an entry includes that
 // mora, so entries store their morae from position `shared` on. An entry with
@@ -36,7 +39,7 @@ OffsetFit ReadFit(ByteReader& r) {
   OffsetFit fit;
   fit.whole = r.U16();
   fit.fraction = r.U16();
-  fit.base = r.U16();
+  fit.base = static_cast<int16_t>(r.U16());
   return fit;
 }
 
@@ -47,13 +50,13 @@ bool Inside(uint64_t offset, uint64_t length, uint32_t size) { return offset <= 
 uint32_t WordDictionary::SurfaceOffset(uint32_t k) const {
   const uint8_t* rec = Record(k);
   if (layout == WordDictionaryLayout::kShort) return Le16(rec);
-  const uint64_t offset = (k < split ? segmentA : segmentB).At(k, rec[0] & 0x7F);
-  return offset > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
+  const int64_t offset = (k < split ? segmentA : segmentB).At(k, rec[0] & 0x7F);
+  return offset < 0 || offset > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
 }
 
 uint32_t WordDictionary::ReadingEntryOffset(uint32_t j) const {
-  const uint64_t offset = readingFit.At(j, readingIndex[4 * j] & 0x7F);
-  return offset > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
+  const int64_t offset = readingFit.At(j, readingIndex[4 * j] & 0x7F);
+  return offset < 0 || offset > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
 }
 
 PoolEntry WordDictionary::SurfaceEntryAt(uint32_t offset) const {

@@ -17,12 +17,17 @@ enum class WordDictionaryLayout {
 };
 
 // Offset fit of one segment: offset(x) = correction + x * whole + ((x * fraction) >> 16) + base.
+// The base is a signed 16-bit intercept: a line through offsets that start
+// flat (equal entries shared) can cross zero below its first point.
 struct OffsetFit {
   uint32_t whole = 0;
   uint32_t fraction = 0;
-  uint32_t base = 0;
-  uint64_t At(uint32_t x, uint32_t correction) const {
-    return correction + static_cast<uint64_t>(x) * whole + ((static_cast<uint64_t>(x) * fraction) >> 16) + base;
+  int32_t base = 0;
+  // The offset, or -1 when it falls before the pool.
+  int64_t At(uint32_t x, uint32_t correction) const {
+    const int64_t offset = static_cast<int64_t>(correction) + static_cast<int64_t>(x) * whole +
+                           ((static_cast<int64_t>(x) * fraction) >> 16) + base;
+    return offset < 0 ? -1 : offset;
   }
 };
 

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/analysis_options.h"
+#include "analysis/dic_image_builder.h"
+#include "analysis/dictionary.h"
+#include "analysis/dictionary_search.h"
+#include "analysis/temporary_words.h"
+
+namespace pelorin::analysis {
+namespace {
+
+using testing::Bytes;
+using testing::BuildIndexedDictionary;
+using testing::DictionaryImage;
+using testing::Morae;
+using testing::Sjis;
+using testing::Units;
+using testing::WordSpec;
+
+using Hit = std::pair<uint32_t, int>;  // id, matched length
+
+std::vector<Hit> SurfaceHits(int dictionary, const Units& text) {
+  std::vector<Hit> hits;
+  SearchCursor cursor;
+  int length = 0;
+  for (uint32_t id = SurfaceSearchFirst(&cursor, dictionary, text.data(), static_cast<int>(text.size()), &length);
+       id != kNoWord; id = SurfaceSearchNext(&cursor, &length))
+    hits.emplace_back(id, length);
+  return hits;
+}
+
+std::vector<Hit> ReadingHits(int dictionary, const Morae& reading) {
+  std::vector<Hit> hits;
+  SearchCursor cursor;
+  int length = 0;
+  for (uint32_t id = ReadingSearchFirst(&cursor, dictionary, reading.data(), static_cast<int>(reading.size()), &length);
+       id != kNoWord; id = ReadingSearchNext(&cursor, &length))
+    hits.emplace_back(id, length);
+  return hits;
+}
+
+WordSpec Word(const std::string& surface, Morae reading, int accent = 0x80) {
+  WordSpec w;
+  w.surface = Sjis(surface);
+  w.reading = std::move(reading);
+  w.accent = accent;
+  return w;
+}
+
+class SearchTest : public ::testing::Test {
+ protected:
+  void Load(const DictionaryImage& image, const Bytes& user = {}) {
+    image_ = image.Build();
+    user_ = user;
+    ASSERT_EQ(LoadSystemDictionary(image_.data(), static_cast<uint32_t>(image_.size()),
+                                   user_.empty() ? nullptr : user_.data(), static_cast<uint32_t>(user_.size())),
+              0);
+  }
+  void TearDown() override { UnloadDictionaries(); }
+  Bytes image_, user_;
+};
+
+TEST_F(SearchTest, SurfaceSearchListsPrefixesShortestFirstWithHomographsTogether) {
+  const std::vector<WordSpec> words = {
+      Word("東京大", {54, 7, 139, 7, 67, 10}),  // sorts between 東京 and 東京都, not a prefix
+      Word("東", {71, 25, 36}, 0),               // ヒガシ
+      Word("京", {139, 7}),
+      Word("東京都", {54, 7, 139, 7, 54}),
+      Word("東京都大", {54, 7, 139, 7, 54, 67}),  // longer than the text matches
+      Word("東京", {54, 7, 139, 7}),
+      Word("東", {5, 47, 95}, 1),                // アズマ: a homograph
+      Word("大阪", {65, 7, 35, 17}),
+  };
+  const auto system = BuildIndexedDictionary(0, words);
+  const auto user = BuildIndexedDictionary(10, words);
+  Load(DictionaryImage::Minimal().Set(1, system.body), testing::UserDictionaryImage(user.body));
+  const Units text = Sjis("東京都あ");
+  for (int dictionary : {0, int{kUserDictionary}}) {
+    const auto& built = dictionary == 0 ? system : user;
+    auto id = [&](int i) { return MakeWordId(dictionary, built.recordOf[i]); };
+    const std::vector<Hit> expected = {{id(1), 1}, {id(6), 1}, {id(5), 2}, {id(3), 3}};
+    EXPECT_EQ(SurfaceHits(dictionary, text), expected) << dictionary;
+    EXPECT_EQ(SurfaceHits(dictionary, Sjis("京")), (std::vector<Hit>{{id(2), 1}}));
+    EXPECT_EQ(SurfaceHits(dictionary, Sjis("東")), (std::vector<Hit>{{id(1), 1}, {id(6), 1}}));
+    EXPECT_TRUE(SurfaceHits(dictionary, Sjis("都")).empty());
+  }
+  EXPECT_TRUE(SurfaceHits(2, text).empty());  // an empty dictionary
+  SearchCursor cursor;
+  int length = 0;
+  EXPECT_EQ(SurfaceSearchFirst(&cursor, 0, text.data(), 0, &length), kNoWord);
+}
+
+TEST_F(SearchTest, ReadingSearchUsesTheFirstMoraBucketAndTheSecondMora) {
+  const std::vector<WordSpec> words = {
+      Word("あ", {15}, 0),        // カ
+      Word("い", {15}, 1),        // カ again, another accent: its own index entry
+      Word("う", {15, 5}),        // カア: second mora below キ, skipped by the narrowing
+      Word("え", {15, 16}),       // カキ
+      Word("お", {15, 16, 17}),   // カキク
+      Word("か", {15, 17}),       // カク
+      Word("き", {16}),           // キ
+      Word("く", {17, 16}),       // クキ
+  };
+  const auto built = BuildIndexedDictionary(0, words);
+  Load(DictionaryImage::Minimal().Set(1, built.body));
+  auto id = [&](int i) { return MakeWordId(0, built.recordOf[i]); };
+  const auto hits = ReadingHits(0, {15, 16, 17, 18});
+  ASSERT_EQ(hits.size(), 4u);
+  EXPECT_EQ(hits[0].second, 1);
+  EXPECT_EQ(hits[1].second, 1);
+  EXPECT_NE(hits[0].first, hits[1].first);  // both カ words
+  EXPECT_EQ(hits[2], (Hit{id(3), 2}));
+  EXPECT_EQ(hits[3], (Hit{id(4), 3}));
+  EXPECT_EQ(ReadingHits(0, {15}).size(), 2u);
+  EXPECT_EQ(ReadingHits(0, {15, 5, 5}), (std::vector<Hit>{hits[0], hits[1], {id(2), 2}}));
+  EXPECT_EQ(ReadingHits(0, {16, 15}), (std::vector<Hit>{{id(6), 1}}));
+  EXPECT_TRUE(ReadingHits(0, {18}).empty());  // no bucket
+  EXPECT_TRUE(ReadingHits(4, {15}).empty());  // dictionary 4 has no readings
+}
+
+TEST_F(SearchTest, GivenNamesCombineReadingChoicesPerCharacter) {
+  const std::vector<testing::NameCharSpec> chars = {
+      {0x89D4, {{70, 69}, {15}}},  // 花: ハナ, カ
+      {0x8E71, {{19}, {36}}},      // 子: コ, シ
+      {0x91BE, {{50}}},            // 太: タ
+  };
+  const std::vector<testing::NameSpec> names = {
+      {{70, 69, 19}, 1},  // ハナコ
+      {{70, 69}, 2},      // ハナ
+      {{15, 19}, 1},      // カコ
+      {{102, 7, 19}, 2},  // ユウコ: the accented ウ stays apart
+      {{102, 7}, 1},      // ユウ
+  };
+  Load(DictionaryImage::Minimal().Set(8, testing::BuildGivenNames(chars, names)));
+  // Names sorted by reading: カコ 0, ハナ 1, ハナコ 2, ユウ 3, ユウコ 4.
+  auto name = [](uint32_t i) { return MakeWordId(kGivenNames, i); };
+  EXPECT_EQ(SurfaceHits(kGivenNames, Sjis("花子あ")),
+            (std::vector<Hit>{{name(1), 1}, {name(2), 2}, {name(0), 2}}));
+  EXPECT_TRUE(SurfaceHits(kGivenNames, Sjis("あ花")).empty());  // the run must start with a listed kanji
+  EXPECT_EQ(ReadingHits(kGivenNames, {70, 69, 19, 5}), (std::vector<Hit>{{name(1), 2}, {name(2), 3}}));
+  EXPECT_EQ(WordPos(name(2)), 6);
+  EXPECT_EQ(WordAccent(name(2)), 1);
+  EXPECT_EQ(WordAccent(name(9)), 0x80);
+  uint8_t reading[8];
+  ASSERT_EQ(WordReading(name(4), 8, reading), 3);
+  EXPECT_EQ(Morae(reading, reading + 3), (Morae{102, 242, 19}));
+  ASSERT_EQ(WordReading(name(3), 8, reading), 2);
+  EXPECT_EQ(Morae(reading, reading + 2), (Morae{102, 1}));  // accent on ユ: ウ merges
+}
+
+TEST_F(SearchTest, TemporaryWordsAreSortedBySurfaceAndEmptiedOnRequest) {
+  Load(DictionaryImage::Minimal());
+  ClearTemporaryWords();
+  const Units chunk = Sjis("ラジオとラジカセ");
+  const int64_t radio = AddTemporaryWord(chunk.data(), 0, 3, 0, nullptr, 1);
+  const int64_t ra = AddTemporaryWord(chunk.data(), 0, 1, 0, nullptr, 0x80);
+  const uint8_t given[] = {110, 46, 15, 38, 0};
+  const int64_t radicase = AddTemporaryWord(chunk.data(), 4, 4, 0, given, 3);
+  ASSERT_EQ(radio, 0x70000001);
+  ASSERT_EQ(ra, 0x70000002);
+  ASSERT_EQ(radicase, 0x70000003);
+  EXPECT_EQ(SurfaceHits(kTemporaryWords, Sjis("ラジオです")), (std::vector<Hit>{{0x70000002u, 1}, {0x70000001u, 3}}));
+  EXPECT_EQ(SurfaceHits(kTemporaryWords, Sjis("ラジカセ")), (std::vector<Hit>{{0x70000002u, 1}, {0x70000003u, 4}}));
+  uint8_t reading[8];
+  ASSERT_EQ(WordReading(0x70000001, 8, reading), 3);
+  EXPECT_EQ(Morae(reading, reading + 3), (Morae{110, 46, 9}));
+  EXPECT_EQ(WordLength(0x70000003), 4);
+  EXPECT_EQ(WordAccent(0x70000001), 1);
+  EXPECT_EQ(AddTemporaryWord(Sjis("漢字").data(), 0, 2, 0, nullptr, 0), -1);  // no kana, no reading
+  EXPECT_EQ(AddTemporaryWord(chunk.data(), 0, 256, 0, given, 0), -1);
+  ClearTemporaryWords();
+  EXPECT_TRUE(SurfaceHits(kTemporaryWords, Sjis("ラジオ")).empty());
+  EXPECT_EQ(WordLength(0x70000001), -1);
+}
+
+}  // namespace
+}  // namespace pelorin::analysis
