@@ -107,11 +107,27 @@ int WordPos(uint32_t id);
 // Accent type 0..7, 0x80 for none (129 for a user phrase); a character gives
 // its character attribute.
 int WordAccent(uint32_t id);
-// Small per-dictionary flags (see the record layouts in dictionary_words.cpp):
-// dictionaries 0..2 the four flag bits of the reading-index entry, 3 bit 0 the
-// flag (bit 9 of the third word) and bit 1 the word-cost attribute (bit 14),
-// 4 and 5 bits 13..15 of the second word; 0 elsewhere.
+// Flags of dictionaries 0..2 (carried by the word's reading-index entry).
+enum WordFlag : int {
+  kFlagPairing = 1,         // pairing attribute of dictionary 1 (homograph selection)
+  kFlagCostAttribute = 2,   // the attribute the lattice's word cost consults (kana-written word)
+  kFlagSequentialVoicing = 4,  // rendaku attribute for compounds
+  kFlagKanaPreference = 8,  // preferred when the text is written in kana
+};
+// Small per-dictionary flags (record layouts in word_dictionary.cpp):
+// dictionaries 0..2 the WordFlag bits; dictionary 3 bit 0 its flag (bit 9 of
+// the third word) and bit 1 the word-cost attribute (bit 14); 0 elsewhere.
 int WordFlags(uint32_t id);
+// Joining kind (for the accent combination) and accent offset of a word of
+// dictionaries 3, 4 and 5; the offset is -1 when none. False for other ids
+// (and for parts of speech below 32 in dictionaries 4 and 5, which hold an accent).
+bool WordJoining(uint32_t id, int* joiningKind, int* accentOffset);
+// The unified word number of section 9 (homograph and phrase rules): dictionary
+// 0 counts from 0, dictionaries 1, 2, 3, 4, 5, 11 and 9 from the bases in that
+// order; -1 when the number reaches the part-of-speech base (the last one) or
+// the id has none. UnifiedPartOfSpeechNumber gives last base + part of speech.
+int32_t UnifiedWordNumber(uint32_t id);
+int32_t UnifiedPartOfSpeechNumber(int partOfSpeech);
 // The raw record of a dictionary word (0..5, 10, 11) and its width in bytes,
 // for stages that read bits of their own; nullptr otherwise.
 const uint8_t* WordRecord(uint32_t id, int* width);

@@ -5,15 +5,17 @@
 //   dictionaries 0..2, 4 bytes as one u32: bits 0..6 correction, 7..22 reading
 //     number (1-based reading-index entry, 0 = none), 23..31 part of speech.
 //     Their accent and flags ride on the reading-index entry, byte 1: bits 0..3
-//     accent (8..15 = none), bits 4..7 flags. A word without a stored reading
-//     has no accent and no flags.
+//     accent (8..15 = none), bits 4..7 flags (see WordFlag in dictionary.h). A
+//     word without a stored reading has no accent and no flags.
 //   dictionary 3, 6 bytes: u16 correction / final-change class (bits 11..15);
 //     u16 reading number (bits 0..9) / joining kind or accent type (10..12) /
 //     accent offset + 1 (13..15); u16 part of speech - 274 (0..4) /
 //     initial-change class (5..8) / flag (9) / counter accent class (10..13) /
 //     word-cost attribute (14).
 //   dictionaries 4 and 5, 4 bytes: u16 surface pool offset; u16 part of speech
-//     (0..8), accent (9..12, 8..15 = none), flags (13..15).
+//     (0..8), bits 9..12 the accent for parts of speech below 32 (8..15 = none)
+//     and the joining kind for all others (whose accent is then none), bits
+//     13..15 accent offset + 1, as in dictionary 3.
 //   dictionary 11, 4 bytes as one u32: bits 0..6 correction, 7..11 component
 //     count, 12..31 index of the first component id.
 //   user dictionary, 10 bytes: five u16 (correction, reading number, part of
@@ -208,6 +210,7 @@ int WordDictionary::Accent(uint32_t k) const {
       return offsetPlusOne == 0 ? kNoAccent : offsetPlusOne - 1;
     }
     case 4: case 5: {
+      if (PartOfSpeech(k) >= 32) return kNoAccent;  // those bits are the joining kind
       const int accent = (Le16(rec + 2) >> 9) & 0x0F;
       return accent >= 8 ? kNoAccent : accent;
     }
@@ -227,7 +230,6 @@ int WordDictionary::Flags(uint32_t k) const {
       const uint16_t word = Le16(rec + 4);
       return ((word >> 9) & 1) | (((word >> 14) & 1) << 1);
     }
-    case 4: case 5: return Le16(rec + 2) >> 13;
     default: return 0;
   }
 }

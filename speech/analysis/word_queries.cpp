@@ -179,6 +179,39 @@ const uint8_t* WordRecord(uint32_t id, int* width) {
   return d->Record(k);
 }
 
+bool WordJoining(uint32_t id, int* joiningKind, int* accentOffset) {
+  const int kind = DictionaryOf(id);
+  if (kind < 3 || kind > 5) return false;
+  uint32_t k = 0;
+  const WordDictionary* d = RecordOf(id, &k);
+  if (d == nullptr) return false;
+  if (kind != 3 && d->PartOfSpeech(k) < 32) return false;
+  const uint16_t word = Le16(d->Record(k) + 2);
+  *joiningKind = kind == 3 ? (word >> 10) & 7 : (word >> 9) & 0x0F;
+  *accentOffset = (word >> 13) - 1;
+  return true;
+}
+
+int32_t UnifiedWordNumber(uint32_t id) {
+  const HomographRuleTables& rules = HomographRules();
+  if (rules.bases.count < 8) return -1;
+  static constexpr int kBaseOrder[] = {1, 2, 3, 4, 5, kPhraseDictionary, kGivenNames};
+  const int kind = DictionaryOf(id);
+  const uint32_t record = id & 0x0FFFFFFF;
+  int64_t number = -1;
+  if (kind == 0) number = record;
+  for (int i = 0; i < 7; ++i)
+    if (kBaseOrder[i] == kind) number = static_cast<int64_t>(rules.bases[i]) + record;
+  const int64_t posBase = rules.bases[rules.bases.count - 1];
+  return number < 0 || number >= posBase ? -1 : static_cast<int32_t>(number);
+}
+
+int32_t UnifiedPartOfSpeechNumber(int partOfSpeech) {
+  const HomographRuleTables& rules = HomographRules();
+  if (rules.bases.count < 8 || partOfSpeech < 0 || partOfSpeech >= kPartOfSpeechCount) return -1;
+  return static_cast<int32_t>(rules.bases[rules.bases.count - 1]) + partOfSpeech;
+}
+
 bool CounterFields(uint32_t id, CounterWordFields* fields) {
   if (DictionaryOf(id) != kDictionary3) return false;
   uint32_t k = 0;

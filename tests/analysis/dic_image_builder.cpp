@@ -298,7 +298,8 @@ BuiltDictionary BuildShortDictionary(int number, const std::vector<WordSpec>& wo
   for (size_t k = 0; k < words.size(); ++k) {
     const WordSpec& word = words[s.order[k]];
     w.U16(static_cast<uint32_t>(s.offsets[k]));
-    w.U16(static_cast<uint32_t>(word.partOfSpeech) | AccentNibble(word.accent) << 9 | (word.flags & 7) << 13);
+    const int middle = word.partOfSpeech < 32 ? AccentNibble(word.accent) : word.joiningKind;
+    w.U16(static_cast<uint32_t>(word.partOfSpeech) | middle << 9 | (word.accentOffset + 1) << 13);
   }
   w.U32(static_cast<uint32_t>(s.pool.size()));
   w.Append(s.pool.bytes());

@@ -39,7 +39,9 @@ struct WordSpec {
   Morae reading;        // empty: no stored reading (made from the kana surface)
   int partOfSpeech = 0;
   int accent = 0x80;    // 0..7, 0x80 none (the user dictionary stores the byte)
-  int flags = 0;        // dictionaries 0..2: 4 bits; 4 and 5: 3 bits
+  int flags = 0;        // dictionaries 0..2: 4 bits
+  int joiningKind = 0;  // dictionaries 4 and 5, parts of speech from 32 on
+  int accentOffset = -1;  // dictionaries 4 and 5, -1 none
   uint16_t counterBits[3] = {0, 0, 0};  // dictionary 3: extra bits OR-ed into the three words
   std::vector<uint32_t> components;     // dictionary 11
 };

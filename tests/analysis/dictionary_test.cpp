@@ -294,7 +294,14 @@ TEST_F(DictionaryTest, CounterPhraseAndShortDictionaries) {
   prefix.counterBits[1] = 1 << 10;  // accent type 1
   const auto dic3 = BuildIndexedDictionary(3, {counter, prefix});
 
-  const std::vector<WordSpec> dic5 = {Word("１", {6, 51}, 30, 2), Word("一", {}, 30)};  // イチ
+  std::vector<WordSpec> dic5 = {Word("１", {6, 51}, 30, 2), Word("一", {}, 30)};  // イチ
+  WordSpec come;
+  come.surface = {0x9788};  // 来
+  come.reading = {18};      // ケ
+  come.partOfSpeech = 195;
+  come.joiningKind = 5;
+  come.accentOffset = 1;
+  dic5.push_back(come);
   WordSpec phrase = Word("東京", {});
   phrase.components = {MakeWordId(0, 7), MakeWordId(3, 1)};
   image_ = DictionaryImage::Minimal()
@@ -322,6 +329,10 @@ TEST_F(DictionaryTest, CounterPhraseAndShortDictionaries) {
   EXPECT_FALSE(CounterFields(MakeWordId(0, 0), &f));
 
   // Dictionary 4 reads its kana surface; dictionary 5 keeps a reading table.
+  int joining = 0, offset = 0;
+  ASSERT_TRUE(WordJoining(counterId, &joining, &offset));
+  EXPECT_EQ(joining, 2);
+  EXPECT_EQ(offset, 2);
   const uint32_t rep = RepresentativeWord(93);
   ASSERT_NE(rep, kNoWord);
   EXPECT_EQ(DictionaryOf(rep), 4);
@@ -332,6 +343,12 @@ TEST_F(DictionaryTest, CounterPhraseAndShortDictionaries) {
   const uint32_t one = MakeWordId(5, 0);  // １ sorts before 一
   EXPECT_EQ(Reading(one), (Morae{6, 51}));
   EXPECT_EQ(WordAccent(one), 2);
+  EXPECT_FALSE(WordJoining(one, &joining, &offset));  // a numeral keeps an accent there
+  const uint32_t kita = MakeWordId(5, 2);            // 来 (function word): joining kind instead
+  EXPECT_EQ(WordAccent(kita), 0x80);
+  ASSERT_TRUE(WordJoining(kita, &joining, &offset));
+  EXPECT_EQ(joining, 5);
+  EXPECT_EQ(offset, 1);
   EXPECT_EQ(Reading(MakeWordId(5, 1)), Morae{});  // 一 without a stored reading is no kana
 
   const uint32_t phraseId = MakeWordId(kPhraseDictionary, 0);
@@ -391,8 +408,24 @@ TEST_F(DictionaryTest, RuleSectionsAreReadable) {
   endings.U16(2);
   endings.U8(0x31), endings.U8(3), endings.U8(10);  // ン after an a-vowel mora, distance 3
   endings.U8(0x10), endings.U8(241);                // any mora, distance 1
-  image_ = DictionaryImage::Minimal().Set(10, boundary.bytes()).Set(11, particles.bytes()).Set(12, endings.bytes()).Build();
+  testing::ByteWriter homographs;  // bases of dictionaries 1, 2, 3, 4, 5, 11, 9 and the patterns
+  homographs.U16(8);
+  for (uint16_t base : {60000, 100, 200, 300, 400, 500, 600, 65238}) homographs.U16(base);
+  for (int i = 0; i < 4; ++i) homographs.U16(0);
+  image_ = DictionaryImage::Minimal()
+               .Set(9, homographs.bytes())
+               .Set(10, boundary.bytes())
+               .Set(11, particles.bytes())
+               .Set(12, endings.bytes())
+               .Build();
   ASSERT_EQ(Load(image_), 0);
+  EXPECT_EQ(UnifiedWordNumber(MakeWordId(0, 42)), 42);
+  EXPECT_EQ(UnifiedWordNumber(MakeWordId(2, 3)), 103);
+  EXPECT_EQ(UnifiedWordNumber(MakeWordId(kGivenNames, 1)), 601);
+  EXPECT_EQ(UnifiedWordNumber(MakeWordId(1, 5238)), -1);  // reaches the pattern base
+  EXPECT_EQ(UnifiedWordNumber(MakeWordId(1, 5)), 60005);
+  EXPECT_EQ(UnifiedWordNumber(CharId(0x938C)), -1);
+  EXPECT_EQ(UnifiedPartOfSpeechNumber(6), 65244);
   const U16Run rules = BoundaryRulesFor(20);
   ASSERT_EQ(rules.count, 2u);
   EXPECT_EQ(rules[0], 8);
