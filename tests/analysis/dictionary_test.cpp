@@ -125,10 +125,13 @@ TEST_F(DictionaryTest, RefusesMalformedImages) {
 TEST_F(DictionaryTest, UserDictionaryHeaderKind) {
   image_ = DictionaryImage::Minimal().Build();
   const Bytes body = BuildIndexedDictionary(10, {Word("東", {54, 7})}).body;
-  EXPECT_EQ(Load(image_, testing::UserDictionaryImage(body, 14)), 0);
-  EXPECT_EQ(Load(image_, testing::UserDictionaryImage(body, 15)), 0);
+  user_ = testing::UserDictionaryImage(body, 14);
+  EXPECT_EQ(Load(image_, user_), 0);
+  user_ = testing::UserDictionaryImage(body, 15);
+  EXPECT_EQ(Load(image_, user_), 0);
   EXPECT_EQ(RecordCount(kUserDictionary), 1u);
-  EXPECT_EQ(Load(image_, testing::UserDictionaryImage(body, 13)), kLoadMalformed);
+  user_ = testing::UserDictionaryImage(body, 13);
+  EXPECT_EQ(Load(image_, user_), kLoadMalformed);
   Bytes cut = testing::UserDictionaryImage(body, 15);
   cut.resize(cut.size() - 4);
   EXPECT_EQ(Load(image_, cut), kLoadMalformed);
@@ -142,7 +145,8 @@ TEST_F(DictionaryTest, UserDictionaryHeaderKind) {
 }
 
 TEST_F(DictionaryTest, MissingLatinTablesForceReadAlphaToNine) {
-  ASSERT_EQ(Load(DictionaryImage::Minimal().Build()), 0);
+  image_ = DictionaryImage::Minimal().Build();
+  ASSERT_EQ(Load(image_), 0);
   EXPECT_FALSE(HasLatinTables());
   EXPECT_EQ(AnalysisOption(kOptionReadAlpha), 9);
   EXPECT_EQ(SetAnalysisOption(kOptionReadAlpha, 1), -1);
@@ -155,7 +159,8 @@ TEST_F(DictionaryTest, MissingLatinTablesForceReadAlphaToNine) {
   latin.U16(0);
   latin.U32(2);
   latin.U16(0xBEEF);
-  ASSERT_EQ(Load(DictionaryImage::Minimal().Set(13, latin.bytes()).Build()), 0);
+  image_ = DictionaryImage::Minimal().Set(13, latin.bytes()).Build();
+  ASSERT_EQ(Load(image_), 0);
   EXPECT_TRUE(HasLatinTables());
   EXPECT_EQ(AnalysisOption(kOptionReadAlpha), 1);
   EXPECT_EQ(SetAnalysisOption(kOptionReadAlpha, 0), 0);
