@@ -2,6 +2,7 @@
 
 #include "frame/sign_table.h"
 #include "pelorin.h"
+#include "synthesis/synthesis.h"
 
 namespace pelorin {
 
@@ -95,6 +96,13 @@ int ApplyToSynthesis(const ParamBlock& block, SynthesisSettings& synthesis) {
     set(kEngineFilter, v[kFilter] ? 4 : 0);
     set(kEngineReset, 0);
     return result;
+}
+
+int ApplyToSynthesisEngine(const ParamBlock& block) {
+    struct Engine : SynthesisSettings {
+        int SetEngineParam(int id, int value) override { return synthesis::SetEngineParam(id, value); }
+    } engine;
+    return ApplyToSynthesis(block, engine);
 }
 
 }  // namespace pelorin

@@ -34,6 +34,9 @@ void ApplyToAnalysis(const ParamBlock& block, AnalysisSettings& analysis);
 // the engine refused a value (callers ignore it; the other steps still run).
 int ApplyToSynthesis(const ParamBlock& block, SynthesisSettings& synthesis);
 
+// The same, applied to the linked synthesis engine.
+int ApplyToSynthesisEngine(const ParamBlock& block);
+
 }  // namespace pelorin
 
 #endif

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "common/scramble.h"
+#include "frame/apply_params.h"
 #include "frame/beep_cache.h"
 #include "frame/data_files.h"
 #include "frame/engine_state.h"
@@ -55,14 +56,13 @@ int LoadDictionaries() {
 int LoadStartupVoice() {
     EngineState& e = Engine();
     int rc = LoadVoiceSet(e.master[0].value[kKind]);
-    if (rc == PL_OK) return rc;
-    for (int kind = 0; kind <= kMaxKind; ++kind) {
+    for (int kind = 0; rc != PL_OK && kind <= kMaxKind; ++kind) {
         rc = LoadVoiceSet(kind);
         if (rc == PL_OK) {
             for (int ch = 0; ch < e.channelCount; ++ch) e.master[ch].value[kKind] = kind;
-            return rc;
         }
     }
+    if (rc == PL_OK) ApplyToSynthesisEngine(e.master[0]);
     return rc;
 }
 

@@ -4,26 +4,52 @@
 #include "frame/data_files.h"
 #include "frame/engine_state.h"
 #include "pelorin.h"
+#include "synthesis/synthesis.h"
 
 namespace pelorin {
 
 namespace {
 
-// Reads one whole voice file into its region and descrambles it.  A file
-// that grew beyond its region since sizing is refused like a missing one:
-// reading it would run past the region.
-int ReadVoiceRegion(int kind, VoicePart part, Region region, int* bytesRead = nullptr) {
-    EngineState& e = Engine();
-    const long long length = ReadWholeFile(DataFilePath(VoiceFileName(kind, part)), e.region[region],
-                                           static_cast<std::size_t>(e.regionSize[region]));
-    if (length < 0) return MissingVoicePartCode(part);
-    ScrambleBytes(e.region[region], static_cast<std::size_t>(length));
-    if (bytesRead) *bytesRead = static_cast<int>(length);
+// The four voice files read whole, with their regions, in loading order.
+struct RegionFile {
+    VoicePart part;
+    Region region;
+};
+constexpr RegionFile kRegionFiles[] = {
+    {VoicePart::Header, kRegionVoiceHeader},
+    {VoicePart::Duration, kRegionVoiceDuration},
+    {VoicePart::Pitch, kRegionVoicePitch},
+    {VoicePart::Features, kRegionVoiceFeatures},
+};
+
+std::string VoicePath(int kind, VoicePart part) {
+    return DataFilePath(VoiceFileName(kind, part));
+}
+
+// Tests every file of the kind before anything is read, so that a kind with
+// a missing or oversized file leaves the loaded voice as it was.  Codes in
+// loading order: header, duration, pitch, features, waveforms, join costs.
+int CheckLoadable(int kind) {
+    const EngineState& e = Engine();
+    for (const RegionFile& f : kRegionFiles) {
+        const long long length = FileLength(VoicePath(kind, f.part));
+        if (length < 0 || length > e.regionSize[f.region]) return MissingVoicePartCode(f.part);
+    }
+    for (VoicePart part : {VoicePart::Waveforms, VoicePart::JoinCosts}) {
+        if (FileLength(VoicePath(kind, part)) < 0) return MissingVoicePartCode(part);
+    }
     return PL_OK;
 }
 
 OpenFile OpenVoiceFile(int kind, VoicePart part) {
-    return OpenFile(std::fopen(DataFilePath(VoiceFileName(kind, part)).c_str(), "rb"));
+    return OpenFile(std::fopen(VoicePath(kind, part).c_str(), "rb"));
+}
+
+// The shelving filter that suits each recorded speaker; other kinds keep
+// whatever filter was designed last.
+void DesignFilterFor(int kind) {
+    if (kind == 0 || kind == 2) synthesis::DesignShelvingFilter(2000, 0, 5);
+    if (kind == 1 || kind == 3) synthesis::DesignShelvingFilter(1000, 0, 5);
 }
 
 }  // namespace
@@ -31,15 +57,22 @@ OpenFile OpenVoiceFile(int kind, VoicePart part) {
 int LoadVoiceSet(int kind) {
     EngineState& e = Engine();
     if (e.loadedKind == kind) return PL_OK;
-    // The regions are about to be overwritten: whatever was loaded is gone.
-    e.loadedKind = -1;
-    int headerBytes = 0;
-    int rc = ReadVoiceRegion(kind, VoicePart::Header, kRegionVoiceHeader, &headerBytes);
-    if (rc == PL_OK) rc = ReadVoiceRegion(kind, VoicePart::Duration, kRegionVoiceDuration);
-    if (rc == PL_OK) rc = ReadVoiceRegion(kind, VoicePart::Pitch, kRegionVoicePitch);
-    if (rc == PL_OK) rc = ReadVoiceRegion(kind, VoicePart::Features, kRegionVoiceFeatures);
+    int rc = CheckLoadable(kind);
     if (rc != PL_OK) return rc;
 
+    // The regions are about to be overwritten: nothing is loaded until the
+    // engine has taken the new images.
+    synthesis::UnloadVoice();
+    e.loadedKind = -1;
+    int bytes[std::size(kRegionFiles)] = {};
+    for (std::size_t i = 0; i < std::size(kRegionFiles); ++i) {
+        const RegionFile& f = kRegionFiles[i];
+        const long long length = ReadWholeFile(VoicePath(kind, f.part), e.region[f.region],
+                                               static_cast<std::size_t>(e.regionSize[f.region]));
+        if (length < 0) return MissingVoicePartCode(f.part);
+        ScrambleBytes(e.region[f.region], static_cast<std::size_t>(length));
+        bytes[i] = static_cast<int>(length);
+    }
     OpenFile waveforms = OpenVoiceFile(kind, VoicePart::Waveforms);
     if (!waveforms) return PL_ERR_NO_VOICE_WAVEFORMS;
     e.swdFile = std::move(waveforms);
@@ -47,13 +80,29 @@ int LoadVoiceSet(int kind) {
     if (!joinCosts) return PL_ERR_NO_VOICE_JOIN_COSTS;
     e.diffFile = std::move(joinCosts);
 
-    e.loadedHeaderBytes = headerBytes;
+    if (synthesis::LoadVoice(e.region[kRegionVoiceHeader], bytes[0], bytes[1], e.region[kRegionVoiceDuration],
+                             e.region[kRegionVoicePitch], bytes[2], kind) != 0) {
+        return PL_ERR_VOICE_INIT;
+    }
+    if (synthesis::UnitIndexSize() > static_cast<std::size_t>(kSynthesisWorkSize)) {
+        synthesis::UnloadVoice();
+        return PL_ERR_MEMORY;
+    }
+    synthesis::SetWaveformsInMemory(0);
+    if (synthesis::BuildUnitIndex(e.region[kRegionSynthesisWork], kSynthesisWorkSize, e.region[kRegionVoiceFeatures],
+                                  bytes[3], e.swdFile.get(), e.diffFile.get()) != 0) {
+        synthesis::UnloadVoice();
+        return PL_ERR_VOICE_INIT;
+    }
+    DesignFilterFor(kind);
+    e.loadedHeaderBytes = bytes[0];
     e.loadedKind = kind;
     return PL_OK;
 }
 
 void UnloadVoiceSet() {
     EngineState& e = Engine();
+    synthesis::UnloadVoice();
     e.swdFile.reset();
     e.diffFile.reset();
     e.loadedKind = -1;
@@ -64,7 +113,7 @@ int CheckVoiceFiles(int kind) {
     static constexpr VoicePart kOrder[] = {VoicePart::Header, VoicePart::Features, VoicePart::Waveforms,
                                            VoicePart::JoinCosts, VoicePart::Pitch, VoicePart::Duration};
     for (VoicePart part : kOrder) {
-        if (FileLength(DataFilePath(VoiceFileName(kind, part))) < 0) return MissingVoicePartCode(part);
+        if (FileLength(VoicePath(kind, part)) < 0) return MissingVoicePartCode(part);
     }
     return PL_OK;
 }

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "common/scramble.h"
+#include "synthesis/test_voice.h"
 
 namespace pelorin::testing {
 
@@ -51,15 +52,17 @@ std::vector<std::string> VoiceFileNames(int kind) {
     return {p + "shn.dat", p + "dur.dat", p + "f0.dat", p + "ext.dat", p + "swd.dat", p + "diff.dat"};
 }
 
-void DataFolder::WriteVoice(int kind, int speedBase, std::size_t headerSize) {
+void DataFolder::WriteVoice(int kind, int speedBase) {
+    synthesis::testing::TestVoice voice = synthesis::testing::CompleteVoice();
+    for (int level = 0; level < 10; ++level) voice.vowelOffsetMs[level] = speedBase + level;
     const std::vector<std::string> names = VoiceFileNames(kind);
-    std::vector<std::uint8_t> header(headerSize, 0);
-    for (int level = 0; level < 10 && 172 + 4 * level + 4 <= static_cast<int>(headerSize); ++level) {
-        const std::int32_t value = speedBase + level;
-        std::memcpy(&header[172 + 4 * level], &value, sizeof value);
-    }
-    Write(names[0], header);
-    for (std::size_t i = 1; i < names.size(); ++i) WriteSized(names[i], 40 + 4 * i);
+    Write(names[0], voice.HeaderImage());
+    Write(names[1], voice.DurationImage());
+    Write(names[2], voice.PitchImage());
+    Write(names[3], voice.FeatureImage());
+    // The two files read on demand are not scrambled.
+    Write(names[4], voice.WaveformFile(), false);
+    Write(names[5], voice.JoinCostFile(), false);
 }
 
 void DataFolder::WriteMinimal() {

@@ -20,6 +20,7 @@ public:
     // The folder without a trailing separator.
     std::string Path() const { return root_.string(); }
     std::string PathWithSeparator() const;
+    std::string FilePath(const std::string& name) const { return (root_ / name).string(); }
 
     // Writes `bytes` as file `name`; `scrambled` stores them as the library
     // expects files that it reads whole.
@@ -27,9 +28,9 @@ public:
     void WriteSized(const std::string& name, std::size_t size);
     void Remove(const std::string& name);
 
-    // The six voice files of `kind`; the header holds the ten speed-table
-    // values `speedBase`, `speedBase + 1`, ... at offset 172.
-    void WriteVoice(int kind, int speedBase = 0, std::size_t headerSize = 256);
+    // The six files of a small synthetic voice as `kind`; its header holds
+    // the ten speed-table values `speedBase`, `speedBase + 1`, ...
+    void WriteVoice(int kind, int speedBase = 0);
     // The system dictionary (any bytes: start-up only reads it).
     void WriteSystemDictionary(std::size_t size = 64) { WriteSized("pldicsys.dat", size); }
     // Voices of kinds 0 and 1 and the system dictionary.

@@ -2,6 +2,8 @@
 // region sizes and the size formula.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data_folder.h"
 #include "frame/engine_state.h"
 #include "pelorin.h"
@@ -90,15 +92,18 @@ TEST(Sizing, EmptyHeaderFilesCountAsMissing) {
 
 TEST(Sizing, SizeIsRegionsPlusFixedPlusChannelTexts) {
     DataFolder folder;
-    folder.WriteVoice(0, 0, 230);   // header 230 → 232
-    folder.WriteVoice(17, 0, 301);  // the largest header of all kinds decides: 301 → 304
-    folder.WriteSystemDictionary(1001);  // → 1004
-    folder.WriteSized("plnpm.dat", 10);  // → 12
-    folder.WriteSized("plnpm.lst", 5);   // → 8
-    folder.WriteSized("plbeep00.wav", 99);  // → 100
+    folder.WriteVoice(0);
+    folder.WriteVoice(17);
+    const int header = static_cast<int>(std::filesystem::file_size(folder.FilePath("plf22k.dat")));
+    folder.WriteSized("pl17shn.dat", header + 5);  // the largest header of all kinds decides
+    folder.WriteSystemDictionary(1001);
+    folder.WriteSized("plnpm.dat", 10);
+    folder.WriteSized("plnpm.lst", 5);
+    folder.WriteSized("plbeep00.wav", 99);
     folder.WriteSized("plbeep07.wav", 50);
-    // Other voice files: duration 44, pitch 48, features 52 (all kinds alike).
-    const int dataRegions = 304 + 52 + 44 + 48 + 1004 + 12 + 8 + 100;
+    auto size = [&](const char* name) { return Align4(static_cast<int>(std::filesystem::file_size(folder.FilePath(name)))); };
+    const int dataRegions = Align4(header + 5) + size("plfext.dat") + size("plfdur.dat") + size("plff0.dat") +
+                            1004 + 12 + 8 + 100;
 
     for (int textCapacity : {1, 400, 0x100000}) {
         int size1 = 0, size2 = 0, size48 = 0;

@@ -2,6 +2,7 @@
 // regions, the calls that work without initialisation.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -127,8 +128,9 @@ TEST(Startup, ReportsFilesThatVanishedOrGrewAfterSizing) {
         // A header larger than its region is refused rather than read past it.
         {"headers grown",
          [](DataFolder& f) {
-             f.WriteSized("plf22k.dat", 4096);
-             f.WriteSized("plm22k.dat", 4096);
+             const auto grown = std::filesystem::file_size(f.FilePath("plf22k.dat")) + 8;
+             f.WriteSized("plf22k.dat", grown);
+             f.WriteSized("plm22k.dat", grown);
          },
          PL_ERR_NO_VOICE_HEADER},
         {"waveforms removed",
