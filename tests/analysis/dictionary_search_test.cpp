@@ -179,3 +179,76 @@ TEST_F(SearchTest, TemporaryWordsAreSortedBySurfaceAndEmptiedOnRequest) {
 
 }  // namespace
 }  // namespace pelorin::analysis
+
+namespace pelorin::analysis {
+namespace {
+
+// Damaged images: every single-byte change or cut of a populated image is
+// either refused with -4 or loads into state whose queries stay inside the
+// image (the sanitizer build turns any stray read into a failure).
+TEST(DamagedImages, AreRefusedOrStayInsideTheImage) {
+  std::vector<WordSpec> words;
+  for (int i = 0; i < 40; ++i) {
+    WordSpec w;
+    w.surface = {static_cast<uint16_t>(0x82A0 + i % 7), static_cast<uint16_t>(0x9040 + i % 5)};
+    w.reading = {static_cast<uint8_t>(15 + i % 4), static_cast<uint8_t>(35 + i % 9)};
+    w.partOfSpeech = i;
+    words.push_back(w);
+  }
+  WordSpec phrase;
+  phrase.surface = {0x82A0, 0x82A1};
+  phrase.components = {MakeWordId(0, 1)};
+  const Bytes pristine =
+      DictionaryImage::Minimal()
+          .Set(1, BuildIndexedDictionary(0, words).body)
+          .Set(4, [&] {
+            std::vector<WordSpec> counters = words;
+            for (auto& w : counters) w.partOfSpeech = 280;
+            return BuildIndexedDictionary(3, counters).body;
+          }())
+          .Set(7, testing::BuildCharTable({{0x938C, {54, 7}, 1, 0, false}, {0x8B9E, {0}, 0, 0x938C, false}}))
+          .Set(8, testing::BuildGivenNames({{0x89D4, {{70, 69}, {15}}}}, {{{70, 69}, 1}, {{15}, 0}}))
+          .Set(16, testing::BuildPhraseDictionary({phrase}).body)
+          .Build();
+  uint32_t seed = 7;
+  auto next = [&](uint32_t n) {
+    seed = seed * 1664525 + 1013904223;
+    return (seed >> 8) % n;
+  };
+  const Units text = Sjis("あ東花京");
+  const Morae reading = {15, 35, 36};
+  int loaded = 0;
+  for (int round = 0; round < 400; ++round) {
+    Bytes image = pristine;
+    if (round % 10 == 9)
+      image.resize(next(static_cast<uint32_t>(image.size())) & ~3u);
+    else
+      image[next(static_cast<uint32_t>(image.size()))] ^= static_cast<uint8_t>(1 + next(255));
+    const int result = LoadSystemDictionary(image.data(), static_cast<uint32_t>(image.size()), nullptr, 0);
+    ASSERT_TRUE(result == 0 || result == kLoadMalformed);
+    if (result != 0) continue;
+    ++loaded;
+    for (int dictionary : {0, 3, 4, 5, 11}) {
+      for (uint32_t k = 0; k < RecordCount(dictionary); ++k) {
+        uint16_t surface[64];
+        uint8_t morae[64];
+        WordSurface(MakeWordId(dictionary, k), 64, surface);
+        WordReading(MakeWordId(dictionary, k), 64, morae);
+        WordAccent(MakeWordId(dictionary, k));
+      }
+    }
+    for (int dictionary : {0, 3, 4, 5, 9, 11}) {
+      for (int start = 0; start < 4; ++start) SurfaceHits(dictionary, Units(text.begin() + start, text.end()));
+      ReadingHits(dictionary, reading);
+    }
+    uint8_t buffer[16];
+    CharReading(0x8B9E, 16, buffer, true);
+    Units chunk = text;
+    NormalizeChunk(chunk.data(), static_cast<int>(chunk.size()));
+  }
+  UnloadDictionaries();
+  EXPECT_GT(loaded, 0);  // some damage lands where nothing checks it (costs, padding)
+}
+
+}  // namespace
+}  // namespace pelorin::analysis
