@@ -55,9 +55,9 @@ void PlaceMarks(int block) {
         }
         int period = rate / hz;
         PitchMark& m = g_marks[c.count++];
-        m.offset = static_cast<std::int16_t>(offset);
-        m.distance = static_cast<std::int16_t>(std::min<std::int64_t>(c.nextMark - c.previousMark, INT16_MAX));
-        m.period = static_cast<std::int16_t>(period);
+        m.offset = static_cast<std::int32_t>(offset);
+        m.distance = static_cast<std::int32_t>(std::min<std::int64_t>(c.nextMark - c.previousMark, INT32_MAX));
+        m.period = period;
         m.weight = 16384;
         c.previousMark = c.nextMark;
         c.nextMark += period;

@@ -8,11 +8,13 @@
 
 namespace pelorin::synthesis {
 
+// Distances and periods are held in 32 bits: at 1 Hz a period is the
+// sampling rate, which can exceed 16 bits.
 struct PitchMark {
-    std::int16_t offset;    // position in its block
-    std::int16_t distance;  // from the previous mark, in samples
-    std::int16_t period;    // to the next mark, in samples
-    std::int16_t weight;    // always 16384
+    std::int32_t offset;    // position in its block
+    std::int32_t distance;  // from the previous mark, in samples
+    std::int32_t period;    // to the next mark, in samples
+    std::int32_t weight;    // always 16384 (Q14)
 };
 
 // A run of consecutive marks in the group's mark store.  Plans are not

@@ -309,8 +309,8 @@ LoadedVoice::LoadedVoice(const TestVoice& voice, int speakerKind)
     waveFile = std::tmpfile();
     joinFile = std::tmpfile();
     std::vector<std::uint8_t> waves = voice.WaveformFile(), joins = voice.JoinCostFile();
-    std::fwrite(waves.data(), 1, waves.size(), waveFile);
-    std::fwrite(joins.data(), 1, joins.size(), joinFile);
+    if (!waves.empty()) std::fwrite(waves.data(), 1, waves.size(), waveFile);
+    if (!joins.empty()) std::fwrite(joins.data(), 1, joins.size(), joinFile);
     std::fflush(waveFile);
     std::fflush(joinFile);
     loadResult = LoadVoice(header_.data(), header_.size(), static_cast<int>(duration_.size()), duration_.data(),
