@@ -64,7 +64,8 @@ int LookupDuration(int left, int phoneme, int right, int flags, int lengthFactor
 
 int MsToTime(int ms) { return static_cast<int>(static_cast<std::int64_t>(ms) * kTimeUnitsPerSecond / 1000); }
 
-// The next phrase of the group that has morae, or -1.
+// The next phrase of the group that has morae, or -1.  A phrase counts as
+// the last of its group when only empty phrases follow it.
 int NextSpokenPhrase(const GroupRecord& g, int phrase) {
     for (int p = phrase + 1; p <= g.firstPhrase + g.phraseCount - 1; ++p) {
         if (phrases[p].moraCount > 0) return p;
@@ -113,6 +114,8 @@ int TimePhrase(const GroupRecord& g, int phraseIndex, bool lastGroup, int vowelO
         int lookAhead = MoraConsonant(code) != 0 ? MoraConsonant(code) : MoraVowel(code);
         list[n + 1] = {lookAhead, kFlagLookAhead};
     }
+    // After a pause the after-pause bit is added to entry 2; otherwise
+    // entries 0 and 1 are overwritten with the look-ahead flag alone.
     if (list[0].phoneme == kPhShortPause) {
         if (n + 1 >= 2) list[2].flags |= kFlagAfterPause;
     } else {

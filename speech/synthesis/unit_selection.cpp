@@ -495,6 +495,8 @@ int SelectUnits(int groupIndex, const SelectedUnit** units, int* count) {
                 c[j].pathCost = kCostFail;
                 continue;
             }
+            // Without a usable predecessor the path stays at 100,000,000 and
+            // points back to the first candidate.
             int best = kNoPredecessor;
             for (int k = 0; k < m; ++k) {
                 if (prev[k].pathCost >= kCostFail) continue;

@@ -82,7 +82,8 @@ int SourcePeriod(const UnitView& u, int k) {
     return u.Mark(n - 1) - u.Mark(n - 2);
 }
 
-// Spreads s source periods from f over the marks of `plan`.
+// Spreads s source periods from f over the marks of `plan`.  A source index
+// beyond the unit's last mark (a plan with no periods left) plays the last.
 void AppendPlan(const MarkRange& plan, int f, int s, int n, int* count) {
     const int m = plan.count;
     int next = 0;
@@ -274,6 +275,7 @@ void RenderUnchanged(const SelectedUnit& s, const std::uint8_t* raw, RenderedUni
             r->fadeOut = lastPeriod;
             break;
     }
+    // Fades, like windows, are at most 1024 samples long.
     r->fadeIn = std::min(r->fadeIn, kMaxWindow);
     r->fadeOut = std::min(r->fadeOut, kMaxWindow);
 }

@@ -219,6 +219,11 @@ TEST_F(WaveformTest, WarningsFromParsingStopSynthesis) {
     ASSERT_EQ(Parse("ｱ.", &groups), 0);  // the next sentence starts clean
     EXPECT_EQ(SynthesizeGroup(0, &blocks), 0);
     EXPECT_EQ(SynthesizeGroup(1, &blocks), 3002);
+    // A trailing group without morae is silence of lead-in and tail only.
+    ASSERT_EQ(Parse("ｱ|.", &groups), 0);
+    ASSERT_EQ(groups, 2);
+    ASSERT_EQ(SynthesizeGroup(1, &blocks), 0);
+    EXPECT_EQ(blocks, (waveform::kLeadIn + 250 * 22 + 20 * 44) / 44 + 1);
 }
 
 struct ParamCase {
