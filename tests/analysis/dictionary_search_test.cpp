@@ -122,6 +122,35 @@ TEST_F(SearchTest, ReadingSearchUsesTheFirstMoraBucketAndTheSecondMora) {
   EXPECT_TRUE(ReadingHits(4, {15}).empty());  // dictionary 4 has no readings
 }
 
+TEST_F(SearchTest, ShortAndPhraseDictionariesSearchTheSameWay) {
+  WordSpec one;
+  one.surface = Sjis("一");
+  one.reading = {6, 51};  // イチ
+  WordSpec first = one;
+  first.surface = Sjis("一日");
+  first.reading = {6, 51, 65, 51};  // イチニチ
+  WordSpec i;
+  i.surface = Sjis("い");
+  i.reading = {6};
+  WordSpec phrase;
+  phrase.surface = Sjis("東京都");
+  phrase.components = {MakeWordId(0, 1), MakeWordId(0, 2)};
+  const auto dic5 = testing::BuildShortDictionary(5, {first, one, i});
+  Load(DictionaryImage::Minimal()
+           .Set(6, dic5.body)
+           .Set(16, testing::BuildPhraseDictionary({phrase}).body));
+  const Units text = Sjis("一日");
+  auto id5 = [&](int k) { return MakeWordId(5, dic5.recordOf[k]); };
+  EXPECT_EQ(SurfaceHits(5, text), (std::vector<Hit>{{id5(1), 1}, {id5(0), 2}}));
+  // Dictionary 5 by reading: every stored reading that is a prefix, shortest first.
+  EXPECT_EQ(ReadingHits(5, {6, 51, 65, 51, 5}), (std::vector<Hit>{{id5(2), 1}, {id5(1), 2}, {id5(0), 4}}));
+  // Dictionary 4 (the representative words, stored offsets) by surface.
+  const auto reps = SurfaceHits(4, Sjis("ああい"));
+  ASSERT_EQ(reps.size(), 1u);
+  EXPECT_EQ(reps[0], (Hit{RepresentativeWord(93), 2}));
+  EXPECT_EQ(SurfaceHits(kPhraseDictionary, Sjis("東京都へ")), (std::vector<Hit>{{MakeWordId(kPhraseDictionary, 0), 3}}));
+}
+
 TEST_F(SearchTest, GivenNamesCombineReadingChoicesPerCharacter) {
   const std::vector<testing::NameCharSpec> chars = {
       {0x89D4, {{70, 69}, {15}}},  // 花: ハナ, カ
