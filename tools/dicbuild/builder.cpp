@@ -1,0 +1,157 @@
+#include "builder.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+#include "chartable.h"
+#include "connection.h"
+#include "inventory.h"
+#include "names.h"
+#include "rules.h"
+#include "unidic.h"
+
+namespace dicbuild {
+
+namespace {
+
+constexpr std::size_t kMaxRecords = 0xFFFF;
+
+void ByFrequency(WordList& words) {
+    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.cost < b.cost; });
+}
+
+// Keeps the `limit` most frequent words (and every word a fixed entry names);
+// the rest are returned.
+WordList TakeMostFrequent(WordList& words, std::size_t limit) {
+    ByFrequency(words);
+    WordList kept, rest;
+    std::size_t fixedCount = 0;
+    for (const Word& w : words) fixedCount += w.fixedSlots.empty() ? 0 : 1;
+    for (Word& w : words) {
+        bool fixed = !w.fixedSlots.empty();
+        if (fixed || kept.size() + fixedCount < limit) {
+            if (fixed) --fixedCount;
+            kept.push_back(std::move(w));
+        } else {
+            rest.push_back(std::move(w));
+        }
+    }
+    words = std::move(kept);
+    return rest;
+}
+
+void AddCostEntries(const WordList& words, std::uint32_t dictionary, std::vector<CostEntry>& costs) {
+    for (std::size_t r = 0; r < words.size(); ++r)
+        if (words[r].costAdjust != 0)
+            costs.push_back({dictionary << 28 | static_cast<std::uint32_t>(r), words[r].costAdjust});
+}
+
+void SetCostAdjustments(WordList& words) {
+    for (Word& w : words)
+        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.cost);
+}
+
+// Verbs of saying and thinking also take a と-phrase as a dependent.
+std::vector<ParticleMask> QuotingVerbMasks(SjisEncoder& encoder, const WordList& inflecting, std::uint32_t base) {
+    const char* const stems[] = {"言", "い", "思", "おも", "考え", "かんがえ", "感じ", "呼", "述べ",
+                                 "答え", "話", "書", "聞", "信じ", "申", "語", "叫", "呟", "記"};
+    std::set<CodeString> wanted;
+    for (const char* s : stems) {
+        CodeString c;
+        if (encoder.Encode(s, c)) wanted.insert(c);
+    }
+    std::vector<ParticleMask> masks;
+    for (std::size_t r = 0; r < inflecting.size(); ++r) {
+        const Word& w = inflecting[r];
+        if (w.pos < 15 || w.pos > 27 || !wanted.count(w.surface)) continue;
+        if (w.pos == 15 && w.surface.size() == 1 && w.reading.size() == 1) continue;  // い of いる
+        masks.push_back({static_cast<std::uint16_t>(base + r), 0xFF});
+    }
+    return masks;
+}
+
+}  // namespace
+
+std::size_t BuildResult::Words() const {
+    std::size_t n = names;
+    for (std::size_t d : dictionaryWords) n += d;
+    return n;
+}
+
+BuildResult BuildSystemDictionary(const BuildOptions& options) {
+    SjisEncoder encoder;
+    BuildResult result;
+    Lexicon lex = ReadUniDic(options.lexiconPath, encoder);
+    result.lexiconRows = lex.rows;
+    result.droppedRows = lex.dropped;
+    std::map<Code, KanjiReadings> kanji = ReadKanjidic(options.kanjidicPath);
+
+    // The closed classes and the smaller dictionaries first: their sizes set
+    // how many words dictionary 0 can number.
+    WordList inflecting = std::move(lex.inflecting);
+    AddInflectingFixedEntries(encoder, inflecting);
+    RemoveDuplicates(inflecting);
+    WordList spareInflecting = TakeMostFrequent(inflecting, options.inflectingWords);
+    WordList affixes = AffixWords(encoder, std::move(lex.affixes), options.affixWords);
+    RemoveDuplicates(affixes);
+    WordList functions = FunctionWords(encoder, lex.functionJoining);
+    WordList numerals = NumeralWords(encoder);
+    NameSection names = BuildNameSection(encoder, lex.givenNames, kanji);
+
+    const std::size_t numbered = inflecting.size() + affixes.size() + functions.size() + numerals.size() + names.names;
+    if (numbered >= UnifiedBases::kPatternBase) throw std::runtime_error("small dictionaries too large");
+    WordList common = std::move(lex.common);
+    AddCommonFixedEntries(encoder, common);
+    RemoveDuplicates(common);
+    WordList overflow = TakeMostFrequent(common, std::min(kMaxRecords, UnifiedBases::kPatternBase - numbered));
+
+    // Dictionary 1: proper nouns, then the next most frequent common words.
+    WordList proper = std::move(lex.proper);
+    RemoveDuplicates(proper);
+    proper.insert(proper.end(), std::make_move_iterator(overflow.begin()), std::make_move_iterator(overflow.end()));
+    TakeMostFrequent(proper, kMaxRecords);
+    (void)spareInflecting;
+
+    for (WordList* d : {&common, &proper, &inflecting}) {
+        SetCostAdjustments(*d);
+        SortBySurface(*d);
+    }
+    for (WordList* d : {&affixes, &functions, &numerals}) SortBySurface(*d);
+
+    UnifiedBases bases = NumberDictionaries(common.size(), proper.size(), inflecting.size(), affixes.size(),
+                                            functions.size(), numerals.size(), names.names);
+    std::vector<CostEntry> costs;
+    AddCostEntries(common, 0, costs);
+    AddCostEntries(proper, 1, costs);
+    AddCostEntries(inflecting, 2, costs);
+
+    CharTable chars = BuildCharTable(encoder, kanji);
+    result.characterRecords = chars.records.size();
+    result.kanjiWithReading = chars.kanjiWithReading;
+
+    std::vector<std::pair<std::uint32_t, Bytes>> sections;
+    sections.emplace_back(0, ConnectionSection(std::move(costs)));
+    sections.emplace_back(1, WordDictionarySection(common, 0));
+    sections.emplace_back(2, WordDictionarySection(proper, 1));
+    sections.emplace_back(3, WordDictionarySection(inflecting, 2));
+    sections.emplace_back(4, WordDictionarySection(affixes, 3));
+    sections.emplace_back(5, ShortDictionarySection(functions, false));
+    sections.emplace_back(6, ShortDictionarySection(numerals, true));
+    sections.emplace_back(7, CharTableSection(chars));
+    sections.emplace_back(8, std::move(names.data));
+    sections.emplace_back(9, HomographSection(bases, {}));
+    sections.emplace_back(10, BoundarySection());
+    sections.emplace_back(11, ParticleMaskSection(QuotingVerbMasks(encoder, inflecting, bases.base[1])));
+    sections.emplace_back(12, LoanwordEndingSection());
+    result.image = AssembleImage(sections);
+
+    const WordList* dictionaries[6] = {&common, &proper, &inflecting, &affixes, &functions, &numerals};
+    for (int d = 0; d < 6; ++d) result.dictionaryWords[d] = dictionaries[d]->size();
+    result.names = names.names;
+    result.alignedNames = names.aligned;
+    result.nameCharacters = names.characters;
+    return result;
+}
+
+}  // namespace dicbuild

@@ -1,0 +1,34 @@
+// The whole build: sources in, scrambled image out, with the figures the
+// command prints.
+#ifndef DICBUILD_BUILDER_H
+#define DICBUILD_BUILDER_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "image.h"
+
+namespace dicbuild {
+
+struct BuildOptions {
+    std::string lexiconPath;   // UniDic lex_3_1.csv
+    std::string kanjidicPath;  // kanjidic (EUC-JP)
+    std::size_t inflectingWords = 9000;
+    std::size_t affixWords = 900;
+};
+
+struct BuildResult {
+    Bytes image;                     // unscrambled
+    std::size_t dictionaryWords[6] = {};
+    std::size_t names = 0, alignedNames = 0, nameCharacters = 0;
+    std::size_t characterRecords = 0, kanjiWithReading = 0;
+    std::size_t lexiconRows = 0, droppedRows = 0;
+    std::size_t Words() const;
+};
+
+BuildResult BuildSystemDictionary(const BuildOptions& options);
+
+}  // namespace dicbuild
+
+#endif

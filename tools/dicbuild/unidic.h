@@ -1,0 +1,74 @@
+// Reading UniDic's lexicon (lex_3_1.csv) into the builder's words: content
+// words, proper nouns, verb and adjective stems, affixes and given names,
+// each mapped onto the system's parts of speech.
+#ifndef DICBUILD_UNIDIC_H
+#define DICBUILD_UNIDIC_H
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "encoding.h"
+#include "word.h"
+
+namespace dicbuild {
+
+// One row of the lexicon, the fields the builder uses.
+struct LexRow {
+    std::string surface;
+    int leftId = 0, rightId = 0;  // context ids: words with the same ids compete directly
+    int cost = 0;
+    std::string pos1, pos2, pos3, pos4;
+    std::string cType, cForm, lemma;
+    std::string iType, iForm, fForm;
+    std::string kana;
+    std::string aType, aConType;
+};
+
+// Splits one CSV line of the lexicon (fields may be quoted); false if malformed.
+bool ParseLexLine(std::string_view line, LexRow& row);
+
+// A verb or adjective in its dictionary form split into stem and ending.
+struct StemSplit {
+    std::string stem;       // written stem (UTF-8)
+    std::string stemKana;   // its katakana reading
+    int pos = -1;           // 7, 8, 15..27; -1 when the word is not split
+};
+StemSplit SplitInflecting(const LexRow& row);
+
+// Accent of a row: the first number of aType, kNoAccent when there is none.
+std::uint8_t AccentOf(std::string_view aType);
+
+// Joining kind and offset from an accent-connection field such as
+// "動詞%F2@0,名詞%F1": the form for nouns when given, else the first one.
+void JoiningOf(std::string_view aConType, std::uint8_t& joining, std::int8_t& offset, bool& hasOffset);
+
+struct GivenName {
+    std::string surface;
+    Reading reading;
+    std::uint8_t accent = 0;
+    int cost = 0;
+};
+
+struct Lexicon {
+    WordList common;       // dictionary 0 candidates
+    WordList proper;       // dictionary 1 candidates
+    WordList inflecting;   // dictionary 2 candidates (stems)
+    WordList affixes;      // dictionary 3 candidates
+    std::vector<GivenName> givenNames;
+    // Accent-connection field of particles and auxiliaries, by surface.
+    std::map<std::string, std::string> functionJoining;
+    std::size_t rows = 0, dropped = 0;
+};
+
+// UniDic's word costs are comparable only among words with the same context
+// ids (loanwords, for one, sit at a much lower level).  The builder ranks
+// words by their cost minus the median cost of their context-id group.
+int RelativeCost(int cost, int groupMedian);
+
+Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder);
+
+}  // namespace dicbuild
+
+#endif

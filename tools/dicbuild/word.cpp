@@ -1,0 +1,38 @@
+#include "word.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+namespace dicbuild {
+
+void SortBySurface(WordList& words) {
+    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+        if (a.surface != b.surface) return a.surface < b.surface;
+        return a.cost < b.cost;
+    });
+}
+
+void RemoveDuplicates(WordList& words) {
+    std::map<std::tuple<CodeString, Reading, std::uint16_t>, std::size_t> seen;
+    WordList kept;
+    for (Word& w : words) {
+        auto key = std::make_tuple(w.surface, w.reading, w.pos);
+        auto it = seen.find(key);
+        if (it == seen.end()) {
+            seen.emplace(std::move(key), kept.size());
+            kept.push_back(std::move(w));
+            continue;
+        }
+        Word& old = kept[it->second];
+        old.fixedSlots.insert(old.fixedSlots.end(), w.fixedSlots.begin(), w.fixedSlots.end());
+        if (w.cost < old.cost) {
+            std::vector<int> slots = std::move(old.fixedSlots);
+            old = std::move(w);
+            old.fixedSlots = std::move(slots);
+        }
+    }
+    words = std::move(kept);
+}
+
+}  // namespace dicbuild

@@ -1,0 +1,50 @@
+// The builder's in-memory word: what one record of a word dictionary holds
+// before it is packed into its dictionary's record layout.
+#ifndef DICBUILD_WORD_H
+#define DICBUILD_WORD_H
+
+#include <cstdint>
+#include <vector>
+
+#include "encoding.h"
+#include "mora.h"
+
+namespace dicbuild {
+
+inline constexpr std::uint8_t kNoAccent = 8;
+
+struct Word {
+    CodeString surface;
+    Reading reading;                 // empty: read from the kana surface
+    std::uint16_t pos = 0;           // part of speech 0..297
+    std::uint8_t accent = 0;         // 0 flat, n nucleus after mora n, kNoAccent
+    std::uint8_t joining = 0;        // how a function word attaches to the accent before it
+    std::int8_t offset = 0;          // accent offset of joining kinds 4..7
+    bool hasOffset = false;
+    bool offsetFlag = false;         // suffix that opens a compound accent (dictionary 3)
+    bool rendaku = false;            // may take sequential voicing as a compound's second part
+    bool kanaPreferred = false;      // the kana spelling of a homograph
+    bool kanaWritten = false;        // no +75 when found by reading (word-cost attribute)
+    bool pairing = false;            // proper noun that takes the paired suffix reading
+    // Counter classes (dictionary 3): numeral final change, counter initial change, accent rule.
+    std::uint8_t finalClass = 0;
+    std::uint8_t initialClass = 0;
+    std::uint8_t accentClass = 0;
+    int cost = 0;                    // source word cost: lower is more frequent
+    int costAdjust = 0;              // word-cost list adjustment in units of 5 (0 = none)
+    std::vector<int> fixedSlots;     // fixed-entry numbers that name this word
+};
+
+using WordList = std::vector<Word>;
+
+// Sorts a dictionary's words by surface (16-bit code order, shorter prefix
+// first), homographs together with the most frequent first.
+void SortBySurface(WordList& words);
+
+// Drops duplicates of (surface, reading, part of speech), keeping the most
+// frequent; fixed-entry slots of dropped words move to the kept one.
+void RemoveDuplicates(WordList& words);
+
+}  // namespace dicbuild
+
+#endif
