@@ -85,22 +85,10 @@ int SourcePeriod(const UnitView& u, int k) {
 // Spreads s source periods from f over the marks of `plan`.  A source index
 // beyond the unit's last mark (a plan with no periods left) plays the last.
 void AppendPlan(const MarkRange& plan, int f, int s, int n, int* count) {
-    const int m = plan.count;
-    int next = 0;
-    auto add = [&](int k, int source) {
-        if (*count == kMaxRenderMarks) return;
+    for (int k = 0; k < plan.count && *count < kMaxRenderMarks; ++k) {
         const PitchMark& pm = marks::Mark(plan.first + k);
-        g_renderMarks[(*count)++] = RenderMark{pm.distance, pm.period, std::clamp(source, 0, n - 1)};
-    };
-    if (s == m) {
-        for (int k = 0; k < m; ++k) add(k, f + k);
-    } else if (s <= 1) {
-        for (int k = 0; k < m; ++k) add(k, f);
-    } else {
-        for (int i = 0; i < s; ++i) {
-            int last = static_cast<int>(static_cast<std::int64_t>(i) * (m - 1) / (s - 1));
-            for (; next <= last; ++next) add(next, f + i);
-        }
+        int source = std::clamp(f + SpreadSource(k, s, plan.count), 0, n - 1);
+        g_renderMarks[(*count)++] = RenderMark{pm.distance, pm.period, source};
     }
 }
 
@@ -395,6 +383,13 @@ int WindowWeight(int length, int distance) {
     const std::int64_t step = (std::int64_t{1} << 28) / length;
     const std::int64_t w = ((std::int64_t{1} << 28) - distance * step) >> 14;
     return static_cast<int>(std::max<std::int64_t>(w, 0));
+}
+
+int SpreadSource(int k, int s, int m) {
+    if (s == m) return k;
+    if (s <= 1 || m <= 1) return 0;
+    // The smallest i with floor(i (m - 1) / (s - 1)) >= k.
+    return static_cast<int>((static_cast<std::int64_t>(k) * (s - 1) + (m - 2)) / (m - 1));
 }
 
 void ClearFilterState() { g_x1 = g_x2 = g_y1 = g_y2 = 0; }

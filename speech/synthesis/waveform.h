@@ -26,6 +26,12 @@ void ClearFilterState();
 // for a window of `length` samples (cut to 1024).
 int WindowWeight(int length, int distance);
 
+// Which of s source periods (0 .. s-1) target mark k of m plays: one to one
+// when s = m, the first when s is 0 or 1, otherwise source i plays the marks
+// up to floor(i (m - 1) / (s - 1)), so long vowels repeat periods and short
+// ones skip them.
+int SpreadSource(int k, int s, int m);
+
 // The Q15 coefficients b0, b1, b2, a1, a2 of the output filter.
 void FilterCoefficients(int out[5]);
 

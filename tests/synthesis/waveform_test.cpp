@@ -226,6 +226,65 @@ TEST_F(WaveformTest, WarningsFromParsingStopSynthesis) {
     EXPECT_EQ(blocks, (waveform::kLeadIn + 250 * 22 + 20 * 44) / 44 + 1);
 }
 
+TEST(WindowWeight, FallsLinearlyInQ14) {
+    struct Case {
+        int length, distance, weight;
+    };
+    for (Case c : {Case{4, 1, 12288}, Case{4, 2, 8192}, Case{4, 3, 4096}, Case{4, 4, 0}, Case{1024, 1023, 16},
+                   Case{2000, 1, 16368}, Case{1024, 1, 16368}, Case{183, 91, 8236}}) {
+        EXPECT_EQ(waveform::WindowWeight(c.length, c.distance), c.weight) << c.length << " / " << c.distance;
+    }
+}
+
+TEST(SpreadSource, RepeatsPeriodsForLongTargetsAndSkipsForShortOnes) {
+    struct Case {
+        int s, m;
+        std::vector<int> sources;
+    };
+    const Case cases[] = {
+        {4, 4, {0, 1, 2, 3}},
+        {1, 3, {0, 0, 0}},
+        {0, 2, {0, 0}},
+        {3, 7, {0, 1, 1, 1, 2, 2, 2}},
+        {5, 3, {0, 2, 4}},
+        {2, 5, {0, 1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> got;
+        for (int k = 0; k < c.m; ++k) got.push_back(waveform::SpreadSource(k, c.s, c.m));
+        EXPECT_EQ(got, c.sources) << c.s << " over " << c.m;
+    }
+}
+
+// Peaks of the synthetic periods (cosine pulses that start at each mark)
+// in the group buffer, and the most common distance between them.
+int CommonPeakDistance(const std::int16_t* buffer, int end) {
+    std::vector<int> peaks;
+    for (int i = 1; i + 1 < end; ++i) {
+        if (buffer[i] > 6000 && buffer[i] >= buffer[i - 1] && buffer[i] > buffer[i + 1]) peaks.push_back(i);
+    }
+    std::vector<int> counts(1000, 0);
+    for (std::size_t i = 1; i < peaks.size(); ++i) {
+        int d = peaks[i] - peaks[i - 1];
+        if (d < 1000) ++counts[d];
+    }
+    return static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+TEST_F(WaveformTest, ReshapedUnitsFollowThePitchOfTheModel) {
+    // Source periods are 184 samples; the targets ask for other pitches.
+    struct Case {
+        const char* symbols;
+        int period;
+    };
+    for (Case c : {Case{"P2ｱｱｱ.", 22050 / 100}, Case{"P8ｱｱｱ.", 22050 / 150}, Case{"P9ｱｱｱ.", 22050 / 160}}) {
+        int groups = 0, blocks = 0;
+        ASSERT_EQ(Parse(c.symbols, &groups), 0);
+        ASSERT_EQ(SynthesizeGroup(0, &blocks), 0);
+        EXPECT_EQ(CommonPeakDistance(waveform::GroupBuffer(), blocks * 44), c.period) << c.symbols;
+    }
+}
+
 struct ParamCase {
     int id, value, result;
 };
