@@ -285,6 +285,26 @@ TEST_F(WaveformTest, ReshapedUnitsFollowThePitchOfTheModel) {
     }
 }
 
+TEST_F(WaveformTest, VoicedPlosivesCanKeepTheirRecordedPeriods) {
+    // "ﾊﾞ" has two recorded consonant periods of 184 samples; the target
+    // asks for 220.  With the voice's flag the consonant keeps 184.
+    for (int keep : {0, 1}) {
+        TestVoice v = CompleteVoice();
+        v.keepPlosivePeriods = keep;
+        Load(v);
+        int groups = 0, blocks = 0;
+        ASSERT_EQ(Parse("P2ﾊﾞ.", &groups), 0);
+        ASSERT_EQ(SynthesizeGroup(0, &blocks), 0);
+        const std::int16_t* b = waveform::GroupBuffer();
+        std::vector<int> peaks;
+        for (int i = 1; i + 1 < blocks * 44 && peaks.size() < 2; ++i) {
+            if (b[i] > 6000 && b[i] >= b[i - 1] && b[i] > b[i + 1]) peaks.push_back(i);
+        }
+        ASSERT_EQ(peaks.size(), 2u);
+        EXPECT_EQ(peaks[1] - peaks[0], keep ? 184 : 220) << "flag " << keep;
+    }
+}
+
 struct ParamCase {
     int id, value, result;
 };
