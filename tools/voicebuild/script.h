@@ -1,0 +1,20 @@
+// The recording script: designed lines that give every unit of the
+// inventory in its contexts, and natural sentences for the prosody models.
+#ifndef PELORIN_VOICEBUILD_SCRIPT_H
+#define PELORIN_VOICEBUILD_SCRIPT_H
+
+#include <string>
+#include <vector>
+
+namespace pelorin::voicebuild {
+
+struct ScriptLine {
+    std::string text;          // UTF-8 Japanese, one sentence
+    bool mergeGlides = false;  // the line holds ｸｧ-type morae that Open JTalk says as two
+};
+
+std::vector<ScriptLine> RecordingScript();
+
+}  // namespace pelorin::voicebuild
+
+#endif

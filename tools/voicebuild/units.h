@@ -1,0 +1,70 @@
+// Cutting the recorded utterances into the units that unit selection asks
+// for, keyed as the engine keys its targets, with pitch marks, the 56-byte
+// feature values and the spectral shape at both ends for join costs.
+#ifndef PELORIN_VOICEBUILD_UNITS_H
+#define PELORIN_VOICEBUILD_UNITS_H
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "recording.h"
+#include "signal_processing.h"
+
+namespace pelorin::voicebuild {
+
+enum UnitType : int {
+    kTypeVowel = 10,           // vowel or ﾝ, first half
+    kTypeVowelToNext = 11,     // second half of a vowel before a consonant or a pause
+    kTypeRaw = 20,             // ｯ or a devoiced mora, copied unchanged
+    kTypeVoicedCv = 31,        // voiced consonant and the first half of its vowel
+    kTypeVoicelessCv = 32,     // voiceless consonant (copied) and the first half of its vowel
+    kTypeVowelToVowel = 51,    // second half of a vowel into the first half of the next
+};
+
+// The 56-byte feature record (the target record has the same layout).
+struct FeatureRecord {
+    float pitch[3] = {};
+    std::int32_t duration[2] = {};
+    std::uint8_t left[8] = {};
+    std::uint8_t right[8] = {};
+};
+
+struct Unit {
+    int key = 0, type = 0;
+    std::shared_ptr<const std::vector<std::int16_t>> wave;  // unmasked samples, shared by aliases
+    int segStart = 0, segEnd = 0;
+    int storedLength = 0;
+    std::vector<int> marks;  // ascending sample indices into wave
+    FeatureRecord features;
+    Cepstrum head, tail;     // spectral shape where the unit joins its neighbours
+    int recording = 0, position = 0;  // where it was cut, for a stable order
+};
+
+// Unit keys of the engine.
+inline int OwnKey(int code, bool first) { return first || code == 151 ? code : code + 1200; }
+int OwnType(int code, bool first);
+inline int VowelToVowelKey(int vowel, int nextCode) { return vowel * 1000 + nextCode; }
+inline int VowelToConsonantKey(int vowel, int consonant) { return vowel * 1000 + 500 + consonant; }
+inline int VowelToPauseKey(int vowel) { return vowel * 1000 + 999; }
+
+// Context lists of a mora in its group, as the engine builds them for its targets.
+void LeftContext(const Recording& rec, int mora, int type, std::uint8_t out[8]);
+void RightContext(const Recording& rec, int mora, std::uint8_t out[8]);
+
+// Cuts every unit of every breath group of `rec`.  `marks` are the pitch
+// marks of the whole recording.
+void CutUnits(const Recording& rec, int recordingIndex, const std::vector<int>& marks, std::vector<Unit>* out);
+
+// Adds units for morae the HTS voices cannot say apart: the nasal g (ｶﾟ and
+// its row) takes the voice's g, shared, not copied.
+void AddAliases(std::vector<Unit>* units);
+
+// Keeps at most `perGroup` units of each (key, type) group, spread over the
+// group's pitch range, and orders the units by key and type (stable, so the
+// result depends only on the input order).
+void LimitAndOrder(std::vector<Unit>* units, int perGroup);
+
+}  // namespace pelorin::voicebuild
+
+#endif
