@@ -181,6 +181,9 @@ const char* const kCyrillicSounds[33] = {"ア", "ブ", "ヴ", "グ", "ド", "イ
 const std::pair<Code, Code> kAliases[] = {{0x8790, 0x81E0}, {0x8791, 0x81DF}, {0x8792, 0x81E7},
                                           {0x8795, 0x81E3}, {0x8796, 0x81DB}, {0x8797, 0x81DA}};
 
+// The two kanji that kanjidic lists without any reading.
+const Named kKanjiWithoutReading[] = {{"碵", "セキ"}, {"鬥", "トウ"}};
+
 Reading Mora(const char* kana) {
     Reading r;
     if (!KanaToMora(kana, r)) throw std::runtime_error(std::string("table reading not kana: ") + kana);
@@ -214,6 +217,11 @@ CharTable BuildCharTable(SjisEncoder& encoder, const std::map<Code, KanjiReading
             CharRecord{Mora(kCyrillicSounds[i])};
     }
 
+    std::map<Code, Reading> fallback;
+    for (const Named& n : kKanjiWithoutReading) {
+        CodeString c;
+        if (encoder.Encode(n.text, c) && c.size() == 1) fallback[c[0]] = Mora(n.kana);
+    }
     for (unsigned lead = 0x81; lead <= 0xEA; ++lead) {
         for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
             auto code = static_cast<Code>(lead << 8 | trail);
@@ -221,7 +229,12 @@ CharTable BuildCharTable(SjisEncoder& encoder, const std::map<Code, KanjiReading
             CharRecord record;
             if (code >= 0x889F) {
                 auto it = kanji.find(code);
-                if (it == kanji.end() || !ChooseKanjiReading(it->second, record.reading)) continue;
+                bool known = it != kanji.end() && ChooseKanjiReading(it->second, record.reading);
+                if (!known && fallback.count(code)) {
+                    record.reading = fallback[code];
+                    known = true;
+                }
+                if (!known) continue;
                 ++table.kanjiWithReading;
                 table.records[code] = record;
                 continue;
