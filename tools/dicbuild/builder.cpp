@@ -71,6 +71,31 @@ std::vector<ParticleMask> QuotingVerbMasks(SjisEncoder& encoder, const WordList&
     return masks;
 }
 
+// Record number of a word by surface, reading and part of speech; -1 when absent.
+int FindRecord(SjisEncoder& encoder, const WordList& words, const char* surface, const char* kana, int pos) {
+    CodeString s;
+    Reading r;
+    if (!encoder.Encode(surface, s) || !KanaToMora(kana, r)) return -1;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (words[i].surface == s && words[i].reading == r && words[i].pos == pos) return static_cast<int>(i);
+    return -1;
+}
+
+// Homograph rules of thumb.  方 after a verb's continuative form is カタ
+// (書き方, 食べ方), a sequence of the form's part of speech and the word.
+std::vector<HomographRule> HomographRules(SjisEncoder& encoder, const WordList& common, const UnifiedBases& bases) {
+    std::vector<HomographRule> rules;
+    int kata = FindRecord(encoder, common, "方", "カタ", 0);
+    if (kata >= 0) {
+        auto word = static_cast<std::uint16_t>(kata);
+        std::vector<int> continuative{15};
+        for (int pos = 186; pos <= 198; ++pos) continuative.push_back(pos);
+        for (int pos : continuative)
+            rules.push_back({word, true, 1, {static_cast<std::uint16_t>(bases.base[7] + pos), word}});
+    }
+    return rules;
+}
+
 }  // namespace
 
 std::size_t BuildResult::Words() const {
@@ -140,7 +165,7 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     sections.emplace_back(6, ShortDictionarySection(numerals, true));
     sections.emplace_back(7, CharTableSection(chars));
     sections.emplace_back(8, std::move(names.data));
-    sections.emplace_back(9, HomographSection(bases, {}));
+    sections.emplace_back(9, HomographSection(bases, HomographRules(encoder, common, bases)));
     sections.emplace_back(10, BoundarySection());
     sections.emplace_back(11, ParticleMaskSection(QuotingVerbMasks(encoder, inflecting, bases.base[1])));
     sections.emplace_back(12, LoanwordEndingSection());
