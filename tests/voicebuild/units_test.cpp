@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "inventory.h"
+#include "symbols.h"
 #include "synthetic_recording.h"
 #include "units.h"
 
@@ -74,6 +75,25 @@ TEST(Labels, TimesLongVowelsAndGroups) {
     // A devoiced mora is all consonant: its vowel starts where it ends.
     EXPECT_EQ(rec.morae[2].code, 171);
     EXPECT_EQ(rec.morae[2].vowelStart, rec.morae[2].end);
+}
+
+TEST(Labels, SymbolStringOfARecording) {
+    struct Case {
+        std::vector<Phone> phones;
+        const char* symbols;
+    };
+    const Case cases[] = {
+        // ｺﾝﾆﾁﾜ.
+        {{{"sil", 50}, {"k", 50}, {"o", 90}, {"N", 80}, {"n", 40}, {"i", 80}, {"ch", 60}, {"i", 80}, {"w", 40}, {"a", 90}, {"sil", 50}},
+         "\xBA\xDD\xC6\xC1\xDC."},
+        // ﾊ'ｼ/ｶｰ|ｷ>ﾀ.  an accent nucleus, a long vowel, a devoiced mora, two groups
+        {{{"sil", 50}, {"h", 50, 1, 1}, {"a", 90, 1, 1}, {"sh", 50, 1, 1}, {"i", 90, 1, 1}, {"k", 50, 2}, {"a", 90, 2},
+          {"a", 90, 2}, {"pau", 200}, {"k", 50}, {"I", 50}, {"t", 50}, {"a", 90}, {"sil", 50}},
+         "\xCA'\xBC/\xB6\xB0|\xB7>\xC0."},
+        // ｺｰｵ. a vowel lengthens once; the next same vowel is a mora of its own
+        {{{"sil", 50}, {"k", 50}, {"o", 90}, {"o", 90}, {"o", 90}, {"sil", 50}}, "\xBA\xB0\xB5."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SymbolsOf(MakeRecording(c.phones)), c.symbols);
 }
 
 TEST(Labels, MalformedLineIsReported) {

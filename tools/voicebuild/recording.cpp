@@ -159,7 +159,8 @@ void BuildMorae(const std::vector<LabelPhone>& phones, int rate, const MoraOptio
             m.vowelStart = static_cast<int>(ToSample(phones[last].start, rate));
             m.end = static_cast<int>(ToSample(phones[last].end, rate));
             if (m.code == kCodeGeminate || IsDevoiced(m.code)) m.vowelStart = m.end;
-            if (m.code <= 5 && !morae.empty() && morae.back().phrase == m.phrase &&
+            // A vowel repeating the previous mora's vowel lengthens it, once.
+            if (m.code <= 5 && !morae.empty() && morae.back().phrase == m.phrase && !morae.back().longVowel &&
                 MoraVowel(morae.back().code) == m.code && !IsDevoiced(morae.back().code))
                 m.longVowel = true;
             morae.push_back(m);

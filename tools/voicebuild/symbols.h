@@ -1,0 +1,22 @@
+// Writing a recorded sentence in the phonetic symbol notation, so that the
+// engine can say what the HTS voice said (the voice comparison).
+#ifndef PELORIN_VOICEBUILD_SYMBOLS_H
+#define PELORIN_VOICEBUILD_SYMBOLS_H
+
+#include <string>
+
+#include "recording.h"
+
+namespace pelorin::voicebuild {
+
+// The half-width katakana of a mora code as Shift-JIS bytes (a devoiced code
+// gives its base kana followed by ">").
+std::string ShiftJisKana(int code);
+
+// Breath groups joined by "|", accent phrases by "/", "'" after each accent
+// nucleus, "ｰ" for long vowels, "." or "?" at the end.
+std::string SymbolsOf(const Recording& rec);
+
+}  // namespace pelorin::voicebuild
+
+#endif
