@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "common/scramble.h"
+#include "synthesis/exact_math.h"
 #include "synthesis/notation.h"
 #include "synthesis/synthesis.h"
 
@@ -230,8 +231,10 @@ TestUnit MakeUnit(int key, int type, int periods, int period, int lead) {
     for (int p = 0; p < periods; ++p) {
         u.marks.push_back(lead + p * period);
         for (int k = 0; k < period; ++k) {
-            double x = 8000.0 * std::exp(-3.0 * k / period) * std::cos(2 * 3.14159265358979 * 3 * k / period);
-            u.samples.push_back(static_cast<std::int16_t>(std::lround(x)));
+            // Built from basic operations only, so every platform writes the same voice.
+            double phase = 2 * kPi * ((3 * k) % period) / period;
+            double x = 8000.0 * ExactExp(-3.0 * k / period) * ExactCos(phase > kPi ? phase - 2 * kPi : phase);
+            u.samples.push_back(static_cast<std::int16_t>(std::floor(x + 0.5)));
         }
     }
     u.segStart = 0;

@@ -91,7 +91,7 @@ struct VoiceOptions {
 };
 TestVoice CompleteVoice(VoiceOptions options = {});
 
-// A periodic waveform with `periods` pitch periods of `period` samples after
+// A periodic waveform (decaying cosine pulses) with `periods` pitch periods of `period` samples after
 // `lead` samples of unvoiced sound; marks at the period starts.
 TestUnit MakeUnit(int key, int type, int periods = 6, int period = 184, int lead = 0);
 

@@ -33,6 +33,7 @@ TEST(VoiceData, LoadsAndReportsItsFigures) {
     {
         LoadedVoice voice(TinyVoice(), 3);
         ASSERT_EQ(voice.loadResult, 0);
+        ResetEngineParams();  // earlier tests may have left emotion or pitch set
         EXPECT_EQ(voice.indexResult, 0);
         EXPECT_EQ(GetSampleRate(&value), 0);
         EXPECT_EQ(value, 22050);

@@ -15,6 +15,9 @@ namespace {
 
 class WaveformTest : public EngineTest {};
 
+constexpr std::size_t kGoldenSampleCount = 52052;
+constexpr std::uint64_t kGoldenHash = 16947061041526093976ull;
+
 std::string Repeat(const std::string& s, int n) {
     std::string out;
     for (int i = 0; i < n; ++i) out += s;
@@ -44,6 +47,27 @@ TEST_F(WaveformTest, SpeaksASentenceDeterministically) {
 
     ASSERT_EQ(Parse("ｺﾝﾆﾁﾜ/ｷｮｰﾜ|ｲｲ'ﾃﾝｷ/ﾃﾞｽﾈ?", &groups), 0);
     EXPECT_EQ(Speak(groups), first);
+}
+
+// The output is integer arithmetic throughout: every platform's build must
+// produce these very samples (the Windows build runs this test under Wine).
+TEST_F(WaveformTest, EveryBuildProducesTheSameSamples) {
+    ASSERT_EQ(SetEngineParam(7, 2), 0);
+    ASSERT_EQ(SetEngineParam(10, 1), 0);
+    ASSERT_EQ(SetEngineParam(8, 50), 0);
+    ASSERT_EQ(SetEngineParam(9, 40), 0);
+    ASSERT_EQ(SetEngineParam(5, 7), 0);
+    ASSERT_EQ(SetEngineParam(15, 4), 0);
+    ASSERT_EQ(DesignShelvingFilter(2000, 0, 5), 0);
+    int groups = 0;
+    ASSERT_EQ(Parse("ｺﾝﾆﾁﾜ/ｷｮｰﾜ|ｲｲ'ﾃﾝｷ/ﾃﾞｽﾈ?", &groups), 0);
+    std::vector<std::int16_t> samples = Speak(groups);
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the sample bytes
+    for (std::int16_t s : samples) {
+        for (int byte : {s & 0xFF, (s >> 8) & 0xFF}) hash = (hash ^ static_cast<std::uint64_t>(byte)) * 1099511628211ull;
+    }
+    EXPECT_EQ(samples.size(), kGoldenSampleCount);
+    EXPECT_EQ(hash, kGoldenHash);
 }
 
 TEST_F(WaveformTest, UnchangedUnitsAreCopiedWithTheirOwnShape) {
