@@ -248,7 +248,7 @@ Bytes WordDictionarySection(const WordList& words, int dictionary) {
             w.U32(corr | readingNumber[r] << 7 | static_cast<std::uint32_t>(word.pos) << 23);
         } else {
             bool prefix = word.pos >= 274 && word.pos <= 276;
-            unsigned field = prefix ? std::min<unsigned>(word.accent, 7) : word.joining;
+            unsigned field = prefix ? (word.accent == kNoAccent ? 0u : std::min<unsigned>(word.accent, 7)) : word.joining;
             w.U16(corr | (word.finalClass & 0x1F) << 11);
             w.U16(readingNumber[r] | (field & 7) << 10 | OffsetField(word) << 13);
             w.U16((word.pos - 274) | (word.initialClass & 0x0F) << 5 | (word.offsetFlag ? 1 : 0) << 9 |

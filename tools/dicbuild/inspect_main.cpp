@@ -80,9 +80,13 @@ void PrintHit(dicbuild::SjisEncoder& enc, std::uint32_t id, int length) {
     int pos = pa::WordPos(id);
     int accent = pa::WordAccent(id);
     std::string surface = pa::DictionaryOf(id) == pa::kGivenNames ? "(name)" : SurfaceOf(enc, id);
-    std::printf("%08X len %d  %s  pos %d %s  reading %s  accent %s\n", id, length, surface.c_str(), pos,
+    std::string joining;
+    int kind = 0, offset = -1;
+    if (pa::WordJoining(id, &kind, &offset))
+        joining = "  joining " + std::to_string(kind) + (offset >= 0 ? " offset " + std::to_string(offset) : "");
+    std::printf("%08X len %d  %s  pos %d %s  reading %s  accent %s%s\n", id, length, surface.c_str(), pos,
                 SjisText(enc, pa::PartOfSpeechName(pos)).c_str(), ReadingOf(id).c_str(),
-                accent == pa::kNoAccent ? "none" : std::to_string(accent).c_str());
+                accent == pa::kNoAccent ? "none" : std::to_string(accent).c_str(), joining.c_str());
 }
 
 int Stats() {

@@ -311,7 +311,7 @@ Word& FindOrAdd(SjisEncoder& encoder, WordList& words, const std::string& surfac
 
 void AddCommonFixedEntries(SjisEncoder& encoder, WordList& common) {
     struct Fixed {
-        int slot;
+        int slot;  // fixed-entry number (the part of speech for the formal nouns below)
         const char* surface;
         const char* kana;
         int accent;
@@ -335,6 +335,13 @@ void AddCommonFixedEntries(SjisEncoder& encoder, WordList& common) {
     for (const Fixed& f : fixed) {
         Word& w = FindOrAdd(encoder, common, f.surface, f.kana, 0, f.accent);
         w.fixedSlots.push_back(f.slot);
+    }
+    // The formal nouns もの and よう, which attach to the clause before them.
+    const Fixed formal[] = {{28, "もの", "モノ", 0}, {28, "物", "モノ", 0}, {29, "よう", "ヨウ", 0}, {29, "様", "ヨウ", 0}};
+    for (const Fixed& f : formal) {
+        // Frequent enough to be kept among the most useful words.
+        Word& w = FindOrAdd(encoder, common, f.surface, f.kana, f.slot, f.accent);
+        w.cost = std::min(w.cost, -2000);
     }
     // Full English names read like their abbreviations.
     const char* const days[] = {"ｓｕｎｄａｙ", "ｍｏｎｄａｙ", "ｔｕｅｓｄａｙ", "ｗｅｄｎｅｓｄａｙ",
