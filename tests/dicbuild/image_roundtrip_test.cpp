@@ -101,6 +101,18 @@ TEST_F(FixtureImage, ReadingsAccentsAndFlagsSurviveTheRoundTrip) {
     EXPECT_EQ(Reading(id), "ガッコー");  // the long-vowel rule applies on reading
 }
 
+TEST_F(FixtureImage, PrefixWithoutAccentReadsFlat) {
+    CodeString codes;
+    ASSERT_TRUE(encoder_.Encode("新", codes));
+    pa::SearchCursor cursor;
+    int length = 0;
+    std::uint32_t id = pa::SurfaceSearchFirst(&cursor, 3, codes.data(), 1, &length);
+    ASSERT_NE(id, pa::kNoWord);
+    EXPECT_EQ(pa::WordPos(id), 274);
+    EXPECT_EQ(pa::WordAccent(id), 0);
+    EXPECT_EQ(Reading(id), "シン");
+}
+
 TEST_F(FixtureImage, FixedEntriesNameTheirWords) {
     struct Case {
         int dictionary, entry;
