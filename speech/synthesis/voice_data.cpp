@@ -82,6 +82,12 @@ struct Voice {
 
 Voice g_voice;
 
+// Group numbers ordered by (key, type) for binary search; the engine's own
+// memory, since the frame's area holds exactly the derived tables.
+std::uint16_t g_groupOrder[65536];
+
+std::uint32_t GroupSortKey(const UnitGroup& g) { return (static_cast<std::uint32_t>(g.key) << 16) | g.type; }
+
 // Two alternating waveform buffers with the records they hold.
 struct WaveCache {
     std::uint8_t buffers[2][kWaveBufferBytes];
@@ -317,6 +323,10 @@ int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::
 
     g_voice.entries = entryTable;
     g_voice.groups = groupTable;
+    for (int i = 0; i < g_voice.groupCount; ++i) g_groupOrder[i] = static_cast<std::uint16_t>(i);
+    std::stable_sort(g_groupOrder, g_groupOrder + g_voice.groupCount, [&](std::uint16_t a, std::uint16_t b) {
+        return GroupSortKey(groupTable[a]) < GroupSortKey(groupTable[b]);
+    });
     g_voice.features = f;
     g_voice.featuresSize = featuresSize;
     g_voice.directory = directory;
@@ -429,14 +439,16 @@ float PatternValue(int pattern, int point) { return ReadF32(PatternAt(pattern) +
 float PatternOffset(int pattern, int point) { return ReadF32(PatternAt(pattern) + 548 + 4 * point); }
 int PatternReference(int pattern, int point) { return ReadI16(PatternAt(pattern) + 1060 + 2 * point); }
 
-// Groups are few enough (one per key and type) for a linear search.
+// The first group in index order with this key and type.
 const UnitGroup* FindGroup(int key, int type) {
-    if (!g_voice.indexed) return nullptr;
-    for (int i = 0; i < g_voice.groupCount; ++i) {
-        const UnitGroup& g = g_voice.groups[i];
-        if (g.key == key && g.type == type) return &g;
-    }
-    return nullptr;
+    if (!g_voice.indexed || key < 0 || key > 0xFFFF || type < 0 || type > 0xFFFF) return nullptr;
+    const std::uint32_t wanted = (static_cast<std::uint32_t>(key) << 16) | static_cast<std::uint32_t>(type);
+    const std::uint16_t* end = g_groupOrder + g_voice.groupCount;
+    const std::uint16_t* at = std::lower_bound(static_cast<const std::uint16_t*>(g_groupOrder), end, wanted, [](std::uint16_t g, std::uint32_t k) {
+        return GroupSortKey(g_voice.groups[g]) < k;
+    });
+    if (at == end || GroupSortKey(g_voice.groups[*at]) != wanted) return nullptr;
+    return &g_voice.groups[*at];
 }
 
 const UnitEntry* GroupEntries(const UnitGroup& group) { return g_voice.entries + group.firstEntry; }
