@@ -268,7 +268,9 @@ void RenderUnchanged(const SelectedUnit& s, const std::uint8_t* raw, RenderedUni
     r->fadeOut = std::min(r->fadeOut, kMaxWindow);
 }
 
-void AddAt(int at, int value) { g_group[at] = Saturate(static_cast<std::int64_t>(g_group[at]) + value); }
+void AddAt(int at, std::int64_t value) { g_group[at] = Saturate(g_group[at] + value); }
+
+std::int64_t Faded(std::int64_t x, int weight) { return (x * weight) >> 14; }
 
 // Adds a unit at write position w with its fades; advances w.
 bool Join(const RenderedUnit& r, int* w) {
@@ -280,8 +282,9 @@ bool Join(const RenderedUnit& r, int* w) {
         return false;
     }
     for (int k = 0; k < r.length; ++k) AddAt(*w + k, r.X(k));
-    for (int k = 0; k < fadeIn; ++k) AddAt(*w - 1 - k, (r.X(-1 - k) * Ramp(fadeIn, k)) >> 14);
-    for (int k = 0; k < fadeOut; ++k) AddAt(*w + r.length + k, (r.X(r.length + k) * Ramp(fadeOut, k)) >> 14);
+    // Overlapping periods can sum far beyond 16 bits: the products use 64 bits.
+    for (int k = 0; k < fadeIn; ++k) AddAt(*w - 1 - k, Faded(r.X(-1 - k), Ramp(fadeIn, k)));
+    for (int k = 0; k < fadeOut; ++k) AddAt(*w + r.length + k, Faded(r.X(r.length + k), Ramp(fadeOut, k)));
     *w += r.hasFadeOut ? r.length + fadeOut - 1 : r.length - 1;
     return true;
 }
