@@ -169,6 +169,10 @@ TEST_F(FixtureImage, CharactersAndGivenNames) {
     }
     ASSERT_TRUE(encoder_.Encode("」", c));
     EXPECT_EQ(pa::CharAttribute(c[0]), 1);  // a closing bracket
+    ASSERT_TRUE(encoder_.Encode("「", c));
+    EXPECT_EQ(pa::CharAttribute(c[0]), 0);
+    ASSERT_TRUE(encoder_.Encode("健", c));
+    EXPECT_EQ(pa::WordAccent(pa::CharId(c[0])), 1);  // a kanji read by itself
 
     // 健太 is found through its characters' fragments ケン + タ.
     ASSERT_TRUE(encoder_.Encode("健太が", c));

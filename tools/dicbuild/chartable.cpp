@@ -235,6 +235,9 @@ CharTable BuildCharTable(SjisEncoder& encoder, const std::map<Code, KanjiReading
                     known = true;
                 }
                 if (!known) continue;
+                // The attribute is the accent of a character read by itself: a
+                // kanji's reading alone is accented on its first mora (カ'ン, ア'イ).
+                record.attribute = 1;
                 ++table.kanjiWithReading;
                 table.records[code] = record;
                 continue;
