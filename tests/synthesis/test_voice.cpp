@@ -218,6 +218,21 @@ std::vector<std::uint8_t> TestVoice::JoinCostFile() const {
     return bytes;
 }
 
+// One pitch period: a decaying cosine pulse, built from basic operations
+// only so that every platform writes the same voice.
+static const std::vector<std::int16_t>& Pulse(int period) {
+    static std::map<int, std::vector<std::int16_t>> cache;
+    std::vector<std::int16_t>& pulse = cache[period];
+    if (pulse.empty()) {
+        for (int k = 0; k < period; ++k) {
+            double phase = 2 * kPi * ((3 * k) % period) / period;
+            double x = 8000.0 * ExactExp(-3.0 * k / period) * ExactCos(phase > kPi ? phase - 2 * kPi : phase);
+            pulse.push_back(static_cast<std::int16_t>(std::floor(x + 0.5)));
+        }
+    }
+    return pulse;
+}
+
 TestUnit MakeUnit(int key, int type, int periods, int period, int lead) {
     TestUnit u;
     u.key = key;
@@ -228,14 +243,10 @@ TestUnit MakeUnit(int key, int type, int periods, int period, int lead) {
         seed = seed * 1103515245u + 12345u;
         u.samples.push_back(static_cast<std::int16_t>(static_cast<int>((seed >> 16) % 4001) - 2000));
     }
+    const std::vector<std::int16_t>& pulse = Pulse(period);
     for (int p = 0; p < periods; ++p) {
         u.marks.push_back(lead + p * period);
-        for (int k = 0; k < period; ++k) {
-            // Built from basic operations only, so every platform writes the same voice.
-            double phase = 2 * kPi * ((3 * k) % period) / period;
-            double x = 8000.0 * ExactExp(-3.0 * k / period) * ExactCos(phase > kPi ? phase - 2 * kPi : phase);
-            u.samples.push_back(static_cast<std::int16_t>(std::floor(x + 0.5)));
-        }
+        u.samples.insert(u.samples.end(), pulse.begin(), pulse.end());
     }
     u.segStart = 0;
     u.segEnd = lead;

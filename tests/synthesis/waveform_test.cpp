@@ -329,6 +329,33 @@ TEST_F(WaveformTest, VoicedPlosivesCanKeepTheirRecordedPeriods) {
     }
 }
 
+// Longest run of zero samples between the first and the last sound.
+int LongestInnerSilence(const std::int16_t* b, int end) {
+    int first = 0, last = end - 1;
+    while (first < end && b[first] == 0) ++first;
+    while (last > first && b[last] == 0) --last;
+    int longest = 0, run = 0;
+    for (int i = first; i <= last; ++i) {
+        run = b[i] == 0 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST_F(WaveformTest, GeminateClosureIsSilenceOfItsDuration) {
+    int groups = 0, blocks = 0;
+    ASSERT_EQ(Parse("ｶｯﾀ.", &groups), 0);
+    ASSERT_EQ(SynthesizeGroup(0, &blocks), 0);
+    // The closure lasts 60 ms (1320 samples); the fades around it take at
+    // most one source period on each side.
+    const int closure = LongestInnerSilence(waveform::GroupBuffer(), blocks * 44);
+    EXPECT_GT(closure, 1320 - 2 * 184);
+    EXPECT_LE(closure, 1320);
+    ASSERT_EQ(Parse("ｶﾀ.", &groups), 0);
+    ASSERT_EQ(SynthesizeGroup(0, &blocks), 0);
+    EXPECT_LT(LongestInnerSilence(waveform::GroupBuffer(), blocks * 44), 50);
+}
+
 struct ParamCase {
     int id, value, result;
 };
