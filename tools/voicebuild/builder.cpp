@@ -41,12 +41,16 @@ bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, Voic
     AddAliases(&units);
     LimitAndOrder(&units, unitsPerGroup);
 
-    const float basePitch = FitBasePitch(recordings);
-    VoiceHeader header = FitHeader(recordings, basePitch);
+    // The prosody models learn from the voice at its own pitch only.
+    std::vector<Recording> natural;
+    for (const Recording& rec : recordings)
+        if (rec.halfTones == 0) natural.push_back(rec);
+    const float basePitch = FitBasePitch(natural);
+    VoiceHeader header = FitHeader(natural, basePitch);
     JoinCosts joins = BuildJoinCosts(units);
     if (!BuildUnitImages(header, rate, units, joins, DefaultSelectionSettings(), images, error)) return false;
-    images->files[kDurationFile] = FitDurationModel(recordings);
-    images->files[kPitchFile] = FitPitchModel(recordings, basePitch);
+    images->files[kDurationFile] = FitDurationModel(natural);
+    images->files[kPitchFile] = FitPitchModel(natural, basePitch);
 
     std::map<int, int> byType;
     std::size_t groups = 0;

@@ -57,7 +57,8 @@ std::string LabelsOfTrace(const std::string& trace) {
 
 bool Render(const ScriptLine& line, const std::string& stem, const RecorderSettings& s, std::string* error) {
     std::string done;
-    if (ReadFile(stem + ".done", &done) && done == line.text) return true;
+    const std::string marker = line.halfTones == 0 ? line.text : line.text + "\n" + std::to_string(line.halfTones);
+    if (ReadFile(stem + ".done", &done) && done == marker) return true;
     if (!WriteFile(stem + ".txt", line.text + "\n")) {
         *error = "cannot write " + stem + ".txt";
         return false;
@@ -73,13 +74,13 @@ bool Render(const ScriptLine& line, const std::string& stem, const RecorderSetti
         *error = "no labels for: " + line.text;
         return false;
     }
-    command = "hts_engine -m " + Quote(s.voicePath) + " -s 48000 -p 240 -or " + Quote(stem + ".raw") + " -of " +
+    command = "hts_engine -m " + Quote(s.voicePath) + " -s 48000 -p 240 -fm " + std::to_string(line.halfTones) + " -or " + Quote(stem + ".raw") + " -of " +
               Quote(stem + ".lf0") + " -od " + Quote(stem + ".dur") + " " + Quote(stem + ".lab");
     if (std::system(command.c_str()) != 0) {
         *error = "hts_engine failed on: " + line.text;
         return false;
     }
-    return WriteFile(stem + ".done", line.text);
+    return WriteFile(stem + ".done", marker);
 }
 
 }  // namespace
@@ -101,6 +102,7 @@ bool LoadRendering(const std::string& stem, const ScriptLine& line, int rate, Re
                                                (static_cast<std::uint8_t>(raw[2 * i + 1]) << 8));
     out->name = line.text;
     out->rate = rate;
+    out->halfTones = line.halfTones;
     out->samples = Resample(samples, kRenderRate, rate);
     out->framePeriod = static_cast<double>(kRenderPeriod) * rate / kRenderRate;
     out->f0.assign(lf0.size() / 4, 0.0f);

@@ -1,5 +1,6 @@
 #include "recording.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>

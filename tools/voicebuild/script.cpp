@@ -153,6 +153,10 @@ std::vector<ScriptLine> RecordingScript() {
     flush(false);
 
     for (const char* s : kSentences) lines.push_back(ScriptLine{s, false});
+    // The natural sentences again, a major third higher and lower: units for
+    // the pitch levels and accents away from the voice's own range.
+    for (int shift : {4, -4})
+        for (const char* s : kSentences) lines.push_back(ScriptLine{s, false, shift});
     return lines;
 }
 

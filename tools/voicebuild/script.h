@@ -11,6 +11,7 @@ namespace pelorin::voicebuild {
 struct ScriptLine {
     std::string text;          // UTF-8 Japanese, one sentence
     bool mergeGlides = false;  // the line holds ｸｧ-type morae that Open JTalk says as two
+    int halfTones = 0;         // pitch shift of the rendering, for units at other pitches
 };
 
 std::vector<ScriptLine> RecordingScript();
