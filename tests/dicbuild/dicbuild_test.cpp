@@ -9,6 +9,7 @@
 #include "image.h"
 #include "mora.h"
 #include "names.h"
+#include "rules.h"
 #include "unidic.h"
 
 namespace dicbuild {
@@ -235,6 +236,35 @@ TEST(NameAlignment, ReadingSplitsAcrossCharacters) {
     KanjiReadings ta2{{{50}}, {}, {}};
     fragments = NameFragments(ta2);
     EXPECT_NE(std::find(fragments.begin(), fragments.end(), Reading{60}), fragments.end());
+}
+
+TEST(RuleSections, BoundaryRulesGroupByKeyAndMasksSortHighByteFirst) {
+    Bytes boundary = BoundarySection({{0x0500, {7}, {}}, {0x0100, {3}, {4}}, {0x0500, {8}, {}}});
+    // K = 2; keys 0x0100 (pool 0) and 0x0500 (pool 4); pool size in bytes; the rules.
+    EXPECT_EQ(boundary, (Bytes{2, 0, 0, 0, 0x00, 0x01, 0, 0, 0x00, 0x05, 4, 0, 18, 0, 0, 0,
+                               1, 0, 0x01, 0x01, 3, 0, 4, 0,                  // one rule: 1 before, 1 after
+                               2, 0, 0x00, 0x01, 7, 0, 0x00, 0x01, 8, 0}));  // two rules of one word before
+    Bytes masks = ParticleMaskSection({{0x1234, 0xFF}, {0x0102, 0x89}});
+    EXPECT_EQ(masks, (Bytes{2, 0, 0x01, 0x02, 0x89, 0x12, 0x34, 0xFF}));
+}
+
+TEST(RuleSections, HomographWordsWithSeveralRulesUseTheRuleList) {
+    UnifiedBases bases = NumberDictionaries(10, 5, 4, 3, 2, 1, 6);
+    EXPECT_EQ(bases.base[1], 10u);  // dictionary 2 follows dictionary 0
+    EXPECT_EQ(bases.base[6], 20u);  // given names after dictionaries 2..5
+    EXPECT_EQ(bases.base[0], 26u);  // dictionary 1 last
+    Bytes section = HomographSection(bases, {{9, true, 1, {65238 + 15, 9}}, {2, false, 0, {5}}, {9, true, 1, {65238 + 186, 9}}});
+    // 8 bases, then 2 words: word 2 with its rule at pool 0, word 9 with 2 rules from rule-list index 0.
+    const std::size_t words = 2 + 16;
+    ASSERT_GT(section.size(), words + 14);
+    EXPECT_EQ(section[words], 2);
+    EXPECT_EQ((Bytes{section.begin() + words + 2, section.begin() + words + 14}),
+              (Bytes{2, 0, 1, 0, 0, 0, 9, 0, 2, 0, 0, 0}));
+    // Rule list: word 9's rules at pool 2 and 5; pool of 8 items (headers: item count, anchor
+    // from bit 7, sequence bit 14); no tail.
+    EXPECT_EQ((Bytes{section.begin() + words + 14, section.end()}),
+              (Bytes{2, 0, 2, 0, 5, 0, 8, 0, 0x01, 0x00, 5, 0, 0x82, 0x40, 0xE5, 0xFE, 9, 0,
+                     0x82, 0x40, 0x90, 0xFF, 9, 0, 0, 0}));
 }
 
 }  // namespace

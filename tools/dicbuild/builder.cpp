@@ -71,13 +71,14 @@ std::vector<ParticleMask> QuotingVerbMasks(SjisEncoder& encoder, const WordList&
     return masks;
 }
 
-// Record number of a word by surface, reading and part of speech; -1 when absent.
+// Record number of a word by surface, reading (none: any) and part of speech; -1 when absent.
 int FindRecord(SjisEncoder& encoder, const WordList& words, const char* surface, const char* kana, int pos) {
     CodeString s;
     Reading r;
     if (!encoder.Encode(surface, s) || !KanaToMora(kana, r)) return -1;
     for (std::size_t i = 0; i < words.size(); ++i)
-        if (words[i].surface == s && words[i].reading == r && words[i].pos == pos) return static_cast<int>(i);
+        if (words[i].surface == s && (r.empty() || words[i].reading == r) && words[i].pos == pos)
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -93,6 +94,36 @@ std::vector<HomographRule> HomographRules(SjisEncoder& encoder, const WordList& 
         for (int pos : continuative)
             rules.push_back({word, true, 1, {static_cast<std::uint16_t>(bases.base[7] + pos), word}});
     }
+    return rules;
+}
+
+// Boundary rules of thumb: an auxiliary-like verb after て/で (ている, ておく) or
+// after the quoting と (という) stays in its phrase group and never becomes a pause.
+std::vector<BoundaryRule> BoundaryRules(SjisEncoder& encoder, const WordList& inflecting, const WordList& functions,
+                                        const UnifiedBases& bases) {
+    auto number = [&](const WordList& words, std::uint32_t base, const char* surface, const char* kana, int pos) {
+        int record = FindRecord(encoder, words, surface, kana, pos);
+        return record < 0 ? -1 : static_cast<int>(base + static_cast<std::uint32_t>(record));
+    };
+    const std::uint32_t verbs = bases.base[1], functionWords = bases.base[3];
+    const int iru = number(inflecting, verbs, "い", "イ", 15);
+    const int oku = number(inflecting, verbs, "お", "オ", 16);
+    const int iu = number(inflecting, verbs, "い", "イ", 25);
+    const int te = number(functions, functionWords, "て", "", 138);
+    const int de = number(functions, functionWords, "で", "", 139);
+    const int to = number(functions, functionWords, "と", "", 145);
+    const int tte = number(functions, functionWords, "って", "", 145);
+    std::vector<BoundaryRule> rules;
+    auto add = [&](int key, int before) {
+        if (key >= 0 && before >= 0)
+            rules.push_back({static_cast<std::uint16_t>(key), {static_cast<std::uint16_t>(before)}, {}});
+    };
+    for (int verb : {iru, oku}) {
+        add(verb, te);
+        add(verb, de);
+    }
+    add(iu, to);
+    add(iu, tte);
     return rules;
 }
 
@@ -166,7 +197,7 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     sections.emplace_back(7, CharTableSection(chars));
     sections.emplace_back(8, std::move(names.data));
     sections.emplace_back(9, HomographSection(bases, HomographRules(encoder, common, bases)));
-    sections.emplace_back(10, BoundarySection());
+    sections.emplace_back(10, BoundarySection(BoundaryRules(encoder, inflecting, functions, bases)));
     sections.emplace_back(11, ParticleMaskSection(QuotingVerbMasks(encoder, inflecting, bases.base[1])));
     sections.emplace_back(12, LoanwordEndingSection());
     result.image = AssembleImage(sections);

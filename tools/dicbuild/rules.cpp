@@ -67,10 +67,31 @@ Bytes HomographSection(const UnifiedBases& bases, std::vector<HomographRule> rul
     return std::move(w.Data());
 }
 
-Bytes BoundarySection() {
+Bytes BoundarySection(std::vector<BoundaryRule> rules) {
+    std::stable_sort(rules.begin(), rules.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> keys;  // key, pool index
+    std::vector<std::uint16_t> pool;
+    for (std::size_t i = 0; i < rules.size();) {
+        std::size_t j = i;
+        while (j < rules.size() && rules[j].key == rules[i].key) ++j;
+        keys.emplace_back(rules[i].key, static_cast<std::uint16_t>(pool.size()));
+        pool.push_back(static_cast<std::uint16_t>(j - i));
+        for (std::size_t k = i; k < j; ++k) {
+            const BoundaryRule& r = rules[k];
+            pool.push_back(static_cast<std::uint16_t>(r.before.size() << 8 | r.after.size()));
+            pool.insert(pool.end(), r.before.begin(), r.before.end());
+            pool.insert(pool.end(), r.after.begin(), r.after.end());
+        }
+        i = j;
+    }
     ByteWriter w;
-    w.U32(0);  // no keys
-    w.U32(0);  // empty pool
+    w.U32(static_cast<std::uint32_t>(keys.size()));
+    for (auto [key, index] : keys) {
+        w.U16(key);
+        w.U16(index);
+    }
+    w.U32(static_cast<std::uint32_t>(pool.size() * 2));
+    for (auto v : pool) w.U16(v);
     return std::move(w.Data());
 }
 

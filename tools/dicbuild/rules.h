@@ -32,7 +32,14 @@ struct HomographRule {
 };
 Bytes HomographSection(const UnifiedBases& bases, std::vector<HomographRule> rules);
 
-Bytes BoundarySection();
+// A boundary rule: at a boundary before the key word, the words just before
+// (the last one first) and just after the key must match.
+struct BoundaryRule {
+    std::uint16_t key;
+    std::vector<std::uint16_t> before;
+    std::vector<std::uint16_t> after;
+};
+Bytes BoundarySection(std::vector<BoundaryRule> rules);
 
 struct ParticleMask {
     std::uint16_t word;
