@@ -249,7 +249,7 @@ TEST(RuleSections, BoundaryRulesGroupByKeyAndMasksSortHighByteFirst) {
 }
 
 TEST(RuleSections, HomographWordsWithSeveralRulesUseTheRuleList) {
-    UnifiedBases bases = NumberDictionaries(10, 5, 4, 3, 2, 1, 6);
+    UnifiedBases bases = NumberDictionaries(10, 4, 3, 2, 1, 6);
     EXPECT_EQ(bases.base[1], 10u);  // dictionary 2 follows dictionary 0
     EXPECT_EQ(bases.base[6], 20u);  // given names after dictionaries 2..5
     EXPECT_EQ(bases.base[0], 26u);  // dictionary 1 last

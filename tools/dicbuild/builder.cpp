@@ -148,7 +148,7 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     WordList inflecting = std::move(lex.inflecting);
     AddInflectingFixedEntries(encoder, inflecting);
     RemoveDuplicates(inflecting);
-    WordList spareInflecting = TakeMostFrequent(inflecting, options.inflectingWords);
+    TakeMostFrequent(inflecting, options.inflectingWords);
     WordList affixes = AffixWords(encoder, std::move(lex.affixes), options.affixWords);
     RemoveDuplicates(affixes);
     WordList functions = FunctionWords(encoder, lex.functionJoining);
@@ -167,7 +167,6 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     RemoveDuplicates(proper);
     proper.insert(proper.end(), std::make_move_iterator(overflow.begin()), std::make_move_iterator(overflow.end()));
     TakeMostFrequent(proper, kMaxRecords);
-    (void)spareInflecting;
 
     for (WordList* d : {&common, &proper, &inflecting}) {
         SetCostAdjustments(*d);
@@ -175,8 +174,8 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     }
     for (WordList* d : {&affixes, &functions, &numerals}) SortBySurface(*d);
 
-    UnifiedBases bases = NumberDictionaries(common.size(), proper.size(), inflecting.size(), affixes.size(),
-                                            functions.size(), numerals.size(), names.names);
+    UnifiedBases bases = NumberDictionaries(common.size(), inflecting.size(), affixes.size(), functions.size(),
+                                            numerals.size(), names.names);
     std::vector<CostEntry> costs;
     AddCostEntries(common, 0, costs);
     AddCostEntries(proper, 1, costs);

@@ -8,9 +8,8 @@
 
 namespace dicbuild {
 
-UnifiedBases NumberDictionaries(std::size_t n0, std::size_t n1, std::size_t n2, std::size_t n3, std::size_t n4,
-                                std::size_t n5, std::size_t names) {
-    (void)n1;
+UnifiedBases NumberDictionaries(std::size_t n0, std::size_t n2, std::size_t n3, std::size_t n4, std::size_t n5,
+                                std::size_t names) {
     UnifiedBases b;
     std::uint32_t next = static_cast<std::uint32_t>(n0);
     auto take = [&](std::size_t count) {

@@ -20,8 +20,9 @@ struct UnifiedBases {
     std::array<std::uint32_t, 8> base{};  // order as written
     static constexpr std::uint32_t kPatternBase = 65535 - 297;
 };
-UnifiedBases NumberDictionaries(std::size_t n0, std::size_t n1, std::size_t n2, std::size_t n3, std::size_t n4,
-                                std::size_t n5, std::size_t names);
+// Dictionary 1's own size does not matter: it is numbered last.
+UnifiedBases NumberDictionaries(std::size_t n0, std::size_t n2, std::size_t n3, std::size_t n4, std::size_t n5,
+                                std::size_t names);
 
 // One homograph rule of a word: co-occurrence or sequence of items.
 struct HomographRule {
