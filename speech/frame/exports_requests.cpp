@@ -1,0 +1,321 @@
+// Speaking requests and their control: presetting text, producing it into the
+// caller's buffer, playing it, writing it to a WAV file, symbol output and
+// checks, and the status, abort, pause, continue and next calls.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "frame/engine_lock.h"
+#include "frame/engine_state.h"
+#include "frame/export_call.h"
+#include "frame/playback.h"
+#include "frame/segment_pipeline.h"
+#include "frame/text_convert.h"
+#include "pelorin.h"
+
+namespace pelorin {
+
+namespace {
+
+constexpr auto kControlPoll = std::chrono::milliseconds(10);
+constexpr auto kWaveOutPause = std::chrono::milliseconds(5);
+
+enum RequestMode : int { kModeIdle = 0, kModeTalk = 1, kModeWaveFile = 2 };
+
+// The busy test: a channel whose asynchronous request still runs is busy;
+// once it has ended the channel returns to idle.
+bool ChannelBusy(int ch) {
+    ChannelRecord& c = Engine().channel[ch];
+    const int mode = c.mode;
+    if (mode != kModeTalk && mode != kModeWaveFile) return false;
+    if ((mode == kModeTalk ? c.talk.status : c.file.status) != 0) return true;
+    c.mode = kModeIdle;
+    return false;
+}
+
+struct TextRequest {
+    int ch;
+    const char* text;
+    bool symbols;
+    int npmNo;
+    bool ownArgumentsValid;
+};
+
+// The checks every text request makes, in order, then the preset.
+int CheckAndPreset(const TextRequest& r) {
+    EngineState& e = Engine();
+    if (!e.initialised) return PL_ERR_NOT_INITIALISED;
+    if (!ValidChannel(r.ch) || !r.text || r.text[0] == '\0' || !r.ownArgumentsValid) return PL_ERR_ARGUMENT;
+    const std::size_t length = std::strlen(r.text);
+    if (length > static_cast<std::size_t>(e.textCapacity)) return PL_ERR_TEXT_TOO_LONG;
+    if (ChannelBusy(r.ch)) return PL_ERR_BUSY;
+
+    ChannelRecord& c = e.channel[r.ch];
+    c.npmNo = r.npmNo;
+    c.symbolInput = r.symbols ? 1 : 0;
+    std::memcpy(c.inputText, r.text, length + 1);
+    if (r.symbols) {
+        c.cursor = c.inputText;
+    } else {
+        if (ConvertInputText(c.inputText, c.convertedText) == 0) return PL_ERR_ARGUMENT;
+        c.cursor = c.convertedText;
+    }
+    e.working[r.ch] = e.master[r.ch];
+    return PL_OK;
+}
+
+void SetLabel(int ch, const char* label) {
+    std::snprintf(Engine().channel[ch].label, kLabelCapacity, "%s", label);
+}
+
+// Runs `loop` on a detached thread (mode `mode`) or in the caller's thread.
+int Start(int ch, RequestControl& control, RequestMode mode, void (*loop)(int), bool async) {
+    ChannelRecord& c = Engine().channel[ch];
+    control.command = 0;
+    control.endCode = 0;
+    control.status = 1;
+    if (!async) {
+        loop(ch);
+        return control.endCode;
+    }
+    c.mode = mode;
+    try {
+        std::thread(loop, ch).detach();
+    } catch (const std::system_error&) {
+        c.mode = kModeIdle;
+        control.status = 0;
+        return PL_ERR_OS_RESOURCE;
+    }
+    return PL_OK;
+}
+
+int Talk(ExportCall& call, const TextRequest& r, int async) {
+    const int rc = CheckAndPreset(r);
+    if (rc != PL_OK) return call.Return(rc);
+    return call.Return(Start(r.ch, Engine().channel[r.ch].talk, kModeTalk, RunPlayback, async == 1));
+}
+
+bool ValidWavePath(const char* path) {
+    return path && path[0] != '\0' && std::strlen(path) < kPathCapacity;
+}
+
+int WaveFile(ExportCall& call, const TextRequest& r, const char* path, int async) {
+    int rc = CheckAndPreset(r);
+    if (rc != PL_OK) return call.Return(rc);
+    if (std::FILE* existing = std::fopen(path, "rb")) {
+        std::fclose(existing);
+        if (std::remove(path) != 0) return call.Return(PL_ERR_WAVE_FILE);
+    }
+    ChannelRecord& c = Engine().channel[r.ch];
+    std::snprintf(c.filePath, sizeof c.filePath, "%s", path);
+    return call.Return(Start(r.ch, c.file, kModeWaveFile, RunWaveFile, async == 1));
+}
+
+// Sets a command and waits until the request has taken it or ended.
+void SendCommand(RequestControl& control, int command) {
+    control.command = command;
+    while (control.status != 0 && control.command != 0) std::this_thread::sleep_for(kControlPoll);
+}
+
+int ControlCall(const char* name, int ch, int talkCommand, bool fileToo) {
+    ExportCall call(name, "in=%d", ch);
+    call.OnChannel(ch);
+    EngineState& e = Engine();
+    if (!e.initialised) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!ValidChannel(ch)) return call.Return(PL_ERR_ARGUMENT);
+    ChannelRecord& c = e.channel[ch];
+    if (c.mode == kModeTalk) SendCommand(c.talk, talkCommand);
+    if (c.mode == kModeWaveFile && fileToo) SendCommand(c.file, 1);
+    return call.Return(PL_OK);
+}
+
+bool ValidAsync(int async) { return async == 0 || async == 1; }
+
+}  // namespace
+
+}  // namespace pelorin
+
+using namespace pelorin;
+
+extern "C" {
+
+PL_API int PLTextPreset(int ch, const char* text) {
+    ExportCall call("PLTextPreset", "in=%d 0x%08x", ch, PtrArg(text));
+    call.OnChannel(ch).LogsInputText(true);
+    const int rc = CheckAndPreset({ch, text, false, 0, true});
+    if (rc == PL_OK) SetLabel(ch, "");
+    return call.Return(rc);
+}
+
+PL_API int PLTextPresetEx(int ch, const char* text, const char* label) {
+    ExportCall call("PLTextPresetEx", "in=%d 0x%08x 0x%08x", ch, PtrArg(text), PtrArg(label));
+    char prefix[ExportCall::kTextSize];
+    std::snprintf(prefix, sizeof prefix, "in=%d 0x%08x \"%.63s\"", ch, PtrArg(text), label ? label : "(NULL)");
+    call.OnChannel(ch).LogsInputText(true).ErrorPrefix(prefix);
+    if (!Engine().initialised) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!label || std::strlen(label) >= kLabelCapacity) return call.Return(PL_ERR_ARGUMENT);
+    const int rc = CheckAndPreset({ch, text, false, 0, true});
+    if (rc == PL_OK) SetLabel(ch, label);
+    return call.Return(rc);
+}
+
+PL_API int PLSymPreset(int ch, const char* symbols) {
+    ExportCall call("PLSymPreset", "in=%d 0x%08x", ch, PtrArg(symbols));
+    call.OnChannel(ch).LogsInputText(true);
+    const int rc = CheckAndPreset({ch, symbols, true, 0, true});
+    if (rc == PL_OK) SetLabel(ch, "");
+    return call.Return(rc);
+}
+
+PL_API int PLNpmTextPreset(int ch, int npmNo, const char* text) {
+    ExportCall call("PLNpmTextPreset", "in=%d %d 0x%08x", ch, npmNo, PtrArg(text));
+    call.OnChannel(ch).LogsInputText(true);
+    return call.Return(CheckAndPreset({ch, text, false, npmNo, true}));
+}
+
+PL_API int PLWaveOut(int ch, void* buf, int bufSize, int* wavSize, int* endFlag) {
+    ExportCall call("PLWaveOut", "in=%d 0x%08x %d 0x%08x 0x%08x", ch, PtrArg(buf), bufSize, PtrArg(wavSize),
+                    PtrArg(endFlag));
+    call.OnChannel(ch).LogsInputText(false);
+    EngineState& e = Engine();
+    if (!e.initialised) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!ValidChannel(ch) || !buf || !wavSize || !endFlag || bufSize < 0) return call.Return(PL_ERR_ARGUMENT);
+    ChannelRecord& c = e.channel[ch];
+    if (c.inputText[0] == '\0') return call.Return(PL_ERR_NO_TEXT);
+    if (*c.cursor == '\0') return call.Return(PL_ERR_TEXT_USED_UP);
+
+    *wavSize = 0;
+    *endFlag = 0;
+    for (;;) {
+        {
+            EngineLock lock;
+            if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
+            PrepareSegment(ch);
+            StepResult step;
+            const int rc = SegmentStep(ch, &step);
+            if (rc != PL_OK) return call.Return(rc);
+            if (step.outLen > 0) {
+                // A segment is never split: one that does not fit waits for
+                // the next call (or, alone, is too big for the buffer).
+                if (*wavSize + step.outLen > bufSize) {
+                    if (*wavSize == 0) return call.Return(PL_ERR_BUFFER_TOO_SMALL);
+                    return call.Succeed("rtn=%d (out)wavsize=%d endflag=%d", *wavSize, *endFlag);
+                }
+                std::memcpy(static_cast<char*>(buf) + *wavSize, e.region[kRegionOutput], step.outLen);
+                *wavSize += step.outLen;
+            }
+            c.cursor = step.cursorAfter;
+        }
+        if (*c.cursor == '\0') {
+            *endFlag = 1;
+            return call.Succeed("rtn=%d (out)wavsize=%d endflag=%d", *wavSize, *endFlag);
+        }
+        std::this_thread::sleep_for(kWaveOutPause);
+    }
+}
+
+PL_API int PLTalk(int ch, const char* text, int async) {
+    ExportCall call("PLTalk", "in=%d 0x%08x %d", ch, PtrArg(text), async);
+    call.OnChannel(ch).LogsInputText(true);
+    return Talk(call, {ch, text, false, 0, ValidAsync(async)}, async);
+}
+
+PL_API int PLTalkSym(int ch, const char* symbols, int async) {
+    ExportCall call("PLTalkSym", "in=%d 0x%08x %d", ch, PtrArg(symbols), async);
+    call.OnChannel(ch).LogsInputText(true);
+    return Talk(call, {ch, symbols, true, 0, ValidAsync(async)}, async);
+}
+
+PL_API int PLNpmTalk(int ch, int npmNo, const char* text, int async) {
+    ExportCall call("PLNpmTalk", "in=%d %d 0x%08x %d", ch, npmNo, PtrArg(text), async);
+    call.OnChannel(ch).LogsInputText(true);
+    return Talk(call, {ch, text, false, npmNo, ValidAsync(async)}, async);
+}
+
+PL_API int PLWaveFile(int ch, const char* text, const char* path, int async) {
+    ExportCall call("PLWaveFile", "in=%d 0x%08x 0x%08x %d", ch, PtrArg(text), PtrArg(path), async);
+    call.OnChannel(ch).LogsInputText(true);
+    return WaveFile(call, {ch, text, false, 0, ValidWavePath(path) && ValidAsync(async)}, path, async);
+}
+
+PL_API int PLWaveFileSym(int ch, const char* symbols, const char* path, int async) {
+    ExportCall call("PLWaveFileSym", "in=%d 0x%08x 0x%08x %d", ch, PtrArg(symbols), PtrArg(path), async);
+    call.OnChannel(ch).LogsInputText(true);
+    return WaveFile(call, {ch, symbols, true, 0, ValidWavePath(path) && ValidAsync(async)}, path, async);
+}
+
+PL_API int PLNpmWaveFile(int ch, int npmNo, const char* text, const char* path, int async) {
+    ExportCall call("PLNpmWaveFile", "in=%d %d 0x%08x 0x%08x %d", ch, npmNo, PtrArg(text), PtrArg(path), async);
+    call.OnChannel(ch).LogsInputText(true);
+    return WaveFile(call, {ch, text, false, npmNo, ValidWavePath(path) && ValidAsync(async)}, path, async);
+}
+
+PL_API int PLMakeSym(int ch, const char* text, char* out, int outSize) {
+    ExportCall call("PLMakeSym", "in=%d 0x%08x 0x%08x %d", ch, PtrArg(text), PtrArg(out), outSize);
+    call.OnChannel(ch).LogsInputText(true);
+    const int rc = CheckAndPreset({ch, text, false, 0, out != nullptr && outSize >= 0});
+    if (rc != PL_OK) return call.Return(rc);
+    ChannelRecord& c = Engine().channel[ch];
+    if (outSize > 0) out[0] = '\0';
+    int used = 0;
+    do {
+        EngineLock lock;
+        if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
+        PrepareSegment(ch);
+        StepResult step;
+        const int stepRc = SymbolStep(ch, &step);
+        if (stepRc != PL_OK) return call.Return(stepRc);
+        const int length = static_cast<int>(std::strlen(SymbolText()));
+        if (length > 0) {
+            if (outSize < used + length + 1) return call.Return(PL_ERR_BUFFER_TOO_SMALL);
+            std::memcpy(out + used, SymbolText(), length + 1);
+            used += length;
+        }
+        c.cursor = step.cursorAfter;
+    } while (*c.cursor != '\0');
+    return call.Return(PL_OK);
+}
+
+PL_API int PLCheckSym(int ch, const char* symbols) {
+    ExportCall call("PLCheckSym", "in=%d 0x%08x", ch, PtrArg(symbols));
+    call.OnChannel(ch).LogsInputText(true);
+    const int rc = CheckAndPreset({ch, symbols, true, 0, true});
+    if (rc != PL_OK) return call.Return(rc);
+    ChannelRecord& c = Engine().channel[ch];
+    do {
+        EngineLock lock;
+        if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
+        PrepareSegment(ch);
+        StepResult step;
+        const int stepRc = CheckStep(ch, &step);
+        if (stepRc != PL_OK) return call.Return(stepRc);
+        c.cursor = step.cursorAfter;
+    } while (*c.cursor != '\0');
+    return call.Return(PL_OK);
+}
+
+PL_API int PLStatus(int ch, int* endFlag, int* endCode) {
+    ExportCall call("PLStatus", "in=%d 0x%08x 0x%08x", ch, PtrArg(endFlag), PtrArg(endCode));
+    call.OnChannel(ch).BareErrorText();
+    EngineState& e = Engine();
+    if (!e.initialised) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!ValidChannel(ch) || !endFlag || !endCode) return call.Return(PL_ERR_ARGUMENT);
+    const ChannelRecord& c = e.channel[ch];
+    *endFlag = 1;
+    *endCode = 0;
+    if (c.mode == kModeTalk || c.mode == kModeWaveFile) {
+        const RequestControl& control = c.mode == kModeTalk ? c.talk : c.file;
+        *endFlag = control.status == 0 ? 1 : 0;
+        *endCode = control.endCode;
+    }
+    return call.Succeed("rtn=%d (out)endflag=%d endcode=%d", *endFlag, *endCode);
+}
+
+PL_API int PLAbort(int ch) { return ControlCall("PLAbort", ch, kTalkAbort, true); }
+PL_API int PLPause(int ch) { return ControlCall("PLPause", ch, kTalkPause, false); }
+PL_API int PLContinue(int ch) { return ControlCall("PLContinue", ch, kTalkContinue, false); }
+PL_API int PLNext(int ch) { return ControlCall("PLNext", ch, kTalkNext, false); }
+
+}  // extern "C"

@@ -1,0 +1,225 @@
+#include "frame/segment_pipeline.h"
+
+#include <cstring>
+
+#include "frame/apply_params.h"
+#include "frame/beep_cache.h"
+#include "frame/engine_state.h"
+#include "frame/segmenter.h"
+#include "frame/voice_loader.h"
+#include "pelorin.h"
+#include "synthesis/output_convert.h"
+#include "synthesis/synthesis.h"
+
+namespace pelorin {
+
+namespace {
+
+constexpr int kSampleCapacity = kSampleBufferSize / 2;  // 16-bit samples of one segment
+constexpr int kLimitStep = 40;
+
+// The scratch of the segment being produced (guarded by the engine lock).
+struct Scratch {
+    Segment segment;
+    std::int32_t sampleCount = 0;
+};
+
+Scratch& CurrentScratch() {
+    static Scratch scratch;
+    return scratch;
+}
+
+char* SymbolBuffer() { return reinterpret_cast<char*>(Engine().region[kRegionSymbolText]); }
+std::int16_t* Samples() { return reinterpret_cast<std::int16_t*>(Engine().region[kRegionSamples]); }
+
+// Cuts the next segment of channel `ch` from its cursor, at most `limit` bytes.
+void Cut(int ch, int limit, Segment& segment) {
+    EngineState& e = Engine();
+    ChannelRecord& c = e.channel[ch];
+    segment.text = reinterpret_cast<char*>(e.region[kRegionSegmentText]);
+    if (c.symbolInput) {
+        CutSymbolSegment(c.cursor, limit, e.working[ch], Levels(), &segment);
+        return;
+    }
+    SegmentContext context{&e.delimiters, &Levels(), [](int n) {
+                               BeepSound ignored;
+                               return ReadBeep(n, &ignored);
+                           }};
+    CutTextSegment(c.cursor, limit, e.working[ch], context, &segment);
+}
+
+// The largest beep (in samples) that fits the output of `format`.
+long long BeepCapacity(int format, int rate, int bits) {
+    const double whole = bits == 8 ? 2979152.0 : 1489576.0;
+    const double h = 1489576.0;
+    auto scaled = [rate](double base, double formatRate) {
+        return rate < formatRate ? static_cast<long long>(base / (formatRate / rate)) : static_cast<long long>(base);
+    };
+    switch (format) {
+        case 0: return static_cast<long long>(whole);
+        case 1: return scaled(whole, 16000);
+        case 2: case 4: return static_cast<long long>(h);
+        case 3: case 5: return scaled(h, 16000);
+        case 6: return scaled(whole, 11025);
+        case 7: return scaled(whole, 22050);
+        case 8: case 10: return scaled(h, 11025);
+        default: return scaled(h, 22050);
+    }
+}
+
+// Converts `count` samples of `bits` at `rate` into the channel's format.
+int ConvertSamples(const ParamBlock& working, void* samples, int count, int rate, int bits) {
+    synthesis::ScaleVolume(samples, count, bits, working.value[kVolume]);
+    std::int32_t bytes = 0;
+    synthesis::ConvertOutput(samples, count, rate, bits, working.value[kFormat], Engine().region[kRegionOutput],
+                             &bytes);
+    return bytes;
+}
+
+// A beep segment: the beep's samples in the output format, or nothing when
+// the beep cannot be played.
+int PlayBeep(const ParamBlock& working, int number) {
+    BeepSound beep;
+    if (!ReadBeep(number, &beep)) return 0;
+    const int count = beep.length / (beep.bits / 8);
+    if (count <= 0 || count > BeepCapacity(working.value[kFormat], beep.rate, beep.bits)) return 0;
+    std::memcpy(Samples(), beep.data, beep.length);
+    return ConvertSamples(working, Samples(), count, beep.rate, beep.bits);
+}
+
+// Synthesises the symbol text after a pause of `pauseMs`; 0 or 304.
+int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* result) {
+    Scratch& scratch = CurrentScratch();
+    int rate = 0, blockSize = 0;
+    synthesis::GetSampleRate(&rate);
+    synthesis::GetBlockSize(&blockSize);
+    const long long pauseSamples = static_cast<long long>(segment.pauseMs) * rate / 1000;
+    const char* symbols = SymbolBuffer();
+    if (symbols[0] != '\0' && symbols[0] != '.' && symbols[0] != '?') {
+        synthesis::SetEngineParam(7, segment.delimiterEmotion != -1 ? segment.delimiterEmotion
+                                                                     : working.value[kEmotion]);
+        int groups = 0;
+        if (synthesis::ParseSymbols(symbols, &groups) != 0) return PL_ERR_SYNTHESIS;
+        const long long capacity = rate > 0 ? static_cast<long long>(kSampleCapacity / (22050.0 / rate)) : 0;
+        for (int g = 0; g < groups; ++g) {
+            int blocks = 0;
+            if (synthesis::SynthesizeGroup(g, &blocks) != 0) return PL_ERR_SYNTHESIS;
+            if (capacity < scratch.sampleCount + static_cast<long long>(blocks) * blockSize + pauseSamples) {
+                return PL_ERR_SYNTHESIS;
+            }
+            for (int b = 0; b < blocks; ++b) {
+                if (synthesis::OutputBlock(g, b, blocks, Samples() + scratch.sampleCount) != 0) {
+                    return PL_ERR_SYNTHESIS;
+                }
+                scratch.sampleCount += blockSize;
+            }
+        }
+    }
+    std::memset(Samples() + scratch.sampleCount, 0, static_cast<std::size_t>(pauseSamples) * 2);
+    scratch.sampleCount += static_cast<std::int32_t>(pauseSamples);
+    if (scratch.sampleCount > 0) {
+        result->outLen = ConvertSamples(working, Samples(), scratch.sampleCount, rate, 16);
+    }
+    return PL_OK;
+}
+
+// Steps after the cut: beep, symbols, synthesis, pause and output.
+int Produce(int ch, Segment& segment, StepResult* result) {
+    EngineState& e = Engine();
+    ParamBlock& working = e.working[ch];
+    if (segment.pending.code == kCmdBeep) {
+        result->outLen = PlayBeep(working, segment.pending.value);
+        ApplyPendingCommand(segment.pending, working);
+        return PL_OK;
+    }
+    if (segment.length > 0) {
+        // Text reaches the symbol text through text analysis, which this
+        // build does not contain yet: text segments fail as unanalysable.
+        if (!e.channel[ch].symbolInput) return PL_ERR_ANALYSIS;
+        std::memcpy(SymbolBuffer(), segment.text, segment.length + 1);
+    }
+    const int rc = Synthesise(working, segment, result);
+    if (rc != PL_OK) return rc;
+    ApplyPendingCommand(segment.pending, working);
+    return PL_OK;
+}
+
+// The cut limit for the text left at the cursor: 400, or the rest rounded
+// up to a multiple of 40.
+int FirstLimit(const char* cursor) {
+    const int rest = static_cast<int>(std::strlen(cursor));
+    return rest > kSegmentLimit ? kSegmentLimit : (rest + kLimitStep - 1) / kLimitStep * kLimitStep;
+}
+
+}  // namespace
+
+const char* SymbolText() {
+    return SymbolBuffer();
+}
+
+void PrepareSegment(int ch) {
+    EngineState& e = Engine();
+    ParamBlock& working = e.working[ch];
+    LoadVoiceSet(working.value[kKind]);
+    ApplyToSynthesisEngine(working);
+    e.delimiters.ApplyFlags(working);
+}
+
+int SegmentStep(int ch, StepResult* result) {
+    EngineState& e = Engine();
+    Scratch& scratch = CurrentScratch();
+    result->outLen = 0;
+    result->cursorAfter = e.channel[ch].cursor;
+    int limit = FirstLimit(e.channel[ch].cursor);
+    if (limit < kLimitStep) {
+        ApplyPendingCommand(scratch.segment.pending, e.working[ch]);
+        return PL_OK;
+    }
+    int rc = PL_OK;
+    for (; limit >= kLimitStep; limit -= kLimitStep) {
+        SymbolBuffer()[0] = '\0';
+        scratch.sampleCount = 0;
+        result->outLen = 0;
+        Cut(ch, limit, scratch.segment);
+        result->cursorAfter = scratch.segment.cursorAfter;
+        rc = Produce(ch, scratch.segment, result);
+        if (rc != PL_ERR_ANALYSIS && rc != PL_ERR_SYNTHESIS) return rc;
+    }
+    ApplyPendingCommand(scratch.segment.pending, e.working[ch]);
+    return rc;
+}
+
+int SymbolStep(int ch, StepResult* result) {
+    EngineState& e = Engine();
+    Segment& segment = CurrentScratch().segment;
+    int rc = PL_OK;
+    for (int limit = kSegmentLimit; limit >= 20; limit -= 20) {
+        SymbolBuffer()[0] = '\0';
+        Cut(ch, limit, segment);
+        result->cursorAfter = segment.cursorAfter;
+        if (segment.length == 0) {
+            rc = PL_OK;
+            break;
+        }
+        rc = PL_ERR_ANALYSIS;  // no text analysis engine in this build yet
+    }
+    // Commands that only shape speech have nothing to act on here.
+    if (segment.pending.code >= kCmdKind && segment.pending.code <= kCmdNasal) {
+        segment.pending = InTextCommand{};
+    } else {
+        ApplyPendingCommand(segment.pending, e.working[ch]);
+    }
+    return rc;
+}
+
+int CheckStep(int ch, StepResult* result) {
+    Segment& segment = CurrentScratch().segment;
+    Cut(ch, kSegmentLimit, segment);
+    result->cursorAfter = segment.cursorAfter;
+    if (segment.length == 0) return PL_ERR_BAD_SYMBOLS;
+    std::memcpy(SymbolBuffer(), segment.text, segment.length + 1);
+    int groups = 0;
+    return synthesis::ParseSymbols(SymbolBuffer(), &groups) == 0 ? PL_OK : PL_ERR_BAD_SYMBOLS;
+}
+
+}  // namespace pelorin

@@ -1,0 +1,243 @@
+// Speaking requests over a small synthetic voice: the caller's buffer, the
+// virtual sound device, WAV files, status and control calls.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
+#include "common/sjis.h"
+#include "data_folder.h"
+#include "frame/engine_state.h"
+#include "pelorin.h"
+#include "platform/virtual_audio_device.h"
+
+namespace pelorin {
+namespace {
+
+using testing::DataFolder;
+using testing::Sjis;
+
+// Three sentences; each becomes one segment.
+const std::string kThree = Sjis("ｺﾝﾆﾁﾜ.ｷｮｰﾜ/ｲｲ'ﾃﾝｷ/ﾃﾞｽﾈ?ｻｸﾗｶﾞ/ｻｲﾀ.");
+
+std::vector<std::uint8_t> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::uint32_t U32(const std::vector<std::uint8_t>& b, int at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+class Requests : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_.WriteMinimal();
+        int size = 0;
+        ASSERT_EQ(PLWorkBufSize(folder_.Path().c_str(), 2, 1000, &size), PL_OK);
+        buffer_.resize(size);
+        ASSERT_EQ(PLInitLib(buffer_.data()), PL_OK);
+    }
+    void TearDown() override {
+        for (int ch = 0; ch < 2; ++ch) PLAbort(ch);
+        PLTermLib();
+    }
+    static bool WaitEnded(int ch) {
+        for (int i = 0; i < 1000; ++i) {
+            int endFlag = 0, endCode = 0;
+            PLStatus(ch, &endFlag, &endCode);
+            if (endFlag) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    DataFolder folder_;
+    std::vector<unsigned char> buffer_;
+};
+
+TEST_F(Requests, WaveOutFillsWholeSegmentsOnly) {
+    int wavSize = -1, endFlag = -1;
+    std::vector<std::uint8_t> out(4000000);
+    EXPECT_EQ(PLWaveOut(0, out.data(), 100, &wavSize, &endFlag), PL_ERR_NO_TEXT);
+
+    // Each sentence alone gives the segment it forms within the three.
+    std::vector<int> sizes;
+    for (const char* sentence : {"ｺﾝﾆﾁﾜ.", "ｷｮｰﾜ/ｲｲ'ﾃﾝｷ/ﾃﾞｽﾈ?", "ｻｸﾗｶﾞ/ｻｲﾀ."}) {
+        ASSERT_EQ(PLSymPreset(0, Sjis(sentence).c_str()), PL_OK);
+        // A 1-byte buffer cannot take the segment: 108, and the cursor stays.
+        ASSERT_EQ(PLWaveOut(0, out.data(), 1, &wavSize, &endFlag), PL_ERR_BUFFER_TOO_SMALL);
+        ASSERT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &wavSize, &endFlag), PL_OK);
+        EXPECT_EQ(endFlag, 1);
+        ASSERT_GT(wavSize, 0);
+        sizes.push_back(wavSize);
+    }
+
+    // Room for two of the three: two segments, end flag 0; then the third.
+    ASSERT_EQ(PLSymPreset(0, kThree.c_str()), PL_OK);
+    ASSERT_EQ(PLWaveOut(0, out.data(), sizes[0] + sizes[1] + sizes[2] - 1, &wavSize, &endFlag), PL_OK);
+    EXPECT_EQ(wavSize, sizes[0] + sizes[1]);
+    EXPECT_EQ(endFlag, 0);
+    ASSERT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &wavSize, &endFlag), PL_OK);
+    EXPECT_EQ(wavSize, sizes[2]);
+    EXPECT_EQ(endFlag, 1);
+    EXPECT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &wavSize, &endFlag), PL_ERR_TEXT_USED_UP);
+
+    // Everything at once equals the three pieces.
+    ASSERT_EQ(PLSymPreset(0, kThree.c_str()), PL_OK);
+    ASSERT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &wavSize, &endFlag), PL_OK);
+    EXPECT_EQ(wavSize, sizes[0] + sizes[1] + sizes[2]);
+    EXPECT_EQ(endFlag, 1);
+}
+
+TEST_F(Requests, CommonChecksInOrder) {
+    EXPECT_EQ(PLSymPreset(2, "x"), PL_ERR_ARGUMENT);
+    EXPECT_EQ(PLSymPreset(0, ""), PL_ERR_ARGUMENT);
+    EXPECT_EQ(PLSymPreset(0, nullptr), PL_ERR_ARGUMENT);
+    EXPECT_EQ(PLTextPreset(0, "\r\r\r"), PL_ERR_ARGUMENT);  // nothing left after conversion
+    EXPECT_EQ(PLTalk(0, "a", 2), PL_ERR_ARGUMENT);
+    EXPECT_EQ(PLSymPreset(0, std::string(1001, '\xB1').c_str()), PL_ERR_TEXT_TOO_LONG);
+    EXPECT_EQ(PLTextPresetEx(0, "a", std::string(64, 'x').c_str()), PL_ERR_ARGUMENT);
+    EXPECT_EQ(PLTextPresetEx(0, "a", std::string(63, 'x').c_str()), PL_OK);
+    EXPECT_STREQ(Engine().channel[0].label, std::string(63, 'x').c_str());
+    const std::string longPath(260, 'p');
+    EXPECT_EQ(PLWaveFileSym(0, kThree.c_str(), longPath.c_str(), 0), PL_ERR_ARGUMENT);
+    char symbols[16];
+    EXPECT_EQ(PLMakeSym(0, "a", nullptr, 16), PL_ERR_ARGUMENT);
+    EXPECT_EQ(PLMakeSym(0, "a", symbols, -1), PL_ERR_ARGUMENT);
+}
+
+TEST_F(Requests, CheckSym) {
+    EXPECT_EQ(PLCheckSym(0, kThree.c_str()), PL_OK);
+    EXPECT_EQ(PLCheckSym(0, Sjis("ｺﾝﾆﾁﾜ.ﾊﾞ!.").c_str()), PL_ERR_BAD_SYMBOLS);  // the second sentence
+    EXPECT_EQ(PLCheckSym(0, "...."), PL_ERR_BAD_SYMBOLS);
+    EXPECT_EQ(PLCheckSym(0, "abc."), PL_ERR_BAD_SYMBOLS);
+}
+
+TEST_F(Requests, WaveFilesMatchTheBufferOutputInEveryHeaderForm) {
+    for (int format : {9, 4}) {
+        ASSERT_EQ(PLSetFormatEx(format, 0), PL_OK);
+        std::vector<std::uint8_t> pcm(4000000);
+        int size = 0, endFlag = 0;
+        ASSERT_EQ(PLSymPreset(0, kThree.c_str()), PL_OK);
+        ASSERT_EQ(PLWaveOut(0, pcm.data(), static_cast<int>(pcm.size()), &size, &endFlag), PL_OK);
+        pcm.resize(size);
+
+        const std::string path = folder_.PathWithSeparator() + "out.wav";
+        ASSERT_EQ(PLWaveFileSym(0, kThree.c_str(), path.c_str(), 0), PL_OK);
+        const auto file = ReadAll(path);
+        const int header = format == 4 ? 58 : 44;
+        ASSERT_EQ(file.size(), header + pcm.size()) << "format " << format;
+        EXPECT_EQ(U32(file, 4), file.size() - 8);
+        EXPECT_EQ(U32(file, header - 4), pcm.size());
+        EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), file.begin() + header));
+        if (format == 4) EXPECT_EQ(U32(file, 46), U32(file, 54));
+    }
+}
+
+TEST_F(Requests, TalkPlaysWhatTheBufferOutputHolds) {
+    std::vector<std::uint8_t> pcm(4000000);
+    int size = 0, endFlag = 0;
+    ASSERT_EQ(PLSymPreset(0, kThree.c_str()), PL_OK);
+    ASSERT_EQ(PLWaveOut(0, pcm.data(), static_cast<int>(pcm.size()), &size, &endFlag), PL_OK);
+    pcm.resize(size);
+
+    VirtualAudio audio(50.0);  // fifty times real time
+    ASSERT_EQ(PLTalkSym(0, kThree.c_str(), 0), PL_OK);
+    EXPECT_EQ(audio.Played(), pcm);
+
+    audio.SetOpenFails(true);
+    EXPECT_EQ(PLTalkSym(0, kThree.c_str(), 0), PL_ERR_SOUND_DEVICE);
+}
+
+TEST_F(Requests, BusyChannelsAndTheSharedDevice) {
+    VirtualAudio audio;  // manual clock: nothing finishes until it advances
+    ASSERT_EQ(PLTalkSym(0, kThree.c_str(), 1), PL_OK);
+    EXPECT_EQ(PLTalkSym(0, kThree.c_str(), 1), PL_ERR_BUSY);
+    int endFlag = -1, endCode = -1;
+    ASSERT_EQ(PLStatus(0, &endFlag, &endCode), PL_OK);
+    EXPECT_EQ(endFlag, 0);
+
+    // A second channel cannot have the device while the first plays.
+    ASSERT_EQ(PLTalkSym(1, kThree.c_str(), 1), PL_OK);
+    ASSERT_TRUE(WaitEnded(1));
+    ASSERT_EQ(PLStatus(1, &endFlag, &endCode), PL_OK);
+    EXPECT_EQ(endCode, PL_ERR_BUSY);
+
+    ASSERT_EQ(PLAbort(0), PL_OK);
+    ASSERT_EQ(PLStatus(0, &endFlag, &endCode), PL_OK);
+    EXPECT_EQ(endFlag, 1);
+    EXPECT_EQ(endCode, 0);
+    // Once ended, the channel takes a new request.
+    EXPECT_EQ(PLSymPreset(0, kThree.c_str()), PL_OK);
+}
+
+TEST_F(Requests, PauseContinueNextAndAbort) {
+    VirtualAudio audio;
+    ASSERT_EQ(PLTalkSym(0, kThree.c_str(), 1), PL_OK);
+    audio.Advance(std::chrono::milliseconds(50));
+    ASSERT_EQ(PLPause(0), PL_OK);
+    EXPECT_EQ(Engine().channel[0].talk.status, 2);
+    ASSERT_EQ(PLPause(0), PL_OK);  // taken without effect while paused
+    ASSERT_EQ(PLContinue(0), PL_OK);
+    EXPECT_EQ(Engine().channel[0].talk.status, 1);
+    ASSERT_EQ(PLNext(0), PL_OK);  // skips the rest of the first segment
+    audio.Advance(std::chrono::milliseconds(50));
+    ASSERT_EQ(PLPause(0), PL_OK);
+    ASSERT_EQ(PLAbort(0), PL_OK);  // abort while paused ends the talk
+    int endFlag = 0, endCode = -1;
+    ASSERT_EQ(PLStatus(0, &endFlag, &endCode), PL_OK);
+    EXPECT_EQ(endFlag, 1);
+
+    std::vector<VirtualAudioCall> calls;
+    for (const VirtualAudioEvent& e : audio.Events()) {
+        if (e.call != VirtualAudioCall::Write) calls.push_back(e.call);
+    }
+    const std::vector<VirtualAudioCall> expected = {VirtualAudioCall::Open,    VirtualAudioCall::Pause,
+                                                    VirtualAudioCall::Restart, VirtualAudioCall::Reset,
+                                                    VirtualAudioCall::Pause,   VirtualAudioCall::Reset,
+                                                    VirtualAudioCall::Close};
+    EXPECT_EQ(calls, expected);
+    // Two buffers were queued: the first segment and, after next, the second.
+    int writes = 0;
+    for (const VirtualAudioEvent& e : audio.Events()) writes += e.call == VirtualAudioCall::Write;
+    EXPECT_EQ(writes, 2);
+
+    // Control calls without a running talk return at once.
+    EXPECT_EQ(PLPause(1), PL_OK);
+    EXPECT_EQ(PLNext(1), PL_OK);
+    EXPECT_EQ(PLAbort(2), PL_ERR_ARGUMENT);
+}
+
+TEST_F(Requests, AbortedWaveFileStaysConsistent) {
+    std::string many;
+    for (int i = 0; i < 20; ++i) many += Sjis("ｻｸﾗｶﾞ/ｻｲﾀ.");
+    const std::string path = folder_.PathWithSeparator() + "long.wav";
+    ASSERT_EQ(PLWaveFileSym(0, many.c_str(), path.c_str(), 1), PL_OK);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(PLAbort(0), PL_OK);
+    int endFlag = 0, endCode = -1;
+    ASSERT_EQ(PLStatus(0, &endFlag, &endCode), PL_OK);
+    EXPECT_EQ(endFlag, 1);
+    EXPECT_EQ(endCode, 0);
+    const auto file = ReadAll(path);
+    ASSERT_GE(file.size(), 44u);
+    EXPECT_EQ(U32(file, 4), file.size() - 8);
+    EXPECT_EQ(U32(file, 40), file.size() - 44);
+}
+
+TEST_F(Requests, TextNeedsTheAnalysisEngine) {
+    // Text reaches speech only through text analysis.
+    int size = 0, endFlag = 0;
+    std::vector<std::uint8_t> out(100000);
+    ASSERT_EQ(PLTextPreset(0, Sjis("こんにちは。").c_str()), PL_OK);
+    EXPECT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &size, &endFlag), PL_ERR_ANALYSIS);
+}
+
+}  // namespace
+}  // namespace pelorin
