@@ -101,6 +101,19 @@ TEST_F(FixtureImage, ReadingsAccentsAndFlagsSurviveTheRoundTrip) {
     EXPECT_EQ(Reading(id), "ガッコー");  // the long-vowel rule applies on reading
 }
 
+TEST_F(FixtureImage, EverydayReadingOfAHomographComesFirst) {
+    // UniDic gives アス the lower cost; the first alternative must be アシタ.
+    CodeString codes;
+    ASSERT_TRUE(encoder_.Encode("明日", codes));
+    pa::SearchCursor cursor;
+    int length = 0;
+    std::vector<std::string> readings;
+    for (std::uint32_t id = pa::SurfaceSearchFirst(&cursor, 0, codes.data(), 2, &length); id != pa::kNoWord;
+         id = pa::SurfaceSearchNext(&cursor, &length))
+        readings.push_back(Reading(id));
+    EXPECT_EQ(readings, (std::vector<std::string>{"アシタ", "アス"}));
+}
+
 TEST_F(FixtureImage, PrefixWithoutAccentReadsFlat) {
     CodeString codes;
     ASSERT_TRUE(encoder_.Encode("新", codes));

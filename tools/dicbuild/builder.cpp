@@ -160,12 +160,14 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     WordList common = std::move(lex.common);
     AddCommonFixedEntries(encoder, common);
     RemoveDuplicates(common);
+    PreferEverydayReadings(encoder, common);
     WordList overflow = TakeMostFrequent(common, std::min(kMaxRecords, UnifiedBases::kPatternBase - numbered));
 
     // Dictionary 1: proper nouns, then the next most frequent common words.
     WordList proper = std::move(lex.proper);
     RemoveDuplicates(proper);
     proper.insert(proper.end(), std::make_move_iterator(overflow.begin()), std::make_move_iterator(overflow.end()));
+    PreferEverydayReadings(encoder, proper);
     TakeMostFrequent(proper, kMaxRecords);
 
     for (WordList* d : {&common, &proper, &inflecting}) {

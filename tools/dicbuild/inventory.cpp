@@ -350,6 +350,34 @@ void AddCommonFixedEntries(SjisEncoder& encoder, WordList& common) {
     for (int i = 0; i < 7; ++i) FindOrAdd(encoder, common, days[i], fixed[i].kana, 0, fixed[i].accent);
 }
 
+void PreferEverydayReadings(SjisEncoder& encoder, WordList& words) {
+    const std::pair<const char*, const char*> preferred[] = {
+        {"日本", "ニホン"}, {"明日", "アシタ"}, {"昨日", "キノウ"}, {"今日", "キョウ"}, {"大人", "オトナ"},
+        {"何", "ナニ"},     {"上", "ウエ"},     {"下", "シタ"},     {"中", "ナカ"},     {"私", "ワタシ"},
+        {"人", "ヒト"},     {"日", "ヒ"},       {"月", "ツキ"},     {"時", "トキ"},     {"間", "アイダ"},
+        {"前", "マエ"},     {"今", "イマ"},     {"先", "サキ"},     {"手", "テ"},       {"目", "メ"},
+        {"方", "ホウ"},     {"家", "イエ"},     {"心", "ココロ"},   {"物", "モノ"},     {"所", "トコロ"},
+        {"事", "コト"},     {"後", "アト"},     {"外", "ソト"},     {"内", "ウチ"},     {"国", "クニ"},
+        {"水", "ミズ"},     {"金", "カネ"},     {"話", "ハナシ"},   {"行", "ギョウ"},   {"生", "ナマ"},
+        {"一日", "イチニチ"}, {"一人", "ヒトリ"}, {"二人", "フタリ"}, {"今年", "コトシ"}, {"今朝", "ケサ"},
+        {"上手", "ジョウズ"}, {"下手", "ヘタ"},   {"色", "イロ"},     {"風", "カゼ"},     {"声", "コエ"},
+    };
+    for (auto [surface, kana] : preferred) {
+        CodeString s;
+        Reading r;
+        if (!encoder.Encode(surface, s) || !KanaToMora(kana, r)) continue;
+        int lowest = 0;
+        bool any = false;
+        for (const Word& w : words)
+            if (w.surface == s) {
+                lowest = any ? std::min(lowest, w.cost) : w.cost;
+                any = true;
+            }
+        for (Word& w : words)
+            if (w.surface == s && w.reading == r) w.cost = lowest - 1;
+    }
+}
+
 void AddInflectingFixedEntries(SjisEncoder& encoder, WordList& inflecting) {
     struct Fixed {
         int slot;

@@ -35,6 +35,11 @@ WordList AffixWords(SjisEncoder& encoder, WordList fromLexicon, std::size_t limi
 void AddCommonFixedEntries(SjisEncoder& encoder, WordList& common);
 void AddInflectingFixedEntries(SjisEncoder& encoder, WordList& inflecting);
 
+// Puts the everyday reading of common homographs first (日本 ニホン before
+// ニッポン, 明日 アシタ before アス): UniDic's costs do not order them, and the
+// first alternative is what a word without rules is read as.
+void PreferEverydayReadings(SjisEncoder& encoder, WordList& words);
+
 }  // namespace dicbuild
 
 #endif
