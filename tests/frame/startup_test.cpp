@@ -161,6 +161,24 @@ TEST(Startup, ConfiguredKindMissingOnlyItsWaveformsUsesTheNextThatLoads) {
     EXPECT_EQ(Engine().loadedKind, 1);
 }
 
+TEST(Startup, VoiceDataTheEngineRefuses) {
+    DataFolder folder;
+    folder.WriteMinimal();
+    // Kind 0's header is no voice header: kind 1 loads instead.
+    folder.WriteSized("plf22k.dat", 300);
+    {
+        Library lib(folder.Path());
+        ASSERT_EQ(lib.Init(), PL_OK);
+        EXPECT_EQ(Engine().loadedKind, 1);
+    }
+    // When the last kind tried (99) has files that the engine refuses, that
+    // refusal is the result.
+    folder.WriteSized("plm22k.dat", 300);
+    for (const std::string& name : testing::VoiceFileNames(99)) folder.WriteSized(name, 300);
+    Library lib(folder.Path());
+    EXPECT_EQ(lib.Init(), PL_ERR_VOICE_INIT);
+}
+
 TEST(Startup, ReadsTheUserDictionaryWhenPresent) {
     DataFolder folder;
     folder.WriteMinimal();
