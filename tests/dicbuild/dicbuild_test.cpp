@@ -5,6 +5,7 @@
 #include <random>
 
 #include "chartable.h"
+#include "connection.h"
 #include "encoding.h"
 #include "image.h"
 #include "mora.h"
@@ -236,6 +237,54 @@ TEST(NameAlignment, ReadingSplitsAcrossCharacters) {
     KanjiReadings ta2{{{50}}, {}, {}};
     fragments = NameFragments(ta2);
     EXPECT_NE(std::find(fragments.begin(), fragments.end(), Reading{60}), fragments.end());
+}
+
+TEST(Connections, StemsTakeOnlyTheEndingsOfTheirRow) {
+    struct Case {
+        int previous, next, code;
+    } cases[] = {
+        {16, 161, 1},  // 書 + か
+        {16, 168, 0},  // 書 + ら: another row
+        {24, 168, 1},  // 取 + ら
+        {15, 103, 1},  // 食べ + ない
+        {15, 210, 1},  // 食べ + る
+        {16, 210, 0},
+        {186, 63, 1},  // 書き + ます
+        {199, 43, 1},  // 書い + た
+        {203, 47, 1},  // 読ん + だ
+        {203, 43, 0},  // 読ん + た
+        {199, 47, 0},  // 書い + だ
+        {201, 47, 1},  // 泳い + だ
+        {0, 125, 1},   // noun + は
+        {0, 161, 0},   // noun + ending
+        {1, 221, 1},   // 勉強 + する
+        {7, 259, 1},   // 高 + い
+        {7, 210, 0},
+        {9, 271, 1},   // 静か + な
+        {232, 144, 1}, // 取れ + ば
+        {16, 292, 0},  // a stem never ends a sentence
+    };
+    for (const Case& c : cases) EXPECT_EQ(ConnectionCode(c.previous, c.next), c.code) << c.previous << " " << c.next;
+}
+
+TEST(Connections, SectionPacksFourCodesPerByteFirstColumnHigh) {
+    Bytes section = ConnectionSection({{0x10000002, 3}, {0x00000005, -2}});
+    ASSERT_EQ(section[0], 2);  // two cost entries, sorted by id, adjustment in bits 16..23
+    EXPECT_EQ((Bytes{section.begin() + 4, section.begin() + 12}),
+              (Bytes{0x05, 0x00, 0xFE, 0x00, 0x02, 0x00, 0x03, 0x10}));
+    std::size_t at = 12;
+    ASSERT_EQ(section[at] | section[at + 1] << 8, kPartsOfSpeech);
+    at += 2 + 4 * kPartsOfSpeech;
+    const int columns = section[at] | section[at + 1] << 8, rows = section[at + 2] | section[at + 3] << 8;
+    const std::uint8_t* matrix = section.data() + at + 4;
+    ASSERT_EQ(section.size(), at + 4 + static_cast<std::size_t>(rows * columns));
+    for (int previous : {0, 15, 16, 186, 199, 232}) {
+        for (int next : {43, 63, 103, 125, 144, 161, 210, 292}) {
+            PartOfSpeechInfo p = PartOfSpeech(previous), n = PartOfSpeech(next);
+            int code = matrix[p.rightClass * columns + n.leftClass / 4] >> (6 - 2 * (n.leftClass % 4)) & 3;
+            EXPECT_EQ(code, ConnectionCode(previous, next)) << previous << " " << next;
+        }
+    }
 }
 
 TEST(RuleSections, BoundaryRulesGroupByKeyAndMasksSortHighByteFirst) {

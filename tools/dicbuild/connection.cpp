@@ -12,7 +12,7 @@ namespace {
 enum Right : std::uint8_t {
     R_NOUN, R_SNOUN, R_NA, R_TARU, R_ADV, R_RENTAI, R_ADJ,
     R_V1, R_VK, R_VK2, R_VG, R_VS, R_VT, R_VN, R_VB, R_VM, R_VR, R_VRI, R_VW, R_SAHEN, R_ZAHEN,
-    R_MIZEN, R_RENYOU, R_ONBIN, R_FINAL, R_KATEI, R_MEIREI, R_PARTICLE, R_PREFIX, R_SIGN,
+    R_MIZEN, R_RENYOU, R_ONBIN, R_ONBIN_DA, R_FINAL, R_KATEI, R_MEIREI, R_PARTICLE, R_PREFIX, R_SIGN,
     kRightCount
 };
 
@@ -79,12 +79,13 @@ Right RightClass(int pos) {
     // Endings by form.
     if (In(pos, 161, 185) || pos == 254 || pos == 255 || pos == 264) return R_MIZEN;
     if (In(pos, 186, 198) || OneOf(pos, {257, 263, 266, 267, 268})) return R_RENYOU;
+    if (OneOf(pos, {201, 203, 204, 205})) return R_ONBIN_DA;  // 泳い, 読ん: followed by だ, で
     if (In(pos, 199, 207) || pos == 256 || pos == 265) return R_ONBIN;
     if (In(pos, 208, 223) || OneOf(pos, {258, 259, 260, 269, 270, 271})) return R_FINAL;
     if (In(pos, 224, 236) || pos == 261 || pos == 272) return R_KATEI;
     if (In(pos, 237, 253) || pos == 262 || pos == 273) return R_MEIREI;
     if (In(pos, 274, 276)) return R_PREFIX;
-    if (pos == 281 || pos == 291) return R_NA;
+    if (pos == 291) return R_ADJ;  // adjective-making suffixes inflect like adjective stems
     if (In(pos, 277, 290)) return R_NOUN;
     return R_SIGN;  // 292..297
 }
@@ -147,7 +148,8 @@ Matrix BuildMatrix() {
     set(R_RENYOU, {L_FREE, L_PARTICLE, L_SAHEN}, 2);
     set(R_RENYOU, {L_SUFFIX}, 3);
     set(R_RENYOU, {L_AUX_MIZEN}, 2);  // 高く-ない, 静かで-ない
-    set(R_ONBIN, {L_TA, L_DA}, 1);
+    set(R_ONBIN, {L_TA}, 1);
+    set(R_ONBIN_DA, {L_DA}, 1);
     set(R_FINAL, {L_FREE, L_PARTICLE, L_COPULA, L_SIGN}, 1);
     set(R_FINAL, {L_SAHEN}, 2);
     set(R_FINAL, {L_SUFFIX}, 3);
