@@ -33,19 +33,19 @@ private:
     pa_threaded_mainloop* loop_;
 };
 
-bool SampleSpecFor(const AudioFormat& format, pa_sample_spec* spec) {
+bool SampleSpecFor(const AudioFormat& format, pa_sample_spec* sampleSpec) {
     if (format.formatTag == 7 && format.bitsPerSample == 8) {
-        spec->format = PA_SAMPLE_ULAW;
+        sampleSpec->format = PA_SAMPLE_ULAW;
     } else if (format.formatTag == 1 && format.bitsPerSample == 16) {
-        spec->format = PA_SAMPLE_S16LE;
+        sampleSpec->format = PA_SAMPLE_S16LE;
     } else if (format.formatTag == 1 && format.bitsPerSample == 8) {
-        spec->format = PA_SAMPLE_U8;
+        sampleSpec->format = PA_SAMPLE_U8;
     } else {
         return false;
     }
-    spec->channels = 1;
-    spec->rate = static_cast<std::uint32_t>(format.sampleRate);
-    return format.sampleRate > 0 && pa_sample_spec_valid(spec);
+    sampleSpec->channels = 1;
+    sampleSpec->rate = static_cast<std::uint32_t>(format.sampleRate);
+    return format.sampleRate > 0 && pa_sample_spec_valid(sampleSpec);
 }
 
 void Forget(pa_operation* operation) {
@@ -82,8 +82,8 @@ public:
 
     // Connects to the server and sets up a playback stream; false when there
     // is no server or it refuses the format within the time allowed.
-    bool Open(const pa_sample_spec& spec) {
-        frameBytes_ = pa_frame_size(&spec);
+    bool Open(const pa_sample_spec& sampleSpec) {
+        frameBytes_ = pa_frame_size(&sampleSpec);
         loop_ = pa_threaded_mainloop_new();
         if (!loop_) return false;
         context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Pelorin");
@@ -96,7 +96,7 @@ public:
         LoopLock lock(loop_);
         pa_time_event* deadline =
             pa_context_rttime_new(context_, pa_rtclock_now() + kOpenTimeout, &PulseAudioDevice::OnDeadline, this);
-        const bool ok = WaitForContext() && OpenStream(spec);
+        const bool ok = WaitForContext() && OpenStream(sampleSpec);
         if (deadline) pa_threaded_mainloop_get_api(loop_)->time_free(deadline);
         return ok;
     }
@@ -145,16 +145,16 @@ private:
         }
     }
 
-    bool OpenStream(const pa_sample_spec& spec) {
+    bool OpenStream(const pa_sample_spec& sampleSpec) {
         pa_channel_map map;
         pa_channel_map_init_mono(&map);
-        stream_ = pa_stream_new(context_, "Speech", &spec, &map);
+        stream_ = pa_stream_new(context_, "Speech", &sampleSpec, &map);
         if (!stream_) return false;
         pa_stream_set_state_callback(stream_, &PulseAudioDevice::OnStreamState, this);
         pa_stream_set_write_callback(stream_, &PulseAudioDevice::OnWritable, this);
         pa_buffer_attr attr;
         attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatency, &spec));
+        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kTargetLatency, &sampleSpec));
         attr.prebuf = static_cast<std::uint32_t>(-1);
         attr.minreq = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(-1);
@@ -228,10 +228,10 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenPlatformAudioDevice(const AudioFormat& format) {
-    pa_sample_spec spec;
-    if (!SampleSpecFor(format, &spec)) return nullptr;
+    pa_sample_spec sampleSpec;
+    if (!SampleSpecFor(format, &sampleSpec)) return nullptr;
     auto device = std::make_unique<PulseAudioDevice>();
-    if (!device->Open(spec)) return nullptr;
+    if (!device->Open(sampleSpec)) return nullptr;
     return device;
 }
 

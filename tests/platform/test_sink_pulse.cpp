@@ -24,7 +24,7 @@ using std::chrono::milliseconds;
 
 struct SinkInfo {
     std::string name;
-    pa_sample_spec spec{};
+    pa_sample_spec sampleSpec{};
 };
 
 // A client on a main loop of its own, run from the test thread.
@@ -77,7 +77,7 @@ private:
     }
     static void OnSinkInfo(pa_context*, const pa_sink_info* info, int eol, void* self) {
         auto* query = static_cast<ServerQuery*>(self);
-        if (info) query->sink_.spec = info->sample_spec;
+        if (info) query->sink_.sampleSpec = info->sample_spec;
         if (eol) query->sinkAnswered_ = true;
     }
 
@@ -94,12 +94,12 @@ public:
 
     bool Start(std::uint32_t rate) override {
         const std::string source = std::string(kTestSinkName) + ".monitor";
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, rate, 1};
+        const pa_sample_spec sampleSpec{PA_SAMPLE_S16LE, rate, 1};
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(20 * PA_USEC_PER_MSEC, &spec));
+        attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(20 * PA_USEC_PER_MSEC, &sampleSpec));
         int error = 0;
-        simple_ = pa_simple_new(nullptr, "Pelorin sound test", PA_STREAM_RECORD, source.c_str(), "monitor", &spec,
+        simple_ = pa_simple_new(nullptr, "Pelorin sound test", PA_STREAM_RECORD, source.c_str(), "monitor", &sampleSpec,
                                 nullptr, &attr, &error);
         if (!simple_) return false;
         chunk_ = rate / 100;  // 10 ms
@@ -147,7 +147,7 @@ std::optional<std::uint32_t> FindTestSink(std::string* whyNot) {
         *whyNot = "the default sink is " + sink->name + ", not " + kTestSinkName;
         return std::nullopt;
     }
-    return sink->spec.rate;
+    return sink->sampleSpec.rate;
 }
 
 std::unique_ptr<SinkRecorder> NewSinkRecorder() {
