@@ -2,6 +2,8 @@
 // name: loaded at run time, every one of them resolves.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,10 @@ namespace {
 // Generated from the module-definition file when the build is configured.
 constexpr const char* kDefNames[] = {
 #include "def_names.inc"
+};
+// Generated from speech/pelorin.h likewise.
+constexpr const char* kHeaderNames[] = {
+#include "header_names.inc"
 };
 
 // The shared library, loaded at run time as a caller would load it.
@@ -75,5 +81,23 @@ TEST(Exports, EveryNameOfTheDefinitionFileResolvesByItsPlainName) {
     // loop above proves something.
     EXPECT_FALSE(library.Exports("PLNoSuchExport"));
 }
+
+#if !defined(_WIN32)
+// The Linux library exports whatever PL_API marks, while the Windows DLL
+// exports only what the definition file lists: a function defined here but
+// missing from the file would be absent from Pelorin.dll.
+TEST(Exports, EveryFunctionTheLinuxLibraryExportsIsInTheDefinitionFile) {
+    LoadedLibrary library(PELORIN_LIBRARY);
+    ASSERT_TRUE(library.loaded()) << PELORIN_LIBRARY << ": " << library.error();
+    ASSERT_GT(std::size(kHeaderNames), 100u) << "the header's declarations were not found";
+
+    const std::set<std::string> listed(std::begin(kDefNames), std::end(kDefNames));
+    for (const char* name : kHeaderNames) {
+        if (library.Exports(name)) {
+            EXPECT_TRUE(listed.count(name)) << name << " is missing from pelorin.def";
+        }
+    }
+}
+#endif
 
 }  // namespace
