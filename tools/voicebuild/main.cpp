@@ -2,7 +2,7 @@
 // its six voice files.
 //
 //   pelorin-voicebuild --kind N --voice FILE.htsvoice --out FOLDER [--work FOLDER]
-//                      [--dic FOLDER] [--jobs N]
+//                      [--dic FOLDER] [--jobs N] [--units-per-group N]
 //
 // --work keeps the renderings of the script in a folder for later runs.
 #include <cstdio>
@@ -17,7 +17,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: pelorin-voicebuild --kind N --voice FILE.htsvoice --out FOLDER [--work FOLDER]"
-                 " [--dic FOLDER] [--jobs N]\n");
+                 " [--dic FOLDER] [--jobs N] [--units-per-group N]\n");
     return 2;
 }
 
@@ -40,10 +40,11 @@ int main(int argc, char** argv) {
         else if (option == "--work") settings.workFolder = WithSeparator(value);
         else if (option == "--dic") settings.dictionaryPath = value;
         else if (option == "--jobs") settings.jobs = std::atoi(value.c_str());
+        else if (option == "--units-per-group") settings.unitsPerGroup = std::atoi(value.c_str());
         else return Usage();
     }
     if (argc % 2 == 0 || settings.kind < 0 || settings.kind > 99 || settings.voicePath.empty() ||
-        settings.outputFolder.empty())
+        settings.outputFolder.empty() || settings.unitsPerGroup < 2)
         return Usage();
 
     std::error_code ec;

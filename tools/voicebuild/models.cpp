@@ -190,7 +190,7 @@ float FitBasePitch(const std::vector<Recording>& recordings) {
 namespace {
 
 // Pattern classes: unaccented, accent on the first mora, accent later;
-// each at the start of a breath group and elsewhere.
+// each first, last, first and last, or inside its breath group.
 enum AccentClass { kFlat, kHead, kMiddle };
 
 struct PatternPoint {
@@ -202,7 +202,8 @@ struct PatternPoint {
 struct PatternFit {
     std::string name;
     AccentClass accent;
-    bool groupStart;
+    bool groupStart;  // the first phrase of its breath group
+    bool groupEnd;    // the last phrase of its breath group
     std::vector<PatternPoint> points;
 };
 
@@ -298,15 +299,18 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
     // group-level parts that the engine adds itself.
     std::vector<PatternFit> patterns;
     const char* kNames[3] = {"flat", "head", "middle"};
+    auto index = [](int accent, bool start, bool end) { return accent * 4 + (start ? 0 : 2) + (end ? 0 : 1); };
     for (int c = 0; c < 3; ++c)
-        for (int s = 0; s < 2; ++s) {
-            PatternFit p;
-            p.accent = static_cast<AccentClass>(c);
-            p.groupStart = s == 0;
-            p.name = std::string(kNames[c]) + (p.groupStart ? "-initial" : "");
-            for (int ref : ReferencesFor(p.accent)) p.points.push_back(PatternPoint{ref});
-            patterns.push_back(p);
-        }
+        for (bool start : {true, false})
+            for (bool end : {true, false}) {
+                PatternFit p;
+                p.accent = static_cast<AccentClass>(c);
+                p.groupStart = start;
+                p.groupEnd = end;
+                p.name = std::string(kNames[c]) + (start ? "-initial" : "") + (end ? "-final" : "");
+                for (int ref : ReferencesFor(p.accent)) p.points.push_back(PatternPoint{ref});
+                patterns.push_back(p);
+            }
     for (const Recording& rec : recordings)
         for (const RecordedGroup& g : rec.groups)
             for (int pi = g.firstPhrase; pi < g.firstPhrase + g.phraseCount; ++pi) {
@@ -314,7 +318,8 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
                 const int b = pi - g.firstPhrase;
                 double offset = g.phraseCount >= 2 ? step * b / (g.phraseCount - 1) : 0;
                 if (pi == g.firstPhrase + g.phraseCount - 1) offset += lastOffset;
-                PatternFit& p = patterns[ClassOf(ph) * 2 + (b == 0 ? 0 : 1)];
+                PatternFit& p = patterns[static_cast<std::size_t>(
+                    index(ClassOf(ph), b == 0, pi == g.firstPhrase + g.phraseCount - 1))];
                 for (PatternPoint& point : p.points) {
                     double r = residual(rec, g, ReferenceTime(rec, ph, point.reference));
                     if (std::isnan(r)) continue;
@@ -330,18 +335,21 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
                                  0, 1.25f,  // c10: levels 6-9 widen it
                                  0, 1.0f};
     for (float c : constants) PutF32(out, c);
-    // Rules, most specific first: accented classes before unaccented, group-initial before any.
+    // A pattern needs a few phrases behind every point.
     std::vector<const PatternFit*> used;
     for (const PatternFit& p : patterns) {
-        bool any = false;
-        for (const PatternPoint& point : p.points) any = any || point.count > 0;
-        if (any) used.push_back(&p);
+        bool enough = true;
+        for (const PatternPoint& point : p.points) enough = enough && point.count >= 3;
+        if (enough) used.push_back(&p);
     }
+    // Rules, most specific first: for each class, first and last in the group,
+    // first, last, then any position (which also takes the positions whose
+    // own pattern had too few phrases).
     PutU32(out, static_cast<std::uint32_t>(used.size()));
     for (int c : {kHead, kMiddle, kFlat})
-        for (bool initial : {true, false})
+        for (const auto& [initial, final] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}})
             for (const PatternFit* p : used) {
-                if (p->accent != c || p->groupStart != initial) continue;
+                if (p->accent != c || p->groupStart != initial || p->groupEnd != final) continue;
                 out.insert(out.end(), 64, 0);
                 int accentValue = c == kFlat ? 0 : c == kHead ? 1 : 2;
                 int accentTest = c == kMiddle ? 3 : 0;  // equal, or at or above 2
@@ -351,7 +359,7 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
                 PutU16(out, 1);
                 PutU16(out, 3);  // any length of at least one mora
                 out.push_back(static_cast<std::uint8_t>(initial ? 3 : -1));
-                out.push_back(static_cast<std::uint8_t>(-1));
+                out.push_back(static_cast<std::uint8_t>(final ? 3 : -1));
                 char name[32] = {};
                 std::strncpy(name, p->name.c_str(), 31);
                 out.insert(out.end(), name, name + 32);
