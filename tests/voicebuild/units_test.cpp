@@ -207,7 +207,17 @@ TEST(Units, AliasesShareSamplesAndLimitKeepsGroupsTogether) {
     EXPECT_NE(Find(units, 1537, kTypeVowelToNext), nullptr);  // a before the nasal g
 
     for (int i = 0; i < 5; ++i) units.push_back(units.front());
+    // A breathy copy of the first vowel unit goes; a breathy unit alone in its group stays.
+    Unit breathy = *Find(units, 1, kTypeVowel);
+    breathy.voiced = 0.2f;
+    breathy.features.pitch[2] = 999;
+    units.push_back(breathy);
+    Unit alone = breathy;
+    alone.key = 3;
+    units.push_back(alone);
     LimitAndOrder(&units, 3);
+    for (const Unit& u : units) EXPECT_FALSE(u.key == 1 && u.features.pitch[2] == 999);
+    EXPECT_NE(Find(units, 3, kTypeVowel), nullptr);
     std::set<std::pair<int, int>> seen;
     for (std::size_t i = 0; i < units.size(); ++i) {
         std::pair<int, int> g{units[i].key, units[i].type};

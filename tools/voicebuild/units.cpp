@@ -35,7 +35,12 @@ bool MakeUnit(const Recording& rec, const std::vector<int>& marks, const Cut& cu
     u->wave = std::make_shared<std::vector<std::int16_t>>(rec.samples.begin() + from, rec.samples.begin() + to);
     u->marks.clear();
     auto it = std::lower_bound(marks.begin(), marks.end(), cut.marksFrom);
-    for (; it != marks.end() && *it < cut.marksTo; ++it) u->marks.push_back(*it - from);
+    int voiced = 0;
+    for (; it != marks.end() && *it < cut.marksTo; ++it) {
+        u->marks.push_back(*it - from);
+        voiced += rec.VoicedAt(*it) ? 1 : 0;
+    }
+    u->voiced = u->marks.empty() ? 0.0f : static_cast<float>(voiced) / static_cast<float>(u->marks.size());
     if (u->marks.empty()) u->marks.push_back((cut.marksFrom + cut.marksTo) / 2 - from);
     if (u->type == kTypeVowel || u->type == kTypeVowelToNext) u->segStart = u->segEnd = cut.start;
     u->head = CepstrumAt(rec.samples, rec.rate, cut.start);
@@ -227,8 +232,15 @@ void LimitAndOrder(std::vector<Unit>* units, int perGroup) {
     for (std::size_t i = 0; i < units->size();) {
         std::size_t j = i;
         while (j < units->size() && (*units)[j].key == (*units)[i].key && (*units)[j].type == (*units)[i].type) ++j;
+        // Vowel periods carry the pitch: keep breathy vowel units only when
+        // the group has nothing better.
+        const int type = (*units)[i].type;
+        const bool vowelPeriods = type == kTypeVowel || type == kTypeVowelToNext || type == kTypeVowelToVowel;
+        bool anyVoiced = false;
+        for (std::size_t k = i; k < j; ++k) anyVoiced = anyVoiced || (*units)[k].voiced >= 0.5f;
         std::vector<std::size_t> group;
-        for (std::size_t k = i; k < j; ++k) group.push_back(k);
+        for (std::size_t k = i; k < j; ++k)
+            if (!vowelPeriods || !anyVoiced || (*units)[k].voiced >= 0.5f) group.push_back(k);
         if (static_cast<int>(group.size()) > perGroup && perGroup >= 2) {
             // Spread the kept units over the group's pitch range.
             std::stable_sort(group.begin(), group.end(), [&](std::size_t a, std::size_t b) {

@@ -38,6 +38,7 @@ struct Unit {
     std::vector<int> marks;  // ascending sample indices into wave
     FeatureRecord features;
     Cepstrum head, tail;     // spectral shape where the unit joins its neighbours
+    float voiced = 1;        // share of the unit's periods where the recording is voiced
     int recording = 0, position = 0;  // where it was cut, for a stable order
 };
 
@@ -62,7 +63,8 @@ void AddAliases(std::vector<Unit>* units);
 
 // Keeps at most `perGroup` units of each (key, type) group, spread over the
 // group's pitch range, and orders the units by key and type (stable, so the
-// result depends only on the input order).
+// result depends only on the input order).  A vowel unit that is mostly
+// unvoiced (a breathy onset) is dropped when its group has voiced ones.
 void LimitAndOrder(std::vector<Unit>* units, int perGroup);
 
 }  // namespace pelorin::voicebuild
