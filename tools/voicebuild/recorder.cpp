@@ -63,8 +63,10 @@ bool Render(const ScriptLine& line, const std::string& stem, const RecorderSetti
         *error = "cannot write " + stem + ".txt";
         return false;
     }
+    // Only the labels of this pass are used, and they do not depend on the
+    // rate: Open JTalk renders its (discarded) audio at 8 kHz to save time.
     std::string command = "open_jtalk -x " + Quote(s.dictionaryPath) + " -m " + Quote(s.voicePath) +
-                          " -s 48000 -p 240 -ow /dev/null -ot " + Quote(stem + ".trace") + " " + Quote(stem + ".txt");
+                          " -s 8000 -p 40 -ow /dev/null -ot " + Quote(stem + ".trace") + " " + Quote(stem + ".txt");
     if (std::system(command.c_str()) != 0) {
         *error = "open_jtalk failed on: " + line.text;
         return false;
