@@ -31,7 +31,7 @@ void DataFolder::Write(const std::string& name, const std::vector<std::uint8_t>&
     if (scrambled) ScrambleBytes(stored.data(), stored.size());
     std::FILE* f = std::fopen((root_ / name).string().c_str(), "wb");
     if (!f) return;
-    std::fwrite(stored.data(), 1, stored.size(), f);
+    if (!stored.empty()) std::fwrite(stored.data(), 1, stored.size(), f);
     std::fclose(f);
 }
 
