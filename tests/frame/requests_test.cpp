@@ -136,7 +136,9 @@ TEST_F(Requests, WaveFilesMatchTheBufferOutputInEveryHeaderForm) {
         EXPECT_EQ(U32(file, 4), file.size() - 8);
         EXPECT_EQ(U32(file, header - 4), pcm.size());
         EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), file.begin() + header));
-        if (format == 4) EXPECT_EQ(U32(file, 46), U32(file, 54));
+        if (format == 4) {
+            EXPECT_EQ(U32(file, 46), U32(file, 54));
+        }
     }
 }
 
