@@ -165,7 +165,12 @@ TEST_F(Requests, BusyChannelsAndTheSharedDevice) {
     ASSERT_EQ(PLStatus(0, &endFlag, &endCode), PL_OK);
     EXPECT_EQ(endFlag, 0);
 
-    // A second channel cannot have the device while the first plays.
+    // A second channel cannot have the device while the first plays (its
+    // thread holds the device once it has opened it).
+    for (int i = 0; i < 1000 && audio.OpenDevices() == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(audio.OpenDevices(), 1);
     ASSERT_EQ(PLTalkSym(1, kThree.c_str(), 1), PL_OK);
     ASSERT_TRUE(WaitEnded(1));
     ASSERT_EQ(PLStatus(1, &endFlag, &endCode), PL_OK);
