@@ -11,6 +11,12 @@ constexpr int kDefaults[kOptionCount] = {1, 1, 1, 1, 0, 6, 0, 0, 7, 0, 1, 7, 7, 
 
 int g_options[kOptionCount] = {1, 1, 1, 1, 0, 6, 0, 0, 7, 0, 1, 7, 7, 1, 1, 7, 1, 0, 0};
 
+int g_phraseLimit = kDefaultPhraseLimit;
+constexpr uint16_t kDefaultFuriganaOpen = 0x8179;   // 【
+constexpr uint16_t kDefaultFuriganaClose = 0x817A;  // 】
+uint16_t g_furiganaOpen = kDefaultFuriganaOpen;
+uint16_t g_furiganaClose = kDefaultFuriganaClose;
+
 bool IsBinary(int value) { return value == 0 || value == 1; }
 bool IsRecognition(int value) { return value == 0 || value == 1 || value == 7; }
 
@@ -18,6 +24,9 @@ bool IsRecognition(int value) { return value == 0 || value == 1 || value == 7; }
 
 void ResetAnalysisOptions() {
   for (int i = 0; i < kOptionCount; ++i) g_options[i] = kDefaults[i];
+  g_phraseLimit = kDefaultPhraseLimit;
+  g_furiganaOpen = kDefaultFuriganaOpen;
+  g_furiganaClose = kDefaultFuriganaClose;
   LockAllSignsRead(false);
 }
 
@@ -58,6 +67,21 @@ int SetAnalysisOption(int option, int value) {
 }
 
 int AnalysisOption(int option) { return option >= 0 && option < kOptionCount ? g_options[option] : -1; }
+
+int PhraseLimit() { return g_phraseLimit; }
+
+int SetPhraseLimitValue(int morae) {
+  if (morae <= 5) return -1;
+  g_phraseLimit = morae;
+  return 0;
+}
+
+uint16_t FuriganaOpenChar() { return g_furiganaOpen; }
+uint16_t FuriganaCloseChar() { return g_furiganaClose; }
+void SetFuriganaChars(uint16_t open, uint16_t close) {
+  g_furiganaOpen = open;
+  g_furiganaClose = close;
+}
 
 void ApplyDictionaryToOptions(bool hasLatinTables) {
   if (!hasLatinTables) g_options[kOptionReadAlpha] = 9;

@@ -1,0 +1,79 @@
+// The working storage of one analysis, drawn only from the work area that
+// the frame hands to InitTextAnalysis; nothing comes from the process heap.
+//
+// With S the work-area size, the first region takes floor(S / 6) * 4 bytes
+// (87 380 of 128 KiB) and the second the rest (43 692). At the top of the
+// first region lie a word scratch buffer of 2 * longest word + 6 bytes and two
+// reading scratch buffers of longest reading + 3 bytes; below them, rounded
+// down to 64 bytes, is the text buffer. The text buffer holds the converted
+// input at its start and is a two-ended record heap after it:
+//   [converted input | records taken upward ->   ...   <- records taken downward]
+// The lattice takes its records upward and gives them back at the end of each
+// stretch (RecordMark / RewindRecords); word records, chunk arrays and the
+// records of later stages are taken from either end and kept until the next
+// analysis. The second region holds the growing output string.
+//
+// Every record is rounded up to 8 bytes. A request that would make the two
+// ends cross fails (nullptr); the stages turn that into kStorageExhausted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+namespace pelorin::analysis {
+
+// Lays out the two regions. 0, -5 when the area is misaligned or a region is
+// not over 1024 bytes, -6 when the word-length maxima are zero.
+int LayoutWorkArea(uint8_t* area, uint32_t size, int longestWord, int longestReading);
+void ForgetWorkArea();
+
+uint8_t* TextBuffer();
+uint32_t TextBufferSize();
+// Scratch buffers for single-word work (surface units / mora codes).
+uint16_t* WordScratch();
+int WordScratchUnits();
+uint8_t* ReadingScratch(int which);  // which: 0 or 1
+int ReadingScratchSize();
+
+// Forgets every record; the first `inputBytes` of the text buffer (the
+// converted input) stay untouched.
+void ClearRecords(uint32_t inputBytes);
+void* TakeRecord(std::size_t bytes);      // upward
+void* TakeHighRecord(std::size_t bytes);  // downward
+// The upward end, to give back the records of a finished stretch.
+uint32_t RecordMark();
+void RewindRecords(uint32_t mark);
+// Bytes still free between the two ends.
+uint32_t FreeRecordBytes();
+
+// Value-initialised records and arrays; nullptr when the storage is exhausted.
+template <class T>
+T* NewRecord() {
+  void* p = TakeRecord(sizeof(T));
+  return p ? new (p) T() : nullptr;
+}
+template <class T>
+T* NewHighRecord() {
+  void* p = TakeHighRecord(sizeof(T));
+  return p ? new (p) T() : nullptr;
+}
+template <class T>
+T* NewArray(std::size_t count) {
+  void* p = TakeRecord(sizeof(T) * (count ? count : 1));
+  if (!p) return nullptr;
+  T* a = static_cast<T*>(p);
+  for (std::size_t i = 0; i < count; ++i) new (a + i) T();
+  return a;
+}
+
+// The output string in the second region.
+void ClearOutput();
+// Appends n bytes; -8 when the region is full.
+int AppendOutput(const char* bytes, int n);
+char* OutputText();
+int OutputLength();
+// Drops the last n bytes (n at most the length).
+void TruncateOutput(int length);
+
+}  // namespace pelorin::analysis
