@@ -116,4 +116,16 @@ void TruncateOutput(int length) {
   }
 }
 
+char* OutputEnd(int* room) {
+  *room = g_area.output ? static_cast<int>(g_area.outputCapacity - g_area.outputLength) - 1 : 0;
+  return g_area.output + g_area.outputLength;
+}
+
+void ExtendOutput(int n) {
+  if (n >= 0 && g_area.outputLength + static_cast<uint32_t>(n) < g_area.outputCapacity) {
+    g_area.outputLength += static_cast<uint32_t>(n);
+    g_area.output[g_area.outputLength] = 0;
+  }
+}
+
 }  // namespace pelorin::analysis

@@ -73,7 +73,12 @@ void ClearOutput();
 int AppendOutput(const char* bytes, int n);
 char* OutputText();
 int OutputLength();
-// Drops the last n bytes (n at most the length).
+// Cuts the output back to `length` bytes (at most the current length).
 void TruncateOutput(int length);
+// Room for a writer that fills the output in place: the first free byte and
+// how many bytes may be written there (one more stays for the terminator);
+// ExtendOutput then takes n of them.
+char* OutputEnd(int* room);
+void ExtendOutput(int n);
 
 }  // namespace pelorin::analysis

@@ -1,0 +1,15 @@
+// One chunk of converted text to its symbol string: normalisation, the
+// sentence end, the word lattice, and the word-list stages in their order.
+#pragma once
+
+#include <cstdint>
+
+namespace pelorin::analysis {
+
+// Analyses chunk[0 .. length) (16-bit characters; the array is modified) and
+// appends its symbol string to the output region; the string's last byte
+// stands for the chunk's ending. On an error "." is appended and the error
+// returned; kNothingToSay gives "." and success.
+int AnalyzeChunk(uint16_t* chunk, int length);
+
+}  // namespace pelorin::analysis
