@@ -415,24 +415,26 @@ int KanaToMora(bool hiraganaVowels, const uint16_t* text, int maxBytes, uint8_t*
   return pos;
 }
 
+bool LengthensVowel(uint8_t previous, uint8_t next) {
+  const int vowel = previous < 5 ? -1 : previous % 5;  // 0 a, 1 i, 2 u, 3 e, 4 o
+  switch (next) {
+    case 6: return vowel == 1 || vowel == 3;            // イ after i, e
+    case 7: case 12: return vowel == 2 || vowel == 4;   // ウ ゥ after u, o
+    case 8: case 13: return vowel == 3;                 // エ ェ after e
+    case 9: case 14: return vowel == 4;                 // オ ォ after o
+    case 11: return vowel == 1;                         // ィ after i
+    case 5: case 10: return vowel == 0;                 // ア ァ after a
+    default: return false;
+  }
+}
+
 void LengthenVowels(uint8_t* reading) {
   if (reading[0] == 0) return;
   for (int i = 1; reading[i] != 0; ++i) {
     const uint8_t p = reading[i - 1];
     const uint8_t n = reading[i];
     if (p == kMoraLong || p >= kFirstMark || n >= kFirstMark || reading[i + 1] == kMoraLong) continue;
-    const int vowel = p < 5 ? -1 : p % 5;  // 0 a, 1 i, 2 u, 3 e, 4 o
-    bool lengthens = false;
-    switch (n) {
-      case 6: lengthens = vowel == 1 || vowel == 3; break;          // イ after i, e
-      case 7: case 12: lengthens = vowel == 2 || vowel == 4; break; // ウ ゥ after u, o
-      case 8: case 13: lengthens = vowel == 3; break;               // エ ェ after e
-      case 9: case 14: lengthens = vowel == 4; break;               // オ ォ after o
-      case 11: lengthens = vowel == 1; break;                       // ィ after i
-      case 5: case 10: lengthens = vowel == 0; break;               // ア ァ after a
-      default: break;
-    }
-    if (lengthens) reading[i] = kMoraLong;
+    if (LengthensVowel(p, n)) reading[i] = kMoraLong;
   }
 }
 

@@ -51,6 +51,11 @@ uint8_t MoraFromConsonantVowel(int consonant, int vowel);
 int KanaToMora(bool hiraganaVowels, const uint16_t* text, int maxBytes, uint8_t* out,
                int* accentPosition);
 
+// True when `next` is a plain vowel that lengthens the vowel of `previous`
+// (セ+イ, コ+ウ, カ+ア ...): the pairs the long-vowel rule writes as ー. The
+// hiragana vowels 241 242 244 never lengthen anything.
+bool LengthensVowel(uint8_t previous, uint8_t next);
+
 // The long-vowel rule in place on a 0-terminated reading: a plain vowel that
 // lengthens the vowel of the mora before it becomes ー (エイ → エー, コウ → コー).
 void LengthenVowels(uint8_t* reading);
