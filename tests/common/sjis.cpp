@@ -27,7 +27,8 @@ std::string Convert(const std::string& text, UINT from, UINT to) {
 std::string Convert(const std::string& text, const char* from, const char* to) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
-    std::string out(text.size() * 2 + 8, '\0');
+    // A half-width kana takes one byte in Shift-JIS and three in UTF-8.
+    std::string out(text.size() * 3 + 8, '\0');
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
     char* outPtr = out.data();
