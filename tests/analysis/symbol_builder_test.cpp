@@ -177,6 +177,12 @@ TEST_F(SymbolBuilderTest, WritesAccentPhrasesWithTheirMarksAndTheSentenceEnd) {
   RunCases(cases);
 }
 
+TEST_F(SymbolBuilderTest, LeavesTheEndToTheCallerWhenTheSentenceHasNone) {
+  // The caller appends what follows; the trailing pause still goes.
+  ExpectText("no end", {{"アメ", 0, kMarkAccentPhrase}, {"フル", 0, kMarkPause}}, "ｱﾒ/ﾌﾙ", kSentenceNoEnd,
+             /*parses=*/false);
+}
+
 TEST_F(SymbolBuilderTest, PlacesTheAccentMarkAfterTheNucleus) {
   const std::vector<Case> cases = {
       {"on a plain mora", {{"サクラ", 2}}, "ｻｸ'ﾗ."},
