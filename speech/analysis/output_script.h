@@ -1,5 +1,5 @@
-// The scripts a symbol string is written in, and the correspondence between
-// half-width and full-width characters that they rest on.
+// The scripts a symbol string is written in. The half-width script reads the
+// correspondence of common/width_tables.h backwards.
 //
 // The engine builds the string in full-width characters (16-bit Shift-JIS,
 // lead byte high) and writes it out in one of three scripts:
@@ -17,14 +17,6 @@ enum OutputScript : int {
   kScriptHiragana = 5,
   kScriptHalfWidth = 6,
 };
-
-// Full-width form of a printable ASCII byte 0x20..0x7E by the JIS X 0201 to
-// JIS X 0208 correspondence (with " → ”, ' → ’, \ → ￥, ` → ‘, ~ → ￣,
-// - → －); 0 for any other byte.
-uint16_t FullWidthOfAscii(uint8_t c);
-// Full-width form of a half-width katakana or sign byte 0xA1..0xDF (0xDE ﾞ
-// → ゛, 0xDF ﾟ → ゜); 0 for any other byte.
-uint16_t FullWidthOfHalfWidth(uint8_t b);
 
 // Appends full-width characters to a byte buffer in one script. A character
 // that does not fit sets a sticky failure; the rest is then ignored.

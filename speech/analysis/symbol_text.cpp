@@ -8,6 +8,7 @@
 #include "analysis/mora.h"
 #include "analysis/output_script.h"
 #include "analysis/symbol_string.h"
+#include "common/width_tables.h"
 
 namespace pelorin::analysis::symbols {
 
@@ -18,7 +19,8 @@ namespace {
 
 constexpr uint16_t kDevoicedSign = 0x8184;  // ＞
 
-uint16_t Wide(char c) { return FullWidthOfAscii(static_cast<uint8_t>(c)); }
+// The full-width form of a printable ASCII character ('/' → ／).
+uint16_t Wide(char c) { return kWideAscii[static_cast<uint8_t>(c) - 0x20]; }
 
 bool IsAsciiDigit(uint8_t b) { return b >= '0' && b <= '9'; }
 

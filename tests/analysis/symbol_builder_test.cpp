@@ -16,6 +16,7 @@
 #include "analysis/symbol_builder.h"
 #include "analysis/work_area.h"
 #include "common/sjis.h"
+#include "common/width_tables.h"
 #include "synthesis/notation.h"
 
 namespace pelorin::analysis {
@@ -386,18 +387,20 @@ TEST_F(SymbolBuilderTest, TakesItsWorkingStringFromTheWorkAreaAndGivesItBack) {
 // The half-width script reads the input correspondence backwards: every ASCII
 // character and half-width kana comes back from its full-width form.
 TEST(ScriptWriter, ReadsTheInputCorrespondenceBackwards) {
+  auto wideOf = [](int c) -> uint16_t {
+    if (c <= 0x7E) return kWideAscii[c - 0x20];
+    if (c <= 0xDD) return kWideKana[c - 0xA1];
+    return c == 0xDE ? kVoicedMark : kSemiVoicedMark;
+  };
   for (int c = 0x20; c <= 0xDF; ++c) {
     if (c > 0x7E && c < 0xA1) continue;
-    const uint16_t wide = c < 0x80 ? FullWidthOfAscii(static_cast<uint8_t>(c)) : FullWidthOfHalfWidth(static_cast<uint8_t>(c));
-    ASSERT_NE(wide, 0) << c;
+    const uint16_t wide = wideOf(c);
     char out[4] = {};
     ScriptWriter w(kScriptHalfWidth, out, sizeof out);
     w.Put(wide);
     ASSERT_EQ(w.Finish(), 1) << c;
     EXPECT_EQ(static_cast<uint8_t>(out[0]), c) << std::hex << wide;
   }
-  EXPECT_EQ(FullWidthOfAscii(0x7F), 0);
-  EXPECT_EQ(FullWidthOfHalfWidth(0xA0), 0);
 }
 
 TEST(ScriptWriter, WritesEachCharacterInItsScript) {
