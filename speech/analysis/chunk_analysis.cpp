@@ -84,7 +84,7 @@ int RunStages(Chunk& chunk) {
   if (rc != kOk) return rc;
   int room = 0;
   char* out = OutputEnd(&room);
-  const int length = BuildSymbolString(chunk, out, room);
+  const int length = BuildSymbolString(chunk, out, room + 1);
   if (length < 0) return length;
   ExtendOutput(length);
   return kOk;

@@ -21,8 +21,8 @@ namespace {
 
 using namespace symbols;
 
-static_assert(IsAccentPhraseBoundary(kMarkAccentPhrase) && IsAccentPhraseBoundary(kMarkAccentPhrase2) &&
-              !IsAccentPhraseBoundary(kMarkPause));
+static_assert(IsAccentPhraseBoundary(kPhraseBoundary) && IsAccentPhraseBoundary(kPhraseBoundary2) &&
+              !IsAccentPhraseBoundary(kPhrasePause));
 
 constexpr int kPartOfSpeechNumeral = 30;
 constexpr int kPartOfSpeechGozaru = 76;  // 補助動詞ござる
@@ -80,12 +80,12 @@ uint8_t WordFlags(const Chunk& chunk, const Word& word) {
 // The mark a phrase mark is written as; 0 for none.
 uint8_t MarkFor(int phraseMark) {
   switch (phraseMark) {
-    case kMarkJoined: return 0;
-    case kMarkAccentPhrase:
-    case kMarkAccentPhrase2: return kBoundary;
-    case kMarkPause2: return kPause2;
-    case kMarkPause0: return kPause0;
-    default: return kPause;  // kMarkPause, and any stronger mark
+    case kPhraseJoined: return 0;
+    case kPhraseBoundary:
+    case kPhraseBoundary2: return kBoundary;
+    case kPhrasePause2: return kPause2;
+    case kPhrasePause0: return kPause0;
+    default: return kPause;  // kPhrasePause, and any stronger mark
   }
 }
 
@@ -186,7 +186,7 @@ int BuildInto(const Chunk& chunk, uint8_t* marks, int capacity, char* out, int s
   SymbolStringBuilder builder(marks, capacity, options);
   for (const Word* first = chunk.words; first != nullptr;) {
     const Word* last = first;
-    while (last->phraseMark == kMarkJoined && last->next != nullptr) last = last->next;
+    while (last->phraseMark == kPhraseJoined && last->next != nullptr) last = last->next;
     if (int rc = builder.AddPhrase(chunk, first, last); rc != kOk) return rc;
     first = last->next;
   }

@@ -35,12 +35,12 @@ constexpr int FoldedEndingPartOfSpeech(uint32_t id) {
 // PhraseBoundary and the number and sign stages, changed by the phrase stage,
 // turned into "/", "|", "|2", "|0" by the symbol builder.
 enum PhraseMark : uint8_t {
-  kMarkJoined = 0,        // same accent phrase
-  kMarkAccentPhrase = 1,  // accent-phrase boundary
-  kMarkAccentPhrase2 = 2, // accent-phrase boundary kept by a rule
-  kMarkPause = 3,         // "|"
-  kMarkPause2 = 4,        // "|2"
-  kMarkPause0 = 5,        // "|0"
+  kPhraseJoined = 0,        // same accent phrase
+  kPhraseBoundary = 1,  // accent-phrase boundary
+  kPhraseBoundary2 = 2, // accent-phrase boundary kept by a rule
+  kPhrasePause = 3,         // "|"
+  kPhrasePause2 = 4,        // "|2"
+  kPhrasePause0 = 5,        // "|0"
 };
 
 // The accent value a user or annotation word carries when its accent was
@@ -76,7 +76,7 @@ struct Word {
   bool kanjiNumeral = false;
 
   uint16_t flags = 0;        // WordFlagBits
-  uint8_t phraseMark = kMarkJoined;
+  uint8_t phraseMark = kPhraseJoined;
 
   // Accent fields (see the phrase and accent stages).
   uint8_t accent = 0;          // lexical accent: 0 flat, n after mora n; kExplicitAccent allowed
@@ -136,11 +136,13 @@ struct Phrase {
   bool unsplittable = false;
 };
 
-// Sentence types written by the sign stage: how the symbol builder ends the chunk.
+// Sentence types written by the sign stage from the last punctuation: how
+// the symbol builder ends the chunk.
 enum SentenceType : uint8_t {
-  kSentenceStatement = 0,  // ends with "."
-  kSentenceQuestion = 1,   // ends with "?"
-  kSentenceNoEnd = 2,      // no end mark
+  kSentenceStatement = 0,    // ends with "."
+  kSentenceQuestion = 1,     // ends with "?"
+  kSentenceExclamation = 2,  // ends with "." (the driver may write "!")
+  kSentenceNoEnd = 3,        // no end mark
 };
 
 // Character class array bits beside the class in the low nibble.

@@ -32,7 +32,7 @@ using pelorin::testing::WideChars;
 struct W {
   std::string reading;               // katakana
   int accent = 0;
-  int mark = kMarkJoined;
+  int mark = kPhraseJoined;
   int partOfSpeech = 0;
   std::string surface = {};          // empty: a kanji
   std::vector<uint8_t> tail = {};    // raw bytes after the reading (marks, command blocks)
@@ -155,32 +155,32 @@ class SymbolBuilderTest : public ::testing::Test {
 
 TEST_F(SymbolBuilderTest, WritesAccentPhrasesWithTheirMarksAndTheSentenceEnd) {
   const std::vector<Case> cases = {
-      {"boundary", {{"アメ", 1, kMarkAccentPhrase}, {"フル", 1}}, "ｱ'ﾒ/ﾌ'ﾙ."},
-      {"kept boundary", {{"アメ", 0, kMarkAccentPhrase2}, {"フル"}}, "ｱﾒ/ﾌﾙ."},
+      {"boundary", {{"アメ", 1, kPhraseBoundary}, {"フル", 1}}, "ｱ'ﾒ/ﾌ'ﾙ."},
+      {"kept boundary", {{"アメ", 0, kPhraseBoundary2}, {"フル"}}, "ｱﾒ/ﾌﾙ."},
       {"pauses of three levels",
-       {{"アメ", 0, kMarkPause}, {"フル", 0, kMarkPause2}, {"ヒ", 0, kMarkPause0}, {"ソラ"}},
+       {{"アメ", 0, kPhrasePause}, {"フル", 0, kPhrasePause2}, {"ヒ", 0, kPhrasePause0}, {"ソラ"}},
        "ｱﾒ|ﾌﾙ|2ﾋ|0ｿﾗ."},
-      {"words joined in one phrase", {{"アメ"}, {"ノ"}, {"ハ", 0, kMarkAccentPhrase}, {"ソラ"}}, "ｱﾒﾉﾊ/ｿﾗ."},
-      {"trailing mark dropped", {{"アメ", 0, kMarkPause}}, "ｱﾒ."},
-      {"question", {{"アメ", 0, kMarkAccentPhrase}, {"フル"}}, "ｱﾒ/ﾌﾙ?", {}, kSentenceQuestion},
+      {"words joined in one phrase", {{"アメ"}, {"ノ"}, {"ハ", 0, kPhraseBoundary}, {"ソラ"}}, "ｱﾒﾉﾊ/ｿﾗ."},
+      {"trailing mark dropped", {{"アメ", 0, kPhrasePause}}, "ｱﾒ."},
+      {"question", {{"アメ", 0, kPhraseBoundary}, {"フル"}}, "ｱﾒ/ﾌﾙ?", {}, kSentenceQuestion},
       {"silent word between phrases: the last of the marks stays",
-       {{"アメ", 0, kMarkAccentPhrase}, {"", 0, kMarkPause}, {"フル"}},
+       {{"アメ", 0, kPhraseBoundary}, {"", 0, kPhrasePause}, {"フル"}},
        "ｱﾒ|ﾌﾙ."},
-      {"no mark before anything is said", {{"", 0, kMarkPause2}, {"アメ"}}, "ｱﾒ."},
+      {"no mark before anything is said", {{"", 0, kPhrasePause2}, {"アメ"}}, "ｱﾒ."},
       {"sentence end inside a phrase becomes a pause", {{"ア", 0, 0, 0, {}, {254}}, {"メ"}}, "ｱ|ﾒ."},
       {"sentence end at a phrase end takes no boundary",
-       {{"アメ", 0, kMarkAccentPhrase, 0, {}, {254}}, {"フル"}},
+       {{"アメ", 0, kPhraseBoundary, 0, {}, {254}}, {"フル"}},
        "ｱﾒ.ﾌﾙ."},
       {"question end closing the last reading", {{"アメ", 0, 0, 0, {}, {254}}}, "ｱﾒ?", {}, kSentenceQuestion},
       {"nothing to say", {{""}}, "."},
-      {"phrase numbers", {{"アメ", 1, kMarkAccentPhrase}, {"フル", 1}}, "ｱ'ﾒK01/ﾌ'ﾙK02.", {{kOptionNumberPhrases, 1}}},
+      {"phrase numbers", {{"アメ", 1, kPhraseBoundary}, {"フル", 1}}, "ｱ'ﾒK01/ﾌ'ﾙK02.", {{kOptionNumberPhrases, 1}}},
   };
   RunCases(cases);
 }
 
 TEST_F(SymbolBuilderTest, LeavesTheEndToTheCallerWhenTheSentenceHasNone) {
   // The caller appends what follows; the trailing pause still goes.
-  ExpectText("no end", {{"アメ", 0, kMarkAccentPhrase}, {"フル", 0, kMarkPause}}, "ｱﾒ/ﾌﾙ", kSentenceNoEnd,
+  ExpectText("no end", {{"アメ", 0, kPhraseBoundary}, {"フル", 0, kPhrasePause}}, "ｱﾒ/ﾌﾙ", kSentenceNoEnd,
              /*parses=*/false);
 }
 
@@ -195,7 +195,7 @@ TEST_F(SymbolBuilderTest, PlacesTheAccentMarkAfterTheNucleus) {
       {"on ー: one mora earlier", {{"セーター", 2}}, "ｾ'ｰﾀｰ."},
       {"on イ after an a-row mora", {{"カイロ", 2}}, "ｶ'ｲﾛ."},
       {"on イ that starts a word: stays", {{"カ"}, {"イロ", 2}}, "ｶｲ'ﾛ."},
-      {"on ン as the first mora: stays", {{"ンマ", 1, kMarkAccentPhrase}, {"ア"}}, "ﾝ'ﾏ/ｱ."},
+      {"on ン as the first mora: stays", {{"ンマ", 1, kPhraseBoundary}, {"ア"}}, "ﾝ'ﾏ/ｱ."},
       {"second half of a spelled-out long vowel", {{"セーター", 2}}, "ｾ'ｴﾀｱ.", {{kOptionLongVowelStyle, 3}}},
       {"spelled-out vowel that starts a word: stays", {{"ト"}, {"オリ", 2}}, "ﾄｵ'ﾘ.", {{kOptionLongVowelStyle, 3}}},
       {"plain vowel while long vowels are marked: stays", {{"トオリ", 2}}, "ﾄｵ'ﾘ."},
@@ -210,7 +210,7 @@ TEST_F(SymbolBuilderTest, MakesTheGaRowNasalInsideAPhrase) {
       {"ギャ row", {{"ノギャ"}}, "ﾉｷﾟｬ."},
       {"first mora of the phrase", {{"ガッコー"}}, "ｶﾞｯｺｰ."},
       {"particle after a noun", {{"ヤマ"}, {"ガ"}}, "ﾔﾏｶﾟ."},
-      {"first mora after a boundary", {{"ヤマ", 0, kMarkAccentPhrase}, {"ガ"}}, "ﾔﾏ/ｶﾞ."},
+      {"first mora after a boundary", {{"ヤマ", 0, kPhraseBoundary}, {"ガ"}}, "ﾔﾏ/ｶﾞ."},
       {"after ッ", {{"ガッガ"}}, "ｶﾞｯｶﾞ."},
       {"katakana word", {{"エレキ"}, {"ギター", 0, 0, 0, "ギター"}}, "ｴﾚｷｷﾞﾀｰ."},
       {"katakana word after ン", {{"マンガ", 0, 0, 0, "マンガ"}}, "ﾏﾝｶﾟ."},
@@ -253,11 +253,11 @@ TEST_F(SymbolBuilderTest, DevoicesHighVowelsBetweenVoicelessConsonants) {
       {"ク before ス and another voiceless mora", {{"クスト"}}, "ｸ>ｽ>ﾄ."},
       {"before スィ", {{"シスィ"}}, "ｼ>ｽｨ."},
       {"devoiced shu", {{"シュト"}}, "ｼｭ>ﾄ."},
-      {"end before a voiceless phrase", {{"アス", 0, kMarkAccentPhrase}, {"タ"}}, "ｱｽ>/ﾀ."},
-      {"end before a voiced phrase", {{"デス", 1, kMarkAccentPhrase}, {"ガクセイ"}}, "ﾃﾞ'ｽ/ｶﾞｸ>ｾｲ."},
-      {"end before a pause keeps its devoicing", {{"デス", 1, kMarkPause}, {"ガクセイ"}}, "ﾃﾞ'ｽ>|ｶﾞｸ>ｾｲ."},
+      {"end before a voiceless phrase", {{"アス", 0, kPhraseBoundary}, {"タ"}}, "ｱｽ>/ﾀ."},
+      {"end before a voiced phrase", {{"デス", 1, kPhraseBoundary}, {"ガクセイ"}}, "ﾃﾞ'ｽ/ｶﾞｸ>ｾｲ."},
+      {"end before a pause keeps its devoicing", {{"デス", 1, kPhrasePause}, {"ガクセイ"}}, "ﾃﾞ'ｽ>|ｶﾞｸ>ｾｲ."},
       {"end before a voiceless phrase, phrase ends off",
-       {{"アス", 0, kMarkAccentPhrase}, {"タ"}},
+       {{"アス", 0, kPhraseBoundary}, {"タ"}},
        "ｱｽ/ﾀ.",
        {{kOptionUnvoiceAtEnd, 0}}},
       {"a command block stays against its kana", {{"マス", 1, 0, 0, {}, Command("01200080")}}, "ﾏ'ｽ@0120,0080>."},
@@ -269,7 +269,7 @@ TEST_F(SymbolBuilderTest, CopiesCommandBlocksAndDropsWhatTheNotationCannotHold) 
   const std::vector<Case> cases = {
       {"after a kana", {{"ア", 0, 0, 0, {}, Command("00500000")}, {"イ"}}, "ｱ@0050,0000ｲ."},
       {"before any kana", {{"", 0, 0, 0, {}, Command("00500000")}, {"イ"}}, "ｲ."},
-      {"after the accent mark", {{"アイ", 0, kMarkAccentPhrase, 0, {}, {249, 247, '1', '2', '3', '4', '5', '6', '7', '8'}}, {"ウ"}},
+      {"after the accent mark", {{"アイ", 0, kPhraseBoundary, 0, {}, {249, 247, '1', '2', '3', '4', '5', '6', '7', '8'}}, {"ウ"}},
        "ｱｲ'/ｳ."},
       {"unused codes, stray numbers and a broken block",
        {{"ア", 0, 0, 0, {}, {4, 245, 248, 247, 243}}, {"イ"}},
@@ -281,10 +281,10 @@ TEST_F(SymbolBuilderTest, CopiesCommandBlocksAndDropsWhatTheNotationCannotHold) 
 TEST_F(SymbolBuilderTest, KeepsPhrasesGroupsAndSentencesWithinTheirLimits) {
   const std::string twentyOne = Repeat("アイウエオ", 4) + "ア";
   const std::string twentyOneOut = Repeat("ｱｲｳｴｵ", 4) + "ｱ";
-  std::vector<W> fivePhrases(5, W{twentyOne, 0, kMarkAccentPhrase});
-  fivePhrases.back().mark = kMarkJoined;
-  std::vector<W> elevenPhrases(11, W{"アメ", 0, kMarkAccentPhrase});
-  elevenPhrases.back().mark = kMarkJoined;
+  std::vector<W> fivePhrases(5, W{twentyOne, 0, kPhraseBoundary});
+  fivePhrases.back().mark = kPhraseJoined;
+  std::vector<W> elevenPhrases(11, W{"アメ", 0, kPhraseBoundary});
+  elevenPhrases.back().mark = kPhraseJoined;
 
   const std::vector<Case> cases = {
       {"a 40-mora word", {{Repeat("カ", 40)}}, Repeat("ｶ", 30) + "/" + Repeat("ｶ", 10) + "."},
@@ -303,7 +303,7 @@ TEST_F(SymbolBuilderTest, EndsTheSentenceAtItsLastPauseBefore2049Morae) {
   const std::string phrase = Repeat("ｶ", 20);
   for (int i = 1; i <= 103; ++i) {
     const bool pause = i % 4 == 0;
-    words.push_back(W{Repeat("カ", 20), 0, i == 103 ? kMarkJoined : pause ? kMarkPause : kMarkAccentPhrase});
+    words.push_back(W{Repeat("カ", 20), 0, i == 103 ? kPhraseJoined : pause ? kPhrasePause : kPhraseBoundary});
     expected += phrase;
     if (i < 103) expected += i == 100 ? "." : pause ? "|" : "/";
   }
@@ -314,15 +314,15 @@ TEST_F(SymbolBuilderTest, EndsTheSentenceAtIts32ndPause) {
   // 33 pause groups: the 32nd pause becomes a sentence end. The first
   // sentence keeps 32 groups, one more than the synthesis takes (it refuses
   // it and the caller speaks a shorter segment).
-  std::vector<W> words(33, W{"ア", 0, kMarkPause});
-  words.back().mark = kMarkJoined;
+  std::vector<W> words(33, W{"ア", 0, kPhrasePause});
+  words.back().mark = kPhraseJoined;
   ExpectText("33 groups", words, Repeat("ｱ|", 31) + "ｱ.ｱ.", kSentenceStatement, false);
 }
 
 TEST_F(SymbolBuilderTest, WritesThePauseStyleOfOption18) {
   const std::vector<Case> cases = {
       {"pauses and a question",
-       {{"アメ", 0, kMarkPause}, {"フル", 0, kMarkPause2}, {"ヒ", 0, kMarkPause0}, {"ソラ"}},
+       {{"アメ", 0, kPhrasePause}, {"フル", 0, kPhrasePause2}, {"ヒ", 0, kPhrasePause0}, {"ソラ"}},
        "ｱﾒ|_ﾌﾙ|_0ﾋ|ｿﾗ?",
        {{kOptionPauseStyle, 1}},
        kSentenceQuestion},
@@ -337,7 +337,7 @@ TEST_F(SymbolBuilderTest, WritesThePauseStyleOfOption18) {
 }
 
 TEST_F(SymbolBuilderTest, WritesTheOutputScriptOfOption5) {
-  const std::vector<W> words = {{"ガッコー", 0, kMarkAccentPhrase}, {"ヴァイオリン", 0, kMarkAccentPhrase}, {"パキャヰヱ"}};
+  const std::vector<W> words = {{"ガッコー", 0, kPhraseBoundary}, {"ヴァイオリン", 0, kPhraseBoundary}, {"パキャヰヱ"}};
   ExpectText("half width", words, "ｶﾞｯｺｰ/ｳﾞｧｲｵﾘﾝ/ﾊﾟｷｬｲｴ.");
 
   const Result hiragana = [&] {
@@ -358,7 +358,7 @@ TEST_F(SymbolBuilderTest, WritesHiraganaVowelsAndNasalFormsInHalfWidth) {
 }
 
 TEST_F(SymbolBuilderTest, RefusesWhatDoesNotFit) {
-  const std::vector<W> words = {{"アメ", 0, kMarkAccentPhrase}, {"フル"}};
+  const std::vector<W> words = {{"アメ", 0, kPhraseBoundary}, {"フル"}};
   EXPECT_EQ(Build(words, kSentenceStatement, 7).code, 6);  // "ｱﾒ/ﾌﾙ." and its 0
   EXPECT_EQ(Build(words, kSentenceStatement, 6).code, kOutputTooSmall);
   EXPECT_EQ(Build(words, kSentenceStatement, 0).code, kOutputTooSmall);
