@@ -60,4 +60,11 @@ bool LengthensVowel(uint8_t previous, uint8_t next);
 // lengthens the vowel of the mora before it becomes ー (エイ → エー, コウ → コー).
 void LengthenVowels(uint8_t* reading);
 
+// Sequential voicing: the voiced form of a mora (カ → ガ, シャ → ジャ, ヒ＞ → ビ,
+// ツ → ヅ); a mora without one (ア, パ, ン ...) is returned unchanged.
+uint8_t VoicedMora(uint8_t code);
+// The nasal form of a voiced ガ-row mora (ガ → カ゜, ギャ → キ゜ャ); any other
+// mora is returned unchanged.
+uint8_t NasalMora(uint8_t code);
+
 }  // namespace pelorin::analysis
