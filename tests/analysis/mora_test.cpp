@@ -167,5 +167,37 @@ TEST(CharClass, FollowsTheClassTable) {
   for (const auto& [code, cls] : cases) EXPECT_EQ(CharClass(code), cls) << std::hex << code;
 }
 
+TEST(SequentialVoicing, VoicesTheRowsThatHaveVoicedForms) {
+  // (mora, voiced form) as katakana; a mora without a voiced form stays.
+  const std::pair<const char*, const char*> cases[] = {
+      {"カ", "ガ"}, {"コ", "ゴ"}, {"キ＞", "ギ"}, {"サ", "ザ"}, {"シ＞", "ジ"}, {"タ", "ダ"}, {"ツ", "ヅ"},
+      {"チ＞", "ヂ"}, {"ハ", "バ"}, {"フ＞", "ブ"}, {"キャ", "ギャ"}, {"シュ", "ジュ"}, {"シュ＞", "ジュ"},
+      {"チェ", "ヂェ"}, {"ヒョ", "ビョ"}, {"ヒェ", "ヒェ"}, {"クァ", "グァ"}, {"クィ", "クィ"}, {"ア", "ア"},
+      {"パ", "パ"}, {"ン", "ン"}, {"ガ", "ガ"}, {"マ", "マ"},
+  };
+  for (const auto& [plain, voiced] : cases) {
+    int consumed = 0;
+    const Morae from = Convert(plain, false, &consumed);
+    const Morae to = Convert(voiced, false, &consumed);
+    ASSERT_EQ(from.size(), 1u) << plain;
+    ASSERT_EQ(to.size(), 1u) << voiced;
+    EXPECT_EQ(VoicedMora(from[0]), to[0]) << plain;
+  }
+}
+
+TEST(SequentialVoicing, NasalFormsOfTheガRowOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ガ", "カ゜"}, {"ゴ", "コ゜"}, {"ギャ", "キ゜ャ"}, {"ギョ", "キ゜ョ"}, {"ザ", "ザ"}, {"カ", "カ"}, {"グァ", "グァ"},
+  };
+  for (const auto& [voiced, nasal] : cases) {
+    int consumed = 0;
+    const Morae from = Convert(voiced, false, &consumed);
+    const Morae to = Convert(nasal, false, &consumed);
+    ASSERT_EQ(from.size(), 1u) << voiced;
+    ASSERT_EQ(to.size(), 1u) << nasal;
+    EXPECT_EQ(NasalMora(from[0]), to[0]) << voiced;
+  }
+}
+
 }  // namespace
 }  // namespace pelorin::analysis
