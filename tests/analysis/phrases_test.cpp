@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
 #include "analysis/dictionary.h"
 #include "analysis/phrase_steps.h"
 #include "analysis/phrases.h"
 #include "analysis/word_list_fixture.h"
+#include "analysis/work_area.h"
 
 namespace pelorin::analysis {
 namespace {
@@ -562,6 +564,29 @@ TEST_F(BreathGroupTest, AContinuativeBeforeAContentWordPausesBriefly) {
   EXPECT_EQ(Place({{"ほん", "ホン"}, {"を", "オ", kWo}, {"よ", "ヨ", kMaStem, 1}, {"み", "ミ", kMaContinuative},
                    {"てがみ", "テガミ"}, {"を", "オ", kWo}, {"か", "カ", kKaStem, 1}, {"く", "ク", kKaAdnominal}}),
             (std::vector<int>{1, 4, 1, 3}));
+}
+
+// ---- errors -----------------------------------------------------------------------
+
+TEST_F(PhrasesTest, ExhaustedStorageIsReportedAndAnEmptyListHasNoPhrases) {
+  Build({{"ほん", "ホン"}, {"を", "オ", kWo}, {"よ", "ヨ", kMaStem, 1}, {"む", "ム", kMaAdnominal}});
+  while (TakeRecord(8) != nullptr) {
+  }
+  EXPECT_EQ(BuildPhrases(chunk_), kStorageExhausted);
+
+  // A verb form turned into a noun needs storage for its joined reading.
+  Build({{"かえ", "カエ", kRaStem, 1}, {"り", "リ", kRaContinuative}, {"が", "ガ", kGa}});
+  ASSERT_EQ(CutPhrases(chunk_), 0);
+  while (TakeRecord(8) != nullptr) {
+  }
+  EXPECT_EQ(TurnVerbFormsIntoNouns(chunk_), kStorageExhausted);
+
+  Build({});
+  EXPECT_EQ(BuildPhrases(chunk_), 0);
+  EXPECT_EQ(chunk_.phrases, nullptr);
+  EXPECT_EQ(JoinPhrases(chunk_), 0);
+  EXPECT_EQ(FindDependencies(chunk_), 0);
+  EXPECT_EQ(PlaceBreathGroups(chunk_), 0);
 }
 
 }  // namespace
