@@ -61,6 +61,7 @@ void LatticeFixture::SetUp() {
   matrix = DefaultMatrix();
   nameChars.clear();
   names.clear();
+  latinTables = false;
   for (auto& list : words_) list.clear();
   adjustments_.clear();
   chars_.clear();
@@ -115,6 +116,7 @@ void LatticeFixture::Load(uint32_t workAreaSize) {
   image.Set(0, testing::BuildConnections(costs, parts, matrix));
   image.Set(7, testing::BuildCharTable(chars_));
   image.Set(8, testing::BuildGivenNames(nameChars, names));
+  if (latinTables) image.Set(13, testing::Bytes(8, 0));
   image_ = image.Build();
   if (!words_[kUserDictionary].empty()) {
     built_[kUserDictionary] = testing::BuildIndexedDictionary(kUserDictionary, words_[kUserDictionary]);
