@@ -29,7 +29,7 @@ int SpellLetters(const uint16_t* text, int length, int outSize, uint8_t* out, in
     const bool letterFollows = i + 1 < length && CharClass(text[i + 1]) == kClassLatin;
     if ((text[i] == kCapitalW || text[i] == kSmallW) && letterFollows && n > kWBeforeLetter) n = kWBeforeLetter;
     if (count + n + 1 > outSize) return kOutputTooSmall;
-    lastLetterStart = count;
+    if (n > 0) lastLetterStart = count;  // a letter without a reading takes no accent
     for (int k = 0; k < n; ++k) {
       const uint8_t m = reading[k];
       out[count++] = m == kMoraI ? kMoraHiraganaI : m == kMoraU ? kMoraHiraganaU : m;
