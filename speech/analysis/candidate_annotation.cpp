@@ -22,9 +22,10 @@ void DropAccentMarks(uint8_t* reading) {
   reading[k] = 0;
 }
 
+// ／ and ｜ (the boundary and pause marks): every mark but the accent.
 bool HasPhraseMarks(const uint8_t* reading) {
   for (int i = 0; reading[i] != 0; ++i)
-    if (reading[i] == kMarkBoundary || reading[i] == kMarkPause) return true;
+    if (reading[i] >= kFirstMark && reading[i] != kMarkAccent) return true;
   return false;
 }
 
