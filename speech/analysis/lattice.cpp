@@ -24,6 +24,9 @@
 namespace pelorin::analysis {
 namespace {
 
+constexpr int kMaxConnectionClasses = 256;
+constexpr int kMaxWordLength = 255;
+
 // Storage for the per-group costs at one position.
 int g_groupCosts[kMaxCandidateGroups];
 
@@ -71,9 +74,10 @@ class StretchBuilder {
       const int rc = ExpandPosition(open, position);
       if (rc != kOk) return rc;
     }
-    LatticeNode* finals[kMaxCandidateGroups];
+    // Nodes at the end differ by connection class, a byte.
+    LatticeNode* finals[kMaxConnectionClasses];
     int finalCount = 0;
-    for (LatticeNode* n = open; n != nullptr && finalCount < kMaxCandidateGroups; n = n->next) finals[finalCount++] = n;
+    for (LatticeNode* n = open; n != nullptr && finalCount < kMaxConnectionClasses; n = n->next) finals[finalCount++] = n;
     LatticeNode* last = finals[0];
     for (int i = 1; i < finalCount; ++i)
       if (finals[i]->bestCost < last->bestCost) last = finals[i];
@@ -191,7 +195,7 @@ class StretchBuilder {
       const uint32_t bits = FoldedBitsOf(pw.partOfSpeech) | pw.folded;
       const uint32_t tailFolded = tail->id & kFoldedBitsMask;
       if (CanFold(FoldedBitsOf(pw.partOfSpeech), tail->partOfSpeech, tailFolded) &&
-          (pw.folded == 0 || (tailFolded & kFoldedEndingMask) == 0)) {
+          (pw.folded == 0 || (tailFolded & kFoldedEndingMask) == 0) && tail->length + pw.length <= kMaxWordLength) {
         tail->id |= bits;
         for (int i = 0; tail->alternatives != nullptr && i < tail->alternativeCount; ++i)
           tail->alternatives[i].id |= bits;

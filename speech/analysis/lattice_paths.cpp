@@ -234,7 +234,9 @@ int FoldPath(const LatticeLink* const* links, int count, PathWord* words) {
   for (int i = 0; i < count; ++i) {
     const CandidateGroup* g = links[i]->group;
     const uint32_t bits = FoldedBitsOf(g->partOfSpeech);
-    if (n > 0 && CanFold(bits, words[n - 1].partOfSpeech, words[n - 1].folded)) {
+    // A word record holds at most 255 characters.
+    if (n > 0 && CanFold(bits, words[n - 1].partOfSpeech, words[n - 1].folded) &&
+        words[n - 1].length + g->length <= 255) {
       words[n - 1].folded |= bits;
       words[n - 1].length += g->length;
       continue;

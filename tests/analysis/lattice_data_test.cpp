@@ -69,6 +69,10 @@ class BuiltDictionaryLattice : public ::testing::Test {
     chars_.clear();
     for (size_t i = 0; i + 1 < sjis.size(); i += 2)
       chars_.push_back(static_cast<uint16_t>(static_cast<uint8_t>(sjis[i]) << 8 | static_cast<uint8_t>(sjis[i + 1])));
+    return SegmentChars();
+  }
+
+  std::string SegmentChars() {
     NormalizeChunk(chars_.data(), static_cast<int>(chars_.size()));
     if (chars_.empty() || chars_.back() != 0x8142) chars_.push_back(0x8142);
     classes_.clear();
@@ -130,6 +134,33 @@ TEST_F(BuiltDictionaryLattice, EverydaySentencesAreCutIntoWords) {
     const std::string words = Segment(c.text);
     // Streamed, so that a failure shows the words as text.
     if (words != c.words) ADD_FAILURE() << c.text << ": got " << words << ", want " << c.words;
+  }
+}
+
+// Text of every kind mixed at random (a fixed sequence): each chunk gets a
+// word list that covers it, or one of the lattice's result codes.
+TEST_F(BuiltDictionaryLattice, MixedTextGivesAWordListOrAResultCode) {
+  const std::string pool = Convert("UTF-8", "CP932",
+                                   "あいうかきしすたてなのはまやらんがぱっゃーアイウカキシスタテナハマヤラン"
+                                   "ガパッャヴ今日東京都明天気良見書行人本円年月時分一二三十百千万"
+                                   "ＡＢＣＸａｂｃｘｎ０１２３、。「」【】；’／・！？　（）％＄");
+  std::vector<uint16_t> codes;
+  for (size_t i = 0; i + 1 < pool.size(); i += 2)
+    codes.push_back(static_cast<uint16_t>(static_cast<uint8_t>(pool[i]) << 8 | static_cast<uint8_t>(pool[i + 1])));
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const int length = 1 + static_cast<int>(next() % 120);
+    chars_.clear();
+    for (int i = 0; i < length; ++i) chars_.push_back(codes[next() % codes.size()]);
+    const std::string result = SegmentChars();
+    const bool code = result == "error -8" || result == "error -10" || result == "error -11";
+    EXPECT_TRUE(code || result.find("error") == std::string::npos) << result;
+    EXPECT_EQ(result.find("gap"), std::string::npos) << result;
+    EXPECT_EQ(result.find("ends at"), std::string::npos) << result;
   }
 }
 
