@@ -62,6 +62,7 @@ void LatticeFixture::SetUp() {
   nameChars.clear();
   names.clear();
   latinTables = false;
+  phrases.clear();
   for (auto& list : words_) list.clear();
   adjustments_.clear();
   chars_.clear();
@@ -117,6 +118,7 @@ void LatticeFixture::Load(uint32_t workAreaSize) {
   image.Set(7, testing::BuildCharTable(chars_));
   image.Set(8, testing::BuildGivenNames(nameChars, names));
   if (latinTables) image.Set(13, testing::Bytes(8, 0));
+  if (!phrases.empty()) image.Set(16, testing::BuildPhraseDictionary(phrases).body);
   image_ = image.Build();
   if (!words_[kUserDictionary].empty()) {
     built_[kUserDictionary] = testing::BuildIndexedDictionary(kUserDictionary, words_[kUserDictionary]);

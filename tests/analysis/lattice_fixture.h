@@ -67,7 +67,8 @@ class LatticeFixture : public ::testing::Test {
   std::vector<std::vector<int>> matrix;
   std::vector<testing::NameCharSpec> nameChars;
   std::vector<testing::NameSpec> names;
-  bool latinTables = false;  // an (empty) section 13: ReadAlpha may then be 0 or 1
+  bool latinTables = false;
+  std::vector<testing::WordSpec> phrases;  // dictionary 11 (section 16), ids by position in this list  // an (empty) section 13: ReadAlpha may then be 0 or 1
 
   Chunk chunk_;
 

@@ -177,6 +177,45 @@ TEST_F(LatticeTest, LastCandidateKeepsAPathGoing) {
   EXPECT_EQ(Build("都"), kNoPath);
 }
 
+// A phrase of dictionary 11 is a group of its own, and connects like its
+// first component on the left and like its last one on the right: 東京書
+// made of 東京 + 書 follows a particle and takes the ending く; made of an
+// ending + 東京 it does neither.
+TEST_F(LatticeTest, PhrasesConnectThroughTheirComponents) {
+  AddWord(0, "東京", Kana("トウキョウ"), 0);
+  AddWord(2, "書", Kana("カ"), 16);
+  AddWord(4, "く", {}, 211);
+  Load();
+  testing::WordSpec endsInVerb, endsInNoun;
+  endsInVerb.surface = endsInNoun.surface = testing::Sjis("東京書");
+  endsInVerb.components = {IdOf(0, 0), IdOf(2, 0)};
+  endsInNoun.components = {IdOf(4, 0), IdOf(0, 0)};
+  phrases = {endsInVerb, endsInNoun};
+  Load();
+  SetText("東京書く");
+  CandidateSet set;
+  ASSERT_EQ(CollectCandidates(chunk_, 0, &set), kOk);
+  std::vector<uint32_t> phraseGroups;
+  for (int i = 0; i < set.count; ++i)
+    if (set.groups[i].partOfSpeech == 296) phraseGroups.push_back(set.groups[i].ids[0]);
+  const uint32_t first = MakeWordId(kPhraseDictionary, 0), second = MakeWordId(kPhraseDictionary, 1);
+  ASSERT_EQ(phraseGroups, (std::vector<uint32_t>{first, second}));
+  int toClass = 0;
+  for (int i = 0; i < set.count; ++i) {
+    if (set.groups[i].ids[0] == first) {
+      EXPECT_EQ(GroupConnectionCost(chunk_, 0, set.groups[i], kParticle, &toClass), 0);  // as 東京
+      EXPECT_EQ(toClass, kVerb);                                                          // as 書
+    } else if (set.groups[i].ids[0] == second) {
+      EXPECT_EQ(GroupConnectionCost(chunk_, 0, set.groups[i], kParticle, &toClass), kNotConnectable);
+      EXPECT_EQ(toClass, kContent);
+    }
+  }
+  ASSERT_EQ(Build("東京書く"), kOk);
+  const auto words = Words();
+  ASSERT_EQ(words.size(), 1u);
+  EXPECT_EQ(words[0].id, first | ((211u - 160u) << 16));
+}
+
 TEST_F(LatticeTest, HomographsAndOtherPathsBecomeAlternatives) {
   struct Case {
     const char* name;
