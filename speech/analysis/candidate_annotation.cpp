@@ -5,6 +5,7 @@
 #include "analysis/analysis_options.h"
 #include "analysis/candidate_collector.h"
 #include "analysis/mora.h"
+#include "analysis/word_list.h"
 
 namespace pelorin::analysis {
 namespace {
@@ -53,12 +54,12 @@ int AddAnnotationWords(const ChunkText& text, int position) {
   if (KanaToMora(true, kana, sizeof reading, reading, &accentPosition) != kanaLength) return kOk;
 
   // ’ marks the nucleus: the number of morae before it. A reading with ／ or
-  // ｜ carries its own marks; KanaToMora then records 129, the explicit
-  // accent value that keeps later stages from guessing another one.
+  // ｜ carries its own marks and the explicit accent value, which keeps later
+  // stages from guessing another one.
   const bool phrase = HasPhraseMarks(reading);
   int accent = 0;
   if (phrase) {
-    accent = accentPosition;
+    accent = kExplicitAccent;
   } else {
     DropAccentMarks(reading);
     accent = accentPosition >= 1 && accentPosition < 128 ? accentPosition : 0;

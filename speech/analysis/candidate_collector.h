@@ -1,6 +1,5 @@
 // The steps that gather the candidates at one position, and the collector
-// they fill. Internal to candidates*.cpp. (Kept apart from word_list.h: the
-// steps that read kana include mora.h, whose mark names it shares.)
+// they fill. Internal to candidates*.cpp.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,7 @@
 #include "analysis/dictionary.h"
 #include "analysis/kana.h"
 #include "analysis/lattice.h"
+#include "analysis/mora.h"
 #include "analysis/temporary_words.h"
 #include "analysis/work_area.h"
 
@@ -54,6 +55,15 @@ std::vector<PartOfSpeechSpec> DefaultParts() {
 }
 
 }  // namespace
+
+testing::Morae Kana(const std::string& utf8) {
+  const testing::Units text = testing::Sjis0(utf8);
+  uint8_t out[256];
+  EXPECT_EQ(KanaToMora(false, text.data(), sizeof out, out, nullptr), static_cast<int>(text.size()) - 1) << utf8;
+  testing::Morae m;
+  for (int i = 0; out[i] != 0; ++i) m.push_back(out[i]);
+  return m;
+}
 
 void LatticeFixture::SetUp() {
   ResetAnalysisOptions();
