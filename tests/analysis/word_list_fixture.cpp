@@ -20,7 +20,7 @@ bool IsPrefix(int pos) { return In(pos, 274, 276); }
 
 WordSpec Stem(const std::string& kana, int pos, int accent) {
   WordSpec w;
-  w.surface = Sjis(kana);
+  w.surface = Codes(kana);
   w.partOfSpeech = pos;
   w.accent = accent;
   return w;
@@ -130,7 +130,7 @@ void WordListTest::TearDown() {
 uint32_t WordListTest::Fixed(int dictionary, int n) { return analysis::FixedEntryId(dictionary, n); }
 
 Morae WordListTest::Reading(const std::string& katakana) {
-  const Units text = Sjis0(katakana);
+  const Units text = Codes0(katakana);
   uint8_t out[128] = {};
   analysis::KanaToMora(false, text.data(), sizeof out, out, nullptr);
   Morae reading;
@@ -146,7 +146,7 @@ Word* WordListTest::Build(const std::vector<W>& specs) {
   readings_.clear();
   for (size_t i = 0; i < specs.size(); ++i) {
     const W& s = specs[i];
-    const Units surface = Sjis(s.text);
+    const Units surface = Codes(s.text);
     Word& w = words_.emplace_back();
     w.start = static_cast<uint16_t>(chars_.size());
     w.length = static_cast<uint8_t>(surface.size());
@@ -218,7 +218,7 @@ std::vector<int> WordListTest::PhraseMarks() const {
 
 std::vector<Units> WordListTest::Surfaces(const std::vector<std::string>& utf8) {
   std::vector<Units> out;
-  for (const std::string& s : utf8) out.push_back(Sjis(s));
+  for (const std::string& s : utf8) out.push_back(Codes(s));
   return out;
 }
 
