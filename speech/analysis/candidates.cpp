@@ -88,12 +88,15 @@ int CandidateCollector::Add(uint32_t id, int partOfSpeech, int length) {
   if (group != nullptr) {
     for (int k = 0; k < group->idCount; ++k)
       if (group->ids[k] == id) return kOk;
-    if (group->idCount >= kMaxGroupIds) return kSearchFailed;
+    // A real dictionary holds more homophones of one part of speech than a
+    // group has room for (き, こう ...): the first ten found are kept and the
+    // rest are left out rather than failing the whole chunk.
+    if (group->idCount >= kMaxGroupIds) return kOk;
     group->ids[group->idCount++] = id;
     ++added_;
     return kOk;
   }
-  if (count_ >= kMaxCandidateGroups) return kSearchFailed;
+  if (count_ >= kMaxCandidateGroups) return kOk;  // likewise: the first hundred groups are kept
   group = &groups_[count_++];
   group->ids[0] = id;
   group->idCount = 1;

@@ -316,13 +316,15 @@ TEST_F(LatticeTest, StretchesGiveTheirRecordsBack) {
   EXPECT_EQ(Build(text), kStorageExhausted);  // 90 words do not fit at all
 }
 
-TEST_F(LatticeTest, TooManyIdsOrGroupsAtAPositionFail) {
+// More homophones or groups than a position has room for: the first ten ids
+// of a group and the first hundred groups are kept, the chunk is still read.
+TEST_F(LatticeTest, IdsAndGroupsBeyondTheRoomAtAPositionAreLeftOut) {
   struct Case {
     int words;
     bool samePartOfSpeech;
-    int result;
+    int alternatives;  // of the word read at the position; -1: not looked at
   };
-  const Case cases[] = {{10, true, kOk}, {11, true, kSearchFailed}, {100, false, kOk}, {101, false, kSearchFailed}};
+  const Case cases[] = {{10, true, 10}, {11, true, 10}, {30, true, 10}, {100, false, -1}, {101, false, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
     TearDown();
@@ -333,7 +335,9 @@ TEST_F(LatticeTest, TooManyIdsOrGroupsAtAPositionFail) {
     }
     Load();
     // 単漢字 joins the hundred groups when none of them is a noun of one character.
-    EXPECT_EQ(Build("東"), c.result);
+    ASSERT_EQ(Build("東"), kOk);
+    ASSERT_FALSE(Words().empty());
+    if (c.alternatives >= 0) EXPECT_EQ(Words()[0].alternatives.size(), static_cast<size_t>(c.alternatives));
   }
 }
 
