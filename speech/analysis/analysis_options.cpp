@@ -53,8 +53,8 @@ int SetAnalysisOption(int option, int value) {
       if (value < 10 || value > 12) return -1;
       g_options[9] = value - 10;
       return 0;
-    case 10:
-      if (value == 8 || value == 9 || (IsBinary(value) && HasLatinTables())) break;
+    case 10:  // spelling letter by letter (0) needs no pronunciation tables
+      if (value == 0 || value == 8 || value == 9 || (value == 1 && HasLatinTables())) break;
       return -1;
     case 1: case 2: case 3: case 6: case 13: case 14: case 16: case 17: case 18:
       if (!IsBinary(value)) return -1;

@@ -151,6 +151,7 @@ TEST_F(DictionaryTest, MissingLatinTablesForceReadAlphaToNine) {
   EXPECT_EQ(AnalysisOption(kOptionReadAlpha), 9);
   EXPECT_EQ(SetAnalysisOption(kOptionReadAlpha, 1), -1);
   EXPECT_EQ(SetAnalysisOption(kOptionReadAlpha, 8), 0);
+  EXPECT_EQ(SetAnalysisOption(kOptionReadAlpha, 0), 0);  // letter by letter
 
   ResetAnalysisOptions();
   testing::ByteWriter latin;
