@@ -39,7 +39,8 @@ struct CostEntry {
 };
 Bytes ConnectionSection(std::vector<CostEntry> costs);
 
-// Adjustment in units of 5 for a source word cost (lower = more frequent).
+// Adjustment in units of 5 for a word's cost relative to its context group
+// (lower = more frequent): -2 for the most frequent words, up to 14 for rare ones.
 int CostAdjustment(int sourceCost);
 
 }  // namespace dicbuild
