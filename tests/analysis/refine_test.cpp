@@ -7,6 +7,7 @@
 #include "analysis/dictionary.h"
 #include "analysis/refine.h"
 #include "analysis/refine_fixture.h"
+#include "analysis/work_area.h"
 
 namespace pelorin::analysis {
 namespace {
@@ -238,6 +239,30 @@ TEST_F(RefineTest, HonorificPrefixReadsGoBeforeTheCharactersOwnReading) {
   EXPECT_EQ(chunk_.words->moraCount, 1);
   EXPECT_EQ(chunk_.words->accent, 0);
   EXPECT_EQ(chunk_.words->phraseMark, kPhraseJoined);
+}
+
+TEST_F(RefineTest, ResultCodesForAnEmptyListExhaustedStorageAndWordsPastTheText) {
+  const Entry kaku = AddWord(2, "書", "カ", 16);
+  AddWord(4, "け", "", 93);
+  const Entry noun = AddWord(0, "いぬ", "イヌ", 0);
+  Load();
+  SetText("いぬ");
+  EXPECT_EQ(RefineWordList(chunk_), kOk);  // no words
+  EXPECT_EQ(FixUnknownWords(chunk_), kOk);
+
+  // A word the lattice placed past the end of the text is filled from its id alone.
+  Append(0, 2, {Id(noun)});
+  Append(5, 3, {Id(kaku) | kFoldedPotentialBit});
+  ASSERT_EQ(RefineWordList(chunk_), kOk);
+  EXPECT_EQ(Readings()[1], Kana("カ"));
+  EXPECT_EQ(FixUnknownWords(chunk_), kOk);
+
+  // No room left for a reading or for the word an ending becomes.
+  SetText("書け");
+  Append(0, 2, {Id(kaku) | kFoldedPotentialBit});
+  while (TakeRecord(8) != nullptr) {
+  }
+  EXPECT_EQ(RefineWordList(chunk_), kStorageExhausted);
 }
 
 }  // namespace

@@ -244,5 +244,18 @@ TEST_F(UnknownWordsTest, MadeWordsTakeTheirPartOfSpeechFromTheContext) {
   EXPECT_EQ(chunk_.words->partOfSpeech, 0);
 }
 
+TEST_F(UnknownWordsTest, FullStoreOfMadeWordsGivesStorageExhausted) {
+  AddChar("東", "ト", 1);
+  AddChar("京", "キ", 1);
+  Load();
+  CharacterWords("東京");
+  ASSERT_EQ(RefineWordList(chunk_), kOk);
+  const uint16_t kana[] = {0x82A0, 0};
+  while (AddTemporaryWord(kana, 0, 1, 0, nullptr, 0) > 0) {
+  }
+  EXPECT_EQ(FixUnknownWords(chunk_), kStorageExhausted);
+  ExpectLinked();
+}
+
 }  // namespace
 }  // namespace pelorin::analysis
