@@ -82,7 +82,7 @@ bool HasRules(uint32_t id) {
 bool IsAmbiguous(const Word* w) { return w->alternativeCount > 1 && w->alternatives != nullptr; }
 
 void Choose(Word* w, int k) {
-  w->id = w->alternatives[k].id;
+  w->id = KeepFoldedEndings(w->alternatives[k].id, w->id);
   w->partOfSpeech = w->alternatives[k].partOfSpeech;
 }
 

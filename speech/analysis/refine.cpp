@@ -29,7 +29,7 @@ void MoveToFront(Word* w, int k) {
   const Alternative chosen = w->alternatives[k];
   for (int i = k; i > 0; --i) w->alternatives[i] = w->alternatives[i - 1];
   w->alternatives[0] = chosen;
-  w->id = chosen.id;
+  w->id = KeepFoldedEndings(chosen.id, w->id);
   w->partOfSpeech = chosen.partOfSpeech;
 }
 

@@ -14,6 +14,13 @@ Word* InsertWordAfter(Chunk& chunk, Word* after);
 // Unlinks a word from the list (its storage is forgotten with the analysis).
 void RemoveWord(Chunk& chunk, Word* word);
 
+// The id of a chosen alternative, keeping the endings folded into the word's
+// current id when the alternative carries none of its own (the endings are
+// part of the text the word covers, whichever reading it takes).
+constexpr uint32_t KeepFoldedEndings(uint32_t chosen, uint32_t current) {
+  return (chosen & kFoldedBitsMask) != 0 ? chosen : chosen | (current & kFoldedBitsMask);
+}
+
 // Characters of the chunk that a word covers, clipped to the chunk.
 struct WordSpan {
   const uint16_t* chars = nullptr;

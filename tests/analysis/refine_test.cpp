@@ -135,6 +135,13 @@ TEST_F(RefineTest, FoldedEndingsBecomeWordsOfTheirOwn) {
     for (uint32_t id : Ids()) EXPECT_EQ(id & kFoldedBitsMask, 0u) << c.text;
     ExpectLinked();
   }
+  // Endings folded into the word's id stay when a reading without them is chosen.
+  SetText("書けた");
+  Word* verb = Append(0, 2, {Id(kaku), Id(toru)});
+  verb->id |= kFoldedPotentialBit;
+  Append(2, 1, {Id(ta)});
+  ASSERT_EQ(RefineWordList(chunk_), kOk);
+  EXPECT_EQ(Spans(), (std::vector<Span>{{0, 1, 16}, {1, 1, 93}, {2, 1, 42}}));
 }
 
 TEST_F(RefineTest, SuffixesAdjustTheNounBeforeThem) {
