@@ -1,5 +1,7 @@
 #include "frame/apply_params.h"
 
+#include "analysis/analysis.h"
+#include "analysis/analysis_options.h"
 #include "frame/sign_table.h"
 #include "pelorin.h"
 #include "synthesis/synthesis.h"
@@ -7,21 +9,6 @@
 namespace pelorin {
 
 namespace {
-
-// Analysis option numbers.
-enum AnalysisOption {
-    kOptionNasal = 1,
-    kOptionUnvoice = 2,
-    kOptionNumbers = 8,
-    kOptionAlphabet = 10,
-    kOptionTime = 11,
-    kOptionDate = 12,
-    kOptionMonthDay = 13,
-    kOptionDayOfWeek = 14,
-    kOptionTelephone = 15,
-    kOptionFurigana = 16,
-    kOptionFurigana2 = 17,
-};
 
 // Synthesis engine parameter ids.
 enum EngineParam {
@@ -47,24 +34,26 @@ int OnOff(int field) { return field != 0 ? 1 : 0; }
 
 }  // namespace
 
-void ApplyToAnalysis(const ParamBlock& block, AnalysisSettings& analysis) {
+void ApplyToAnalysis(const ParamBlock& block) {
+    using namespace analysis;
     const auto& v = block.value;
-    analysis.SetAnalysisOption(kOptionUnvoice, OnOff(v[kUnvoice]));
-    analysis.SetAnalysisOption(kOptionTime, v[kReadTime] ? 7 : 0);
-    analysis.SetAnalysisOption(kOptionDate, v[kReadDate] ? 7 : 0);
-    analysis.SetAnalysisOption(kOptionTelephone, v[kReadTel] ? 7 : 0);
-    analysis.SetAnalysisOption(kOptionMonthDay, OnOff(v[kReadMDate]));
-    analysis.SetAnalysisOption(kOptionDayOfWeek, OnOff(v[kReadDay]));
+    auto recognise = [](int field) { return field != 0 ? 7 : 0; };
+    SetAnalysisOptionChecked(kOptionUnvoice, OnOff(v[kUnvoice]));
+    SetAnalysisOptionChecked(kOptionReadTime, recognise(v[kReadTime]));
+    SetAnalysisOptionChecked(kOptionReadDate, recognise(v[kReadDate]));
+    SetAnalysisOptionChecked(kOptionReadTel, recognise(v[kReadTel]));
+    SetAnalysisOptionChecked(kOptionReadMDate, OnOff(v[kReadMDate]));
+    SetAnalysisOptionChecked(kOptionReadDay, OnOff(v[kReadDay]));
     static constexpr int kAlphabetModes[3] = {1, 8, 0};
     static constexpr int kNumberModes[3] = {7, 1, 0};
-    if (v[kReadAlpha] >= 0 && v[kReadAlpha] <= 2) analysis.SetAnalysisOption(kOptionAlphabet, kAlphabetModes[v[kReadAlpha]]);
-    if (v[kReadNum] >= 0 && v[kReadNum] <= 2) analysis.SetAnalysisOption(kOptionNumbers, kNumberModes[v[kReadNum]]);
-    for (int i = 0; i < kSignCount; ++i) analysis.SetSignRead(kSigns[i].code, OnOff(v[kReadSignFirst + i]));
-    analysis.SetAnalysisOption(kOptionNasal, OnOff(v[kNasal]));
-    analysis.SetAnalysisOption(kOptionFurigana, OnOff(v[kFurigana]));
-    analysis.SetAnalysisOption(kOptionFurigana2, OnOff(v[kFurigana2]));
-    analysis.SetFuriganaOpen(kFuriganaOpen);
-    analysis.SetFuriganaClose(kFuriganaClose);
+    if (v[kReadAlpha] >= 0 && v[kReadAlpha] <= 2) SetAnalysisOptionChecked(kOptionReadAlpha, kAlphabetModes[v[kReadAlpha]]);
+    if (v[kReadNum] >= 0 && v[kReadNum] <= 2) SetAnalysisOptionChecked(kOptionReadNum, kNumberModes[v[kReadNum]]);
+    for (int i = 0; i < kSignCount; ++i) SetSignReadChecked(kSigns[i].code, OnOff(v[kReadSignFirst + i]));
+    SetAnalysisOptionChecked(kOptionNasal, OnOff(v[kNasal]));
+    SetAnalysisOptionChecked(kOptionFurigana, OnOff(v[kFurigana]));
+    SetAnalysisOptionChecked(kOptionFurigana2, OnOff(v[kFurigana2]));
+    SetFuriganaOpen(kFuriganaOpen);
+    SetFuriganaClose(kFuriganaClose);
 }
 
 int ApplyToSynthesis(const ParamBlock& block, SynthesisSettings& synthesis) {

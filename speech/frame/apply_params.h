@@ -1,23 +1,14 @@
 // Handing a channel's parameter block to the two engines before a segment.
 //
-// The engines are reached through these small interfaces so that the mapping
-// from parameters to engine options is one piece of code, whichever engine
-// build sits behind it.
+// The mapping from parameters to engine options is one piece of code here;
+// text analysis is set through its seam (analysis/analysis.h), synthesis
+// through the small interface below so that its calls can be recorded.
 #ifndef PELORIN_FRAME_APPLY_PARAMS_H
 #define PELORIN_FRAME_APPLY_PARAMS_H
 
 #include "frame/params.h"
 
 namespace pelorin {
-
-class AnalysisSettings {
-public:
-    virtual ~AnalysisSettings() = default;
-    virtual void SetAnalysisOption(int option, int value) = 0;
-    virtual void SetSignRead(int code, int flag) = 0;
-    virtual void SetFuriganaOpen(int code) = 0;
-    virtual void SetFuriganaClose(int code) = 0;
-};
 
 class SynthesisSettings {
 public:
@@ -26,9 +17,10 @@ public:
     virtual int SetEngineParam(int id, int value) = 0;
 };
 
-// Reading options, sign flags and the annotation brackets.  The engine's
-// answers are not checked: an option it does not take keeps its old value.
-void ApplyToAnalysis(const ParamBlock& block, AnalysisSettings& analysis);
+// Reading options, sign flags and the annotation brackets, handed to the
+// initialised text analysis engine.  The engine's answers are not checked:
+// an option it does not take keeps its old value.
+void ApplyToAnalysis(const ParamBlock& block);
 
 // Speed, pitch, emotion, echo, intonation and filter.  Returns 0, or 306 when
 // the engine refused a value (callers ignore it; the other steps still run).

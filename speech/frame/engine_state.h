@@ -100,6 +100,7 @@ struct EngineState {
     OpenFile swdFile;
     OpenFile diffFile;
 
+    int systemDicBytes = 0;                     // bytes of pldicsys.dat in its region
     std::unique_ptr<std::uint8_t[]> userDicImage;
     int userDicImageSize = 0;
 

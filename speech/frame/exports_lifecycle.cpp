@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <new>
 
+#include "analysis/analysis.h"
 #include "common/scramble.h"
 #include "frame/apply_params.h"
 #include "frame/beep_cache.h"
@@ -29,26 +30,60 @@ bool ValidSizingArguments(int channels, int textCapacity, const int* size) {
            size != nullptr;
 }
 
-// Reads the system dictionary and, when present, the user dictionary.
+// Indexes the system image in its region and the given user image for text
+// analysis in its 128 KiB work area, then hands it channel 0's parameters.
+int StartTextAnalysis(const std::uint8_t* userImage, int userBytes) {
+    EngineState& e = Engine();
+    const int rc = analysis::InitTextAnalysis(e.region[kRegionSystemDic], static_cast<std::uint32_t>(e.systemDicBytes),
+                                              userImage, static_cast<std::uint32_t>(userBytes),
+                                              e.region[kRegionDictionaryWork], analysis::kFrameWorkAreaSize);
+    if (rc != analysis::kOk) return PL_ERR_DIC_INIT;
+    ApplyToAnalysis(e.master[0]);
+    analysis::SetPhraseLimit(analysis::kFramePhraseLimit);
+    return PL_OK;
+}
+
+// Reads the system dictionary and, when present, the user dictionary, and
+// starts text analysis on them.  The previous user-dictionary block is
+// released only once text analysis holds the new images; when the user
+// dictionary cannot be read, analysis restarts on the new system image and
+// the previous user block, so that it never indexes bytes that changed.
 int LoadDictionaries() {
     EngineState& e = Engine();
     const long long systemBytes = ReadWholeFile(DataFilePath("pldicsys.dat"), e.region[kRegionSystemDic],
                                                 static_cast<std::size_t>(e.regionSize[kRegionSystemDic]));
-    if (systemBytes < 0) return PL_ERR_NO_SYSTEM_DIC;
+    if (systemBytes < 0) {
+        // The region may hold part of a file now: nothing may read it.
+        analysis::TermTextAnalysis();
+        return PL_ERR_NO_SYSTEM_DIC;
+    }
     ScrambleBytes(e.region[kRegionSystemDic], static_cast<std::size_t>(systemBytes));
+    e.systemDicBytes = static_cast<int>(systemBytes);
 
+    std::unique_ptr<std::uint8_t[]> block;
+    long long userBytes = 0;
+    int rc = PL_OK;
     const std::string userPath = DataFilePath("pldicusr.dat");
     const long long userLength = FileLength(userPath);
-    if (userLength <= 0) return PL_OK;
-    const int blockSize = AlignUp4(userLength);
-    std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[blockSize]());
-    if (!block) return PL_ERR_MEMORY;
-    const long long userBytes = ReadWholeFile(userPath, block.get(), static_cast<std::size_t>(blockSize));
-    if (userBytes < 0) return PL_ERR_USER_DIC_UNREADABLE;
-    ScrambleBytes(block.get(), static_cast<std::size_t>(userBytes));
+    if (userLength > 0) {
+        const int blockSize = AlignUp4(userLength);
+        block.reset(new (std::nothrow) std::uint8_t[blockSize]());
+        if (!block) {
+            rc = PL_ERR_MEMORY;
+        } else {
+            userBytes = ReadWholeFile(userPath, block.get(), static_cast<std::size_t>(blockSize));
+            if (userBytes < 0) rc = PL_ERR_USER_DIC_UNREADABLE;
+            else ScrambleBytes(block.get(), static_cast<std::size_t>(userBytes));
+        }
+    }
+    if (rc != PL_OK) {
+        StartTextAnalysis(e.userDicImage.get(), e.userDicImageSize);
+        return rc;
+    }
+    rc = StartTextAnalysis(block.get(), static_cast<int>(userBytes));
     e.userDicImage = std::move(block);
     e.userDicImageSize = static_cast<int>(userBytes);
-    return PL_OK;
+    return rc;
 }
 
 // Loads the configured kind, else the first kind 0..99 that loads, which
@@ -70,6 +105,7 @@ int LoadStartupVoice() {
 // a retry starts clean and no file stays open.
 void ReleaseEngineResources() {
     EngineState& e = Engine();
+    analysis::TermTextAnalysis();
     e.userDicImage.reset();
     e.userDicImageSize = 0;
     UnloadVoiceSet();
@@ -160,6 +196,12 @@ PL_API void PLTermLib(void) {
         e.initialised = 0;
     }
     call.ReturnNothing("rtn=nothing");
+}
+
+PL_API int PLUpdateUserDic(void) {
+    ExportCall call("PLUpdateUserDic", "in=nothing");
+    if (!Engine().initialised) return call.Return(PL_ERR_NOT_INITIALISED);
+    return call.Return(LoadDictionaries());
 }
 
 PL_API int PLVersion(char* out) {

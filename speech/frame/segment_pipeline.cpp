@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "analysis/analysis.h"
 #include "frame/apply_params.h"
 #include "frame/beep_cache.h"
 #include "frame/engine_state.h"
@@ -46,6 +47,31 @@ void Cut(int ch, int limit, Segment& segment) {
                                return ReadBeep(n, &ignored);
                            }};
     CutTextSegment(c.cursor, limit, e.working[ch], context, &segment);
+}
+
+// Text analysis of one text segment into the symbol text.
+int AnalyseText(const Segment& segment) {
+    char* symbols = SymbolBuffer();
+    if (analysis::TextToSymbols(segment.text, kSymbolTextSize, symbols, 0, 0) == analysis::kOk) return PL_OK;
+    symbols[0] = '\0';
+    return PL_ERR_ANALYSIS;
+}
+
+// A pending rise or fall command rewrites the sentence end of the analysed
+// text: the first "?" or "." (or the end of the string) and all after it
+// become "?" or "." and the command's digit ("ｱﾒ." with a rise of 7 →
+// "ｱﾒ?7").  The command is consumed.
+void ApplyRiseOrFall(InTextCommand& pending) {
+    if (pending.code != kCmdRise && pending.code != kCmdFall) return;
+    char* symbols = SymbolBuffer();
+    char* end = std::strpbrk(symbols, "?.");
+    if (end == nullptr) end = symbols + std::strlen(symbols);
+    if (end + 3 <= symbols + kSymbolTextSize) {
+        end[0] = pending.code == kCmdRise ? '?' : '.';
+        end[1] = static_cast<char>('0' + pending.value);
+        end[2] = '\0';
+    }
+    pending = InTextCommand{};
 }
 
 // The largest beep (in samples) that fits the output of `format`.
@@ -133,10 +159,13 @@ int Produce(int ch, Segment& segment, StepResult* result) {
         return PL_OK;
     }
     if (segment.length > 0) {
-        // Text reaches the symbol text through text analysis, which this
-        // build does not contain yet: text segments fail as unanalysable.
-        if (!e.channel[ch].symbolInput) return PL_ERR_ANALYSIS;
-        std::memcpy(SymbolBuffer(), segment.text, segment.length + 1);
+        if (e.channel[ch].symbolInput) {
+            std::memcpy(SymbolBuffer(), segment.text, segment.length + 1);
+        } else {
+            const int rc = AnalyseText(segment);
+            if (rc != PL_OK) return rc;
+            ApplyRiseOrFall(segment.pending);
+        }
     }
     const int rc = Synthesise(working, segment, result);
     if (rc != PL_OK) return rc;
@@ -161,6 +190,7 @@ void PrepareSegment(int ch) {
     EngineState& e = Engine();
     ParamBlock& working = e.working[ch];
     LoadVoiceSet(working.value[kKind]);
+    ApplyToAnalysis(working);
     ApplyToSynthesisEngine(working);
     e.delimiters.ApplyFlags(working);
 }
@@ -201,7 +231,8 @@ int SymbolStep(int ch, StepResult* result) {
             rc = PL_OK;
             break;
         }
-        rc = PL_ERR_ANALYSIS;  // no text analysis engine in this build yet
+        rc = AnalyseText(segment);
+        if (rc == PL_OK) break;
     }
     // Commands that only shape speech have nothing to act on here.
     if (segment.pending.code >= kCmdKind && segment.pending.code <= kCmdNasal) {

@@ -5,23 +5,16 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/analysis.h"
+#include "analysis/analysis_options.h"
+#include "analysis/char_table.h"
+#include "analysis/dic_image_builder.h"
 #include "frame/apply_params.h"
 #include "frame/sign_table.h"
 #include "pelorin.h"
 
 namespace pelorin {
 namespace {
-
-struct RecordedAnalysis : AnalysisSettings {
-    std::map<int, int> options;
-    std::map<int, int> signs;
-    int open = 0;
-    int close = 0;
-    void SetAnalysisOption(int option, int value) override { options[option] = value; }
-    void SetSignRead(int code, int flag) override { signs[code] = flag; }
-    void SetFuriganaOpen(int code) override { open = code; }
-    void SetFuriganaClose(int code) override { close = code; }
-};
 
 struct RecordedSynthesis : SynthesisSettings {
     std::vector<std::pair<int, int>> calls;
@@ -38,12 +31,33 @@ ParamBlock Block(std::initializer_list<std::pair<int, int>> fields) {
     return block;
 }
 
-TEST(ApplyToAnalysis, MapsReadingOptions) {
+// Text analysis started on a small image whose character table holds the
+// signs, so that every sign code is accepted.
+class ApplyToAnalysisTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<testing::CharSpec> chars;
+        for (int i = 0; i < kSignCount; ++i) chars.push_back({static_cast<std::uint16_t>(kSigns[i].code), {5}});
+        chars.push_back({0x815B, {1}});  // ー, a sign of text analysis that the parameters do not list
+        image_ = testing::DictionaryImage::Minimal().Set(7, testing::BuildCharTable(chars)).Build();
+        ASSERT_EQ(analysis::InitTextAnalysis(image_.data(), static_cast<std::uint32_t>(image_.size()), nullptr, 0,
+                                             work_, sizeof work_),
+                  analysis::kOk);
+    }
+    void TearDown() override { analysis::TermTextAnalysis(); }
+
+    testing::Bytes image_;
+    alignas(8) std::uint8_t work_[0x20000];
+};
+
+TEST_F(ApplyToAnalysisTest, MapsReadingOptions) {
     struct Case {
         ParamBlock block;
         std::map<int, int> expected;
     } cases[] = {
-        {DefaultParams(), {{1, 1}, {2, 1}, {8, 7}, {10, 1}, {11, 7}, {12, 7}, {13, 1}, {14, 1}, {15, 7}, {16, 1}, {17, 1}}},
+        // Without Latin pronunciation tables ReadAlpha's 1 (the pronouncer)
+        // is refused and the engine keeps 9.
+        {DefaultParams(), {{1, 1}, {2, 1}, {8, 7}, {10, 9}, {11, 7}, {12, 7}, {13, 1}, {14, 1}, {15, 7}, {16, 1}, {17, 1}}},
         {Block({{kUnvoice, 0}, {kReadTime, 0}, {kReadDate, 0}, {kReadTel, 0}, {kReadMDate, 0}, {kReadDay, 0},
                 {kReadAlpha, 1}, {kReadNum, 1}, {kNasal, 0}, {kFurigana, 0}, {kFurigana2, 0}}),
          {{1, 0}, {2, 0}, {8, 1}, {10, 8}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}, {17, 0}}},
@@ -51,24 +65,24 @@ TEST(ApplyToAnalysis, MapsReadingOptions) {
          {{1, 1}, {2, 1}, {8, 0}, {10, 0}, {11, 7}, {12, 7}, {13, 1}, {14, 1}, {15, 7}, {16, 1}, {17, 1}}},
     };
     for (const Case& c : cases) {
-        RecordedAnalysis analysis;
-        ApplyToAnalysis(c.block, analysis);
-        EXPECT_EQ(analysis.options, c.expected);
-        EXPECT_EQ(analysis.open, 0x8179);
-        EXPECT_EQ(analysis.close, 0x817A);
+        ApplyToAnalysis(c.block);
+        std::map<int, int> options;
+        for (const auto& [option, value] : c.expected) options[option] = analysis::AnalysisOption(option);
+        EXPECT_EQ(options, c.expected);
+        EXPECT_EQ(analysis::FuriganaOpenChar(), 0x8179);
+        EXPECT_EQ(analysis::FuriganaCloseChar(), 0x817A);
     }
 }
 
-TEST(ApplyToAnalysis, HandsEverySignByCode) {
+TEST_F(ApplyToAnalysisTest, HandsEverySignByCode) {
     ParamBlock block = DefaultParams();
+    for (int i = 0; i < kSignCount; ++i) block.value[kReadSignFirst + i] = 0;
     block.value[kReadSignFirst + FindSign(0x8148)] = 1;
-    RecordedAnalysis analysis;
-    ApplyToAnalysis(block, analysis);
-    ASSERT_EQ(analysis.signs.size(), static_cast<size_t>(kSignCount));
-    int on = 0;
-    for (auto [code, flag] : analysis.signs) on += flag;
-    EXPECT_EQ(on, 1);
-    EXPECT_EQ(analysis.signs[0x8148], 1);
+    ApplyToAnalysis(block);
+    int read = 0;
+    for (int i = 0; i < kSignCount; ++i) read += analysis::SignNotRead(static_cast<std::uint16_t>(kSigns[i].code)) ? 0 : 1;
+    EXPECT_EQ(read, 1);
+    EXPECT_FALSE(analysis::SignNotRead(0x8148));
 }
 
 TEST(ApplyToSynthesis, SpeedPitchAndTheRest) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 
+#include "analysis/dic_image_builder.h"
 #include "common/scramble.h"
 #include "synthesis/test_voice.h"
 
@@ -37,6 +38,10 @@ void DataFolder::Write(const std::string& name, const std::vector<std::uint8_t>&
 
 void DataFolder::WriteSized(const std::string& name, std::size_t size) {
     Write(name, std::vector<std::uint8_t>(size, 0x11));
+}
+
+void DataFolder::WriteSystemDictionary() {
+    Write("pldicsys.dat", DictionaryImage::Minimal().Build());
 }
 
 void DataFolder::Remove(const std::string& name) {

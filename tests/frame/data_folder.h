@@ -31,8 +31,10 @@ public:
     // The six files of a small synthetic voice as `kind`; its header holds
     // the ten speed-table values `speedBase`, `speedBase + 1`, ...
     void WriteVoice(int kind, int speedBase = 0);
-    // The system dictionary (any bytes: start-up only reads it).
-    void WriteSystemDictionary(std::size_t size = 64) { WriteSized("pldicsys.dat", size); }
+    // A small valid system dictionary image (no characters of its own: every
+    // text reads as silence), or `size` bytes that only sizing accepts.
+    void WriteSystemDictionary();
+    void WriteSystemDictionary(std::size_t size) { WriteSized("pldicsys.dat", size); }
     // Voices of kinds 0 and 1 and the system dictionary.
     void WriteMinimal();
 
