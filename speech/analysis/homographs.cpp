@@ -4,7 +4,7 @@
 
 #include "analysis/dictionary.h"
 #include "analysis/image_bytes.h"
-#include "analysis/part_of_speech.h"
+#include "analysis/parts_of_speech.h"
 #include "analysis/word_list_edit.h"
 
 namespace pelorin::analysis {

@@ -9,18 +9,25 @@ namespace pelorin::analysis {
 enum PartOfSpeechNumber : int {
   kPosCommonNoun = 0,        // 普通名詞
   kPosSahenNoun = 1,         // さ変名詞
+  kPosTitleNoun = 3,         // 呼称名詞
+  kPosProperNoun = 4,        // 固有名詞
   kPosFamilyName = 5,        // 固有名詞姓地
   kPosGivenName = 6,         // 固有名詞名
   kPosAdjectiveI = 7,        // 形容詞い
   kPosAdjectiveShii = 8,     // 形容詞しい
+  kPosConjunction = 13,      // 接続詞
   kPosIchidanVerb = 15,      // 一段動詞 (its stem is also its continuative form)
+  kPosFormalNounMono = 28,   // 形式名詞もの
   kPosFormalNounYou = 29,    // 形式名詞よう
   kPosNumeral = 30,          // 数詞
   kPosNumeralSingly = 31,    // 数詞棒読み
   kPosPastAdnominal = 43,    // 過去助動詞た連体
+  kPosVolitionalU = 49,      // 推量助動詞う連体
   kPosCopulaDe = 53,         // 断定助動詞だ連用で
   kPosCopulaAdnominal = 55,  // 断定助動詞だ連体 (な)
   kPosDesuIrrealis = 57,     // 断定助動詞です未然
+  kPosFirstPotential = 93,   // 補助動詞可能ける .. 可能える
+  kPosLastPotential = 101,
   kPosSouda = 107,           // 補助形容動詞そうだ
   kPosCaseKara = 110,
   kPosCaseGa = 111,
@@ -58,11 +65,17 @@ enum PartOfSpeechNumber : int {
   kPosCommonSuffix = 277,    // 普通名詞接尾語
   kPosNameSuffix = 278,      // 姓名接尾語 (さん)
   kPosPlaceSuffix = 279,     // 地名接尾語
+  kPosSahenSuffix = 280,     // さ変化接尾語 (..化)
   kPosAdjStemSuffix = 281,   // 形容詞語幹接尾語
   kPosNaSuffix = 282,        // 形容動詞化接尾語
+  kPosTitleSuffix = 283,     // 呼称名詞化接尾語
   kPosCounter = 284,         // 後置助数詞
   kPosPlaceWord = 288,       // 桁数詞 (十, 百, 千)
   kPosNumeralSuffix = 289,   // 数詞接尾語
+  kPosTransparentSign = 293, // 透明記号: skipped for connection (brackets, quotes)
+  kPosSign = 294,            // 記号
+  kPosSingleCharacter = 295, // 単漢字: a character read by itself
+  kPosPhrase = 296,          // フレーズ: an entry of dictionary 11
 };
 
 constexpr bool InRange(int pos, int first, int last) { return pos >= first && pos <= last; }
@@ -93,9 +106,30 @@ constexpr bool IsKahenEndingPos(int pos) {
 constexpr bool IsContinuativePos(int pos) {
   return pos == kPosIchidanVerb || InRange(pos, 83, 101) || InRange(pos, 186, 198);
 }
+// Auxiliary verbs and potential endings (補助動詞).
+constexpr bool IsAuxiliaryVerbPos(int pos) { return InRange(pos, 71, kPosLastPotential); }
+// Suffixes and counters (普通名詞接尾語 .. 形容詞化接尾語).
+constexpr bool IsSuffixOrCounterPos(int pos) { return InRange(pos, kPosCommonSuffix, 291); }
 // Case, binding, final and parallel particles (not the conjunctive ones).
 constexpr bool IsParticlePos(int pos) { return InRange(pos, 110, 131) || InRange(pos, 145, 160); }
 constexpr bool IsConjunctiveParticlePos(int pos) { return InRange(pos, 132, 144); }
+
+// The part of speech of a noun as the suffix after it makes it: a title noun
+// before a common suffix (先生方) is a common noun, a noun before a name or
+// place suffix (山田さん, 横浜市) a family or place name, before さ変化接尾語
+// (..化) a さ変 noun, before 呼称名詞化接尾語 a title noun. Other words keep
+// their part of speech.
+constexpr int AdjustedPartOfSpeech(int pos, int nextPos) {
+  if (!IsNounPos(pos)) return pos;
+  switch (nextPos) {
+    case kPosCommonSuffix: return pos == kPosTitleNoun ? kPosCommonNoun : pos;
+    case kPosNameSuffix:
+    case kPosPlaceSuffix: return pos <= kPosTitleNoun ? kPosFamilyName : pos;
+    case kPosSahenSuffix: return kPosSahenNoun;
+    case kPosTitleSuffix: return kPosTitleNoun;
+    default: return pos;
+  }
+}
 
 // Accent classes: byte 0 of the part-of-speech table, and the class of a
 // phrase, which starts as its head's and is changed by the phrase rules.

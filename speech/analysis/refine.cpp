@@ -9,7 +9,7 @@
 #include "analysis/homographs.h"
 #include "analysis/kana.h"
 #include "analysis/mora.h"
-#include "analysis/part_of_speech.h"
+#include "analysis/parts_of_speech.h"
 #include "analysis/word_list_edit.h"
 #include "analysis/work_area.h"
 
@@ -52,9 +52,9 @@ void PreferAlternatives(Chunk& chunk) {
     const int firstPos = w->alternatives[0].partOfSpeech;
     int k = -1;
     if (firstPos == kPosNameSuffix)
-      k = FindAlternative(w, [](const Alternative& a) { return a.partOfSpeech >= kPosProperNoun && IsNoun(a.partOfSpeech); });
+      k = FindAlternative(w, [](const Alternative& a) { return a.partOfSpeech >= kPosProperNoun && IsNounPos(a.partOfSpeech); });
     else if (firstPos == kPosPlaceSuffix)
-      k = FindAlternative(w, [](const Alternative& a) { return a.partOfSpeech == kPosFamilyOrPlace; });
+      k = FindAlternative(w, [](const Alternative& a) { return a.partOfSpeech == kPosFamilyName; });
     if (k > 0) MoveToFront(w, k);
 
     Word* next = w->next;

@@ -9,7 +9,7 @@
 #include "analysis/kana.h"
 #include "analysis/loanword_accent.h"
 #include "analysis/mora.h"
-#include "analysis/part_of_speech.h"
+#include "analysis/parts_of_speech.h"
 #include "analysis/refine.h"
 #include "analysis/temporary_words.h"
 #include "analysis/word_list_edit.h"
@@ -149,7 +149,7 @@ bool IsOneKanji(const Chunk& chunk, const Word* w) {
 // The first of two one-kanji words joins an unknown kanji after it unless it
 // is a function word or an affix (parts of speech 32..273 and 277..294).
 bool MayLeadUnknownKanji(int pos) {
-  return !(pos >= kPosFirstFunction && pos <= kPosLastEnding) && !(pos >= kPosNounSuffix && pos <= kPosSign);
+  return !IsFunctionPos(pos) || pos == kPosSingleCharacter;
 }
 
 // Step 1: one-character kanji words around an unknown kanji become one word
@@ -160,12 +160,12 @@ int JoinUnknownKanji(Chunk& chunk) {
     if (!IsOneKanji(chunk, w) || !IsOneKanji(chunk, second)) continue;
     Word* third = second->next;
     Word* last = nullptr;
-    if (IsOneKanji(chunk, third) && !IsSuffixOrCounter(third->partOfSpeech)) {
+    if (IsOneKanji(chunk, third) && !IsSuffixOrCounterPos(third->partOfSpeech)) {
       const bool unknown = w->partOfSpeech == kPosSingleCharacter || second->partOfSpeech == kPosSingleCharacter ||
                            third->partOfSpeech == kPosSingleCharacter;
-      if (unknown || (IsVerb(w->partOfSpeech) && IsNoun(second->partOfSpeech))) last = third;
+      if (unknown || (IsVerbPos(w->partOfSpeech) && IsNounPos(second->partOfSpeech))) last = third;
     } else if ((second->partOfSpeech == kPosSingleCharacter && MayLeadUnknownKanji(w->partOfSpeech)) ||
-               (w->partOfSpeech == kPosSingleCharacter && IsNoun(second->partOfSpeech))) {
+               (w->partOfSpeech == kPosSingleCharacter && IsNounPos(second->partOfSpeech))) {
       last = second;
     }
     if (last == nullptr) continue;
@@ -222,7 +222,7 @@ void SetContextPartOfSpeech(const Chunk& chunk, Word* w, int pos) {
   PartOfSpeechInfo info{};
   w->accentClass = GetPartOfSpeechInfo(pos, &info) ? info.compareClass : 0;
   // A kanji word taken for a family or place name is accented like a loanword.
-  if (pos == kPosFamilyOrPlace && w->reading && SpanHasClass(SpanOf(chunk, *w), kClassKanji))
+  if (pos == kPosFamilyName && w->reading && SpanHasClass(SpanOf(chunk, *w), kClassKanji))
     w->accent = static_cast<uint8_t>(LoanwordAccent(w->reading, w->moraCount));
   PhraseBoundary(w);
   if (w->prev) PhraseBoundary(w->prev);
@@ -233,10 +233,10 @@ int ContextPartOfSpeech(const Chunk& chunk, const Word* w) {
   const Word* prev = w->prev;
   const Word* next = w->next;
   if ((next && next->partOfSpeech == kPosPlaceSuffix) || (prev && prev->partOfSpeech == kPosTitleNoun))
-    return kPosFamilyOrPlace;
-  for (const Word* n = next; n && (IsNoun(n->partOfSpeech) || IsSuffixOrCounter(n->partOfSpeech)); n = n->next)
+    return kPosFamilyName;
+  for (const Word* n = next; n && (IsNounPos(n->partOfSpeech) || IsSuffixOrCounterPos(n->partOfSpeech)); n = n->next)
     if (n->partOfSpeech == kPosTitleNoun || n->partOfSpeech == kPosNameSuffix)
-      return prev && prev->partOfSpeech == kPosFamilyOrPlace ? kPosGivenName : kPosFamilyOrPlace;
+      return prev && prev->partOfSpeech == kPosFamilyName ? kPosGivenName : kPosFamilyName;
   const WordSpan span = SpanOf(chunk, *w);
   if (IsKatakanaSpan(span) || SpanHasClass(span, kClassLatin)) return kPosProperNoun;
   // A common noun unless it could not stand there as one (before する, say).
@@ -252,14 +252,14 @@ int ContextPartOfSpeech(const Chunk& chunk, const Word* w) {
 void ChooseContextPartsOfSpeech(Chunk& chunk) {
   const uint32_t nameSeparator = FixedEntryId(kDictionary4, 2);
   for (Word* w = chunk.words; w; w = w->next) {
-    if (DictionaryOf(w->id) < kTemporaryWords || w->accent == kExplicitAccent || !IsNoun(w->partOfSpeech)) continue;
+    if (DictionaryOf(w->id) < kTemporaryWords || w->accent == kExplicitAccent || !IsNounPos(w->partOfSpeech)) continue;
     // ジョン・スミス: a given name and a family name around the separator.
     Word* separator = w->next;
     Word* other = separator ? separator->next : nullptr;
     if (nameSeparator != kNoWord && other && WithoutFoldedEndings(separator->id) == nameSeparator &&
         IsKatakanaSpan(SpanOf(chunk, *w)) && IsKatakanaSpan(SpanOf(chunk, *other))) {
       SetContextPartOfSpeech(chunk, w, kPosGivenName);
-      SetContextPartOfSpeech(chunk, other, kPosFamilyOrPlace);
+      SetContextPartOfSpeech(chunk, other, kPosFamilyName);
       w = other;
       continue;
     }

@@ -8,7 +8,7 @@
 #include "analysis/image_bytes.h"
 #include "analysis/kana.h"
 #include "analysis/mora.h"
-#include "analysis/part_of_speech.h"
+#include "analysis/parts_of_speech.h"
 #include "analysis/refine.h"
 #include "analysis/word_list_edit.h"
 #include "analysis/work_area.h"
@@ -38,10 +38,10 @@ constexpr ReadingException kReadingExceptions[] = {
     {kPosCommonNoun, {19, 3, 66, 51, 70}, 5, 4, kMoraWa},  // コンニチハ
     {kPosCommonNoun, {19, 3, 80, 3, 70}, 5, 4, kMoraWa},   // コンバンハ
     {kPosConjunction, {63, 70}, 2, 1, kMoraWa},            // デハ
-    {kPosObjectParticle, {}, 0, 0, kMoraO},                // を
+    {kPosCaseWo, {}, 0, 0, kMoraO},                // を
     {kPosVolitionalU, {}, 0, 0, kMoraO},
-    {kPosDirectionParticle, {}, 0, 0, kMoraE},             // へ
-    {kPosTopicParticle, {}, 0, 0, kMoraWa},                // は
+    {kPosCaseHe, {}, 0, 0, kMoraE},             // へ
+    {kPosTopicWa, {}, 0, 0, kMoraWa},                // は
 };
 
 void ApplyReadingExceptions(int partOfSpeech, uint8_t* reading, int length) {
@@ -93,7 +93,7 @@ void FillRecordFields(uint32_t id, int partOfSpeech, Word* word) {
       CounterWordFields f;
       if (!CounterFields(id, &f)) return;
       // Prefixes keep their accent type in the joining-kind bits.
-      if (!IsPrefix(WordPos(id))) joiningKind = f.joiningKind;
+      if (!IsPrefixPos(WordPos(id))) joiningKind = f.joiningKind;
       offset = f.accentOffset;
       word->finalChange = static_cast<uint8_t>(f.finalChange);
       word->initialChange = static_cast<uint8_t>(f.initialChange);
@@ -147,16 +147,16 @@ uint8_t CountMorae(const uint8_t* reading) {
 
 // Marks between two parts of speech: 0 joined, 1 accent-phrase boundary.
 int BoundaryBetween(int a, int b) {
-  if (IsPrefix(a)) return kPhraseJoined;
+  if (IsPrefixPos(a)) return kPhraseJoined;
   if (b == kPosFormalNounMono || b == kPosFormalNounYou) return kPhraseJoined;
-  if (b >= kPosFirstAuxiliaryVerb && b <= kPosLastPotential && IsNonConjunctiveParticle(a)) return kPhraseBoundary;
-  if (IsSahenEnding(b)) return a == kPosSahenNoun || a == kPosSahenSuffix ? kPhraseJoined : kPhraseBoundary;
-  if (IsKahenEnding(b) || b >= kPosSign) return kPhraseBoundary;
-  if ((a == kPosNumeral || a == kPosNumeralSingly || a == kPosPlaceNumeral) &&
+  if (IsAuxiliaryVerbPos(b) && IsParticlePos(a)) return kPhraseBoundary;
+  if (IsSahenEndingPos(b)) return a == kPosSahenNoun || a == kPosSahenSuffix ? kPhraseJoined : kPhraseBoundary;
+  if (IsKahenEndingPos(b) || b >= kPosSign) return kPhraseBoundary;
+  if ((a == kPosNumeral || a == kPosNumeralSingly || a == kPosPlaceWord) &&
       (b == kPosCommonNoun || b == kPosSahenNoun || b == kPosTitleNoun))
     return kPhraseJoined;
-  if (IsAdjective(a) && IsVerb(b)) return kPhraseJoined;
-  if (IsFunctionWord(b)) return kPhraseJoined;
+  if (IsAdjectivePos(a) && IsVerbPos(b)) return kPhraseJoined;
+  if (IsFunctionPos(b)) return kPhraseJoined;
   return kPhraseBoundary;
 }
 
