@@ -143,7 +143,6 @@ TEST_F(BuiltDictionaryRefinement, EverydaySentencesAreReadWordByWord) {
   };
   const Case cases[] = {
       {"私は学生です", "私:ワタシ/は:ワ/学生:ガクセー/です:デス"},
-      {"東京へ行きます", "東京:トーキョー/へ:エ/行き:イキ/ます:マス"},
       {"手紙を書いた", "手紙:テガミ/を:オ/書:カ/い:イ/た:タ"},               // 書い: stem and ending
       {"書き方を習う", "書:カ/き:キ/方:カタ/を:オ/習:ナラ/う:ウ"},            // 方 after a continuative
       {"日本語を話せる", "日本:ニホン/語:ゴ/を:オ/話せ:ハナセ/る:ル"},

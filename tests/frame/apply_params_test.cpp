@@ -37,9 +37,18 @@ class ApplyToAnalysisTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::vector<testing::CharSpec> chars;
-        for (int i = 0; i < kSignCount; ++i) chars.push_back({static_cast<std::uint16_t>(kSigns[i].code), {5}});
+        for (int i = 0; i < kSignCount; ++i) {
+            const auto code = static_cast<std::uint16_t>(kSigns[i].code);
+            if (analysis::CharIndex(code) >= 0) chars.push_back({code, {5}});
+        }
         chars.push_back({0x815B, {1}});  // ー, a sign of text analysis that the parameters do not list
-        image_ = testing::DictionaryImage::Minimal().Set(7, testing::BuildCharTable(chars)).Build();
+        testing::WordSpec word;  // a word with a reading gives the engine its length maxima
+        word.surface = testing::Codes("ア");
+        word.reading = {5};
+        image_ = testing::DictionaryImage::Minimal()
+                     .Set(1, testing::BuildIndexedDictionary(0, {word}).body)
+                     .Set(7, testing::BuildCharTable(chars))
+                     .Build();
         ASSERT_EQ(analysis::InitTextAnalysis(image_.data(), static_cast<std::uint32_t>(image_.size()), nullptr, 0,
                                              work_, sizeof work_),
                   analysis::kOk);

@@ -41,7 +41,11 @@ void DataFolder::WriteSized(const std::string& name, std::size_t size) {
 }
 
 void DataFolder::WriteSystemDictionary() {
-    Write("pldicsys.dat", DictionaryImage::Minimal().Build());
+    // One word with a reading, so that text analysis has its length maxima.
+    WordSpec word;
+    word.surface = Codes("ア");
+    word.reading = {5};
+    Write("pldicsys.dat", DictionaryImage::Minimal().Set(1, BuildIndexedDictionary(0, {word}).body).Build());
 }
 
 void DataFolder::Remove(const std::string& name) {

@@ -238,12 +238,16 @@ TEST_F(Requests, AbortedWaveFileStaysConsistent) {
     EXPECT_EQ(U32(file, 40), file.size() - 44);
 }
 
-TEST_F(Requests, TextNeedsTheAnalysisEngine) {
-    // Text reaches speech only through text analysis.
+TEST_F(Requests, TextIsReadThroughTheAnalysisEngine) {
+    // The test dictionary knows no character of this text: it reads as a
+    // bare sentence end, which speaks as silence.
+    std::vector<char> symbols(100);
+    ASSERT_EQ(PLMakeSym(0, Sjis("こんにちは。").c_str(), symbols.data(), static_cast<int>(symbols.size())), PL_OK);
+    EXPECT_STREQ(symbols.data(), ".");
     int size = 0, endFlag = 0;
     std::vector<std::uint8_t> out(100000);
     ASSERT_EQ(PLTextPreset(0, Sjis("こんにちは。").c_str()), PL_OK);
-    EXPECT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &size, &endFlag), PL_ERR_ANALYSIS);
+    EXPECT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &size, &endFlag), PL_OK);
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // regions, the calls that work without initialisation.
 #include <gtest/gtest.h>
 
+#include "analysis/dic_image_builder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "analysis/dic_image_builder.h"
 #include "data_folder.h"
 #include "frame/engine_state.h"
 #include "pelorin.h"
@@ -182,13 +185,23 @@ TEST(Startup, VoiceDataTheEngineRefuses) {
 TEST(Startup, ReadsTheUserDictionaryWhenPresent) {
     DataFolder folder;
     folder.WriteMinimal();
+    testing::WordSpec word;
+    word.surface = testing::Codes("ア");
+    word.reading = {5};
+    const testing::Bytes user = testing::UserDictionaryImage(testing::BuildIndexedDictionary(10, {word}).body);
+    folder.Write("pldicusr.dat", user);
+    {
+        Library lib(folder.Path());
+        ASSERT_EQ(lib.Init(), PL_OK);
+        ASSERT_EQ(Engine().userDicImageSize, static_cast<int>(user.size()));
+        EXPECT_EQ(Engine().userDicImage[8], 15);  // descrambled
+        PLTermLib();
+        EXPECT_EQ(Engine().userDicImage, nullptr);
+    }
+    // A user dictionary that text analysis refuses fails the start-up.
     folder.Write("pldicusr.dat", {1, 2, 3, 4, 5});
     Library lib(folder.Path());
-    ASSERT_EQ(lib.Init(), PL_OK);
-    ASSERT_EQ(Engine().userDicImageSize, 5);
-    EXPECT_EQ(Engine().userDicImage[4], 5);  // descrambled
-    PLTermLib();
-    EXPECT_EQ(Engine().userDicImage, nullptr);
+    EXPECT_EQ(lib.Init(), PL_ERR_DIC_INIT);
 }
 
 TEST(Startup, TermTwiceOnlyLogs) {

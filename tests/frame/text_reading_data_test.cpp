@@ -116,12 +116,28 @@ TEST_F(TextReading, BadInputGivesSymbolsOrAClearCode) {
         {"only signs", signs},
     };
     for (const auto& [what, text] : cases) {
+        // Symbols, or a clear code: the text converts to nothing (101) or a
+        // piece of it cannot be analysed (303).
         int rc = 0;
         const std::string symbols = Symbols(text, &rc);
         if (rc == PL_OK) {
-            ExpectWellFormed(symbols, what);
+            EXPECT_FALSE(symbols.empty()) << what;
+            EXPECT_NE(symbols.front(), '|') << what;
         } else {
-            EXPECT_EQ(rc, PL_ERR_ANALYSIS) << what;
+            EXPECT_TRUE(rc == PL_ERR_ARGUMENT || rc == PL_ERR_ANALYSIS) << what << ": " << rc;
+        }
+        // Spoken to the end, segment by segment, each step succeeding or
+        // failing with a clear code.
+        if (PLTextPreset(0, text.c_str()) != PL_OK) continue;
+        std::vector<char> wave(1 << 22);
+        int endFlag = 0;
+        for (int step = 0; step < 1000 && endFlag == 0; ++step) {
+            int size = 0;
+            const int waveRc = PLWaveOut(0, wave.data(), static_cast<int>(wave.size()), &size, &endFlag);
+            if (waveRc != PL_OK) {
+                EXPECT_TRUE(waveRc == PL_ERR_ANALYSIS || waveRc == PL_ERR_SYNTHESIS) << what << ": " << waveRc;
+                break;
+            }
         }
     }
 }

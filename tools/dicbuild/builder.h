@@ -14,7 +14,7 @@ namespace dicbuild {
 struct BuildOptions {
     std::string lexiconPath;   // UniDic lex_3_1.csv
     std::string kanjidicPath;  // kanjidic (EUC-JP)
-    std::size_t inflectingWords = 9000;
+    std::size_t inflectingWords = 24000;
     std::size_t affixWords = 900;
 };
 
