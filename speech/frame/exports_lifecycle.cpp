@@ -88,35 +88,43 @@ extern "C" {
 PL_API int PLWorkBufSize(const char* dicPath, int channels, int textCapacity, int* size) {
     ExportCall call("PLWorkBufSize", "in=0x%08x %d %d 0x%08x", PtrArg(dicPath), channels, textCapacity,
                     PtrArg(size));
+    // The running engine was carved by the sizing in force: a new one would
+    // change the channel count, the text capacity and the data folder under
+    // its regions.
+    if (Engine().initialised) return call.Return(PL_ERR_BUSY);
     if (!dicPath || !ValidSizingArguments(channels, textCapacity, size)) return call.Return(PL_ERR_ARGUMENT);
-    int rc = StoreSizing(dicPath, channels, textCapacity);
-    if (rc != PL_OK) return call.Return(rc);
     ResetMasterParams();
-    rc = ComputeWorkBufferSize(size);
+    WorkBufferPlan plan;
+    const int rc = PlanWorkBuffer(dicPath, channels, textCapacity, &plan);
     if (rc != PL_OK) return call.Return(rc);
+    AdoptWorkBufferPlan(plan);
+    *size = static_cast<int>(plan.workBufSize);
     return call.Succeed("rtn=%d (out)workbufsize=%d", *size);
 }
 
 PL_API int PLWorkBufSizeEx(const char* settingsPath, int channels, int textCapacity, int* size) {
     ExportCall call("PLWorkBufSizeEx", "in=0x%08x %d %d 0x%08x", PtrArg(settingsPath), channels, textCapacity,
                     PtrArg(size));
+    if (Engine().initialised) return call.Return(PL_ERR_BUSY);
     if (!settingsPath) return call.Return(PL_ERR_ARGUMENT);
     char dicPath[kPathCapacity];
     LookupSetting(settingsPath, kSettingsSection, "DicPath", "", dicPath, sizeof dicPath);
     if (dicPath[0] == '\0') return call.Return(PL_ERR_SETTINGS_FILE);
 
     logs::CloseLogs();
-    int rc = ValidSizingArguments(channels, textCapacity, size) ? StoreSizing(dicPath, channels, textCapacity)
-                                                                : PL_ERR_ARGUMENT;
+    int rc = ValidSizingArguments(channels, textCapacity, size) ? PL_OK : PL_ERR_ARGUMENT;
     if (rc == PL_OK) rc = logs::ReadLogSettings(settingsPath);
+    WorkBufferPlan plan;
     if (rc == PL_OK) {
         ResetMasterParams();
         ApplyParamSettings(settingsPath);
-        rc = ComputeWorkBufferSize(size);
+        rc = PlanWorkBuffer(dicPath, channels, textCapacity, &plan);
     }
     // Whatever the outcome, the logs run again with the configuration held now.
     logs::OpenLogs();
     if (rc != PL_OK) return call.Return(rc);
+    AdoptWorkBufferPlan(plan);
+    *size = static_cast<int>(plan.workBufSize);
     return call.Succeed("rtn=%d (out)workbufsize=%d", *size);
 }
 
