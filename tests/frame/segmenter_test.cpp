@@ -218,6 +218,15 @@ TEST(InTextCommands, FormsAndLengths) {
         EXPECT_FALSE(ParseInTextCommand(Sjis(notACommand).c_str(), [](int) { return true; }, &command))
             << notACommand;
     }
+    // Digit runs far longer than any number are text, in every form that
+    // reads a number (the value must not overflow on the way).
+    std::string nines;
+    for (int i = 0; i < 40; ++i) nines += Sjis("９");
+    for (const std::string& longRun : {Sjis("＜ＶＳ") + nines + Sjis("＞"), Sjis("＜ＶＫ") + nines + Sjis("＞"),
+                                       Sjis("＜ＴＬ１，") + nines + Sjis("＞"), Sjis("＜ＴＳ") + nines + Sjis("，１＞")}) {
+        InTextCommand command;
+        EXPECT_FALSE(ParseInTextCommand(longRun.c_str(), [](int) { return true; }, &command)) << Utf8(longRun);
+    }
 }
 
 TEST(InTextCommands, SignCommandSwitchesASignOrAGroup) {
