@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
@@ -101,13 +102,22 @@ bool ValidWavePath(const char* path) {
     return path && path[0] != '\0' && std::strlen(path) < kPathCapacity;
 }
 
+// Makes room for a new WAV file at `path`: a regular file there is deleted.
+// Anything else of that name (a folder, a device, a pipe) is never deleted
+// and makes the request fail with 109.
+int ClearWavePath(const char* path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return PL_OK;
+    if (status.type() != std::filesystem::file_type::regular) return PL_ERR_WAVE_FILE;
+    return std::remove(path) == 0 ? PL_OK : PL_ERR_WAVE_FILE;
+}
+
 int WaveFile(ExportCall& call, const TextRequest& r, const char* path, int async) {
     int rc = CheckAndPreset(r);
     if (rc != PL_OK) return call.Return(rc);
-    if (std::FILE* existing = std::fopen(path, "rb")) {
-        std::fclose(existing);
-        if (std::remove(path) != 0) return call.Return(PL_ERR_WAVE_FILE);
-    }
+    rc = ClearWavePath(path);
+    if (rc != PL_OK) return call.Return(rc);
     ChannelRecord& c = Engine().channel[r.ch];
     std::snprintf(c.filePath, sizeof c.filePath, "%s", path);
     return call.Return(Start(r.ch, c.file, kModeWaveFile, RunWaveFile, async == 1));

@@ -142,6 +142,31 @@ TEST_F(Requests, WaveFilesMatchTheBufferOutputInEveryHeaderForm) {
     }
 }
 
+TEST_F(Requests, WaveFileDeletesOnlyARegularFile) {
+    namespace fs = std::filesystem;
+    const std::string root = folder_.PathWithSeparator();
+    fs::create_directory(root + "empty-folder");
+    fs::create_directory(root + "full-folder");
+    std::ofstream(root + "full-folder/keep.txt") << "x";
+    std::ofstream(root + "old.wav") << "old";
+    struct Case {
+        std::string name;
+        int expected;
+        fs::file_type typeAfter;
+    } cases[] = {
+        {"empty-folder", PL_ERR_WAVE_FILE, fs::file_type::directory},
+        {"full-folder", PL_ERR_WAVE_FILE, fs::file_type::directory},
+        {"old.wav", PL_OK, fs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        const std::string path = root + c.name;
+        EXPECT_EQ(PLWaveFileSym(0, kThree.c_str(), path.c_str(), 0), c.expected) << c.name;
+        EXPECT_EQ(fs::status(path).type(), c.typeAfter) << c.name;
+    }
+    EXPECT_TRUE(fs::exists(root + "full-folder/keep.txt"));
+    EXPECT_GT(fs::file_size(root + "old.wav"), 44u);
+}
+
 TEST_F(Requests, TalkPlaysWhatTheBufferOutputHolds) {
     std::vector<std::uint8_t> pcm(4000000);
     int size = 0, endFlag = 0;
