@@ -6,7 +6,9 @@
 #include "frame/apply_params.h"
 #include "frame/beep_cache.h"
 #include "frame/data_files.h"
+#include "frame/engine_lock.h"
 #include "frame/engine_state.h"
+#include "frame/engine_use.h"
 #include "frame/export_call.h"
 #include "frame/log.h"
 #include "frame/param_settings.h"
@@ -66,8 +68,16 @@ int LoadStartupVoice() {
     return rc;
 }
 
-// Releases what a start-up created.  A failed start-up releases too, so that
-// a retry starts clean and no file stays open.
+// True while the library is initialised, or while requests of a terminated
+// run that never ended still use its regions: sizing and start-up would
+// change them underneath.
+bool EngineRunning() {
+    return Engine().initialised != 0 || EngineInUse();
+}
+
+// Releases what a start-up created and forgets where the caller's buffer
+// lies, so that nothing reads it once the caller has freed it.  A failed
+// start-up releases too, so that a retry starts clean and no file stays open.
 void ReleaseEngineResources() {
     EngineState& e = Engine();
     e.userDicImage.reset();
@@ -75,6 +85,12 @@ void ReleaseEngineResources() {
     UnloadVoiceSet();
     e.engineLock.reset();
     e.deviceLock.reset();
+    for (ChannelRecord& c : e.channel) {
+        c.inputText = nullptr;
+        c.convertedText = nullptr;
+        c.cursor = nullptr;
+    }
+    for (std::uint8_t*& region : e.region) region = nullptr;
 }
 
 }  // namespace
@@ -91,7 +107,7 @@ PL_API int PLWorkBufSize(const char* dicPath, int channels, int textCapacity, in
     // The running engine was carved by the sizing in force: a new one would
     // change the channel count, the text capacity and the data folder under
     // its regions.
-    if (Engine().initialised) return call.Return(PL_ERR_BUSY);
+    if (EngineRunning()) return call.Return(PL_ERR_BUSY);
     if (!dicPath || !ValidSizingArguments(channels, textCapacity, size)) return call.Return(PL_ERR_ARGUMENT);
     ResetMasterParams();
     WorkBufferPlan plan;
@@ -105,7 +121,7 @@ PL_API int PLWorkBufSize(const char* dicPath, int channels, int textCapacity, in
 PL_API int PLWorkBufSizeEx(const char* settingsPath, int channels, int textCapacity, int* size) {
     ExportCall call("PLWorkBufSizeEx", "in=0x%08x %d %d 0x%08x", PtrArg(settingsPath), channels, textCapacity,
                     PtrArg(size));
-    if (Engine().initialised) return call.Return(PL_ERR_BUSY);
+    if (EngineRunning()) return call.Return(PL_ERR_BUSY);
     if (!settingsPath) return call.Return(PL_ERR_ARGUMENT);
     char dicPath[kPathCapacity];
     LookupSetting(settingsPath, kSettingsSection, "DicPath", "", dicPath, sizeof dicPath);
@@ -131,6 +147,7 @@ PL_API int PLWorkBufSizeEx(const char* settingsPath, int channels, int textCapac
 PL_API int PLInitLib(void* workBuf) {
     ExportCall call("PLInitLib", "in=0x%08x", PtrArg(workBuf));
     EngineState& e = Engine();
+    if (EngineRunning()) return call.Return(PL_ERR_BUSY);
     if (!workBuf) return call.Return(PL_ERR_ARGUMENT);
     if (e.workBufSize == 0) return call.Return(PL_ERR_NOT_SIZED);
 
@@ -163,9 +180,11 @@ PL_API void PLTermLib(void) {
     ExportCall call("PLTermLib", "in=nothing");
     EngineState& e = Engine();
     if (e.initialised) {
-        ReleaseEngineResources();
+        // Running requests are aborted and waited for; a request that does
+        // not end within the engine-lock wait keeps what it uses (its voice
+        // files and locks) rather than finding them gone.
+        if (StopEngineUse(kEngineLockWait)) ReleaseEngineResources();
         e.workBufSize = 0;
-        e.initialised = 0;
     }
     call.ReturnNothing("rtn=nothing");
 }

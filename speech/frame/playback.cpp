@@ -139,9 +139,11 @@ void RunPlayback(int ch) {
             PlayAll(ch, *device);
         }
     }  // the device closes here
+    // The device is free before the talk reports its end, so that a talk
+    // started once this one has ended finds the device free.
+    e.deviceLock->release();
     control.command = kTalkNone;
     control.status = kTalkEnded;
-    e.deviceLock->release();
 }
 
 void RunWaveFile(int ch) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,10 @@ protected:
     void TearDown() override {
         for (int ch = 0; ch < 2; ++ch) PLAbort(ch);
         PLTermLib();
+    }
+    static bool Ended(int ch) {
+        int endFlag = 0, endCode = 0;
+        return PLStatus(ch, &endFlag, &endCode) == PL_OK && endFlag == 1;
     }
     static bool WaitEnded(int ch) {
         for (int i = 0; i < 1000; ++i) {
@@ -261,6 +266,90 @@ TEST_F(Requests, AbortedWaveFileStaysConsistent) {
     ASSERT_GE(file.size(), 44u);
     EXPECT_EQ(U32(file, 4), file.size() - 8);
     EXPECT_EQ(U32(file, 40), file.size() - 44);
+}
+
+TEST_F(Requests, WaveOutDuringAnAsynchronousTalkIsBusy) {
+    std::vector<std::uint8_t> pcm(4000000);
+    int size = 0, endFlag = 0;
+    ASSERT_EQ(PLSymPreset(0, kThree.c_str()), PL_OK);
+    ASSERT_EQ(PLWaveOut(0, pcm.data(), static_cast<int>(pcm.size()), &size, &endFlag), PL_OK);
+    pcm.resize(size);
+
+    VirtualAudio audio;  // manual clock
+    ASSERT_EQ(PLTalkSym(0, kThree.c_str(), 1), PL_OK);
+    std::vector<std::uint8_t> out(4000000);
+    EXPECT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &size, &endFlag), PL_ERR_BUSY);
+    // The talk keeps its text: it plays all of it and ends well.
+    for (int i = 0; i < 100000 && !Ended(0); ++i) audio.Advance(std::chrono::milliseconds(20));
+    int endCode = -1;
+    ASSERT_EQ(PLStatus(0, &endFlag, &endCode), PL_OK);
+    EXPECT_EQ(endFlag, 1);
+    EXPECT_EQ(endCode, 0);
+    EXPECT_EQ(audio.Played(), pcm);
+}
+
+// A preset refused by the conversion leaves nothing to say, whatever the
+// channel held before: PLWaveOut neither continues the old text nor reads a
+// symbol preset as text.
+TEST_F(Requests, RefusedPresetLeavesNothingToSay) {
+    struct Case {
+        const char* what;
+        int (*preset)();
+    } cases[] = {
+        {"symbols", [] { return PLSymPreset(0, kThree.c_str()); }},
+        {"text", [] {
+             return PLTextPreset(0, "<VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1>");
+         }},
+    };
+    std::vector<std::uint8_t> out(4000000);
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.preset(), PL_OK) << c.what;
+        int size = 0, endFlag = 0;
+        // Take the first segment only, so that text is left at the cursor.
+        ASSERT_EQ(PLWaveOut(0, out.data(), 1, &size, &endFlag), PL_ERR_BUFFER_TOO_SMALL) << c.what;
+        EXPECT_EQ(PLTextPreset(0, "\r\t\r"), PL_ERR_ARGUMENT) << c.what;
+        EXPECT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &size, &endFlag), PL_ERR_TEXT_USED_UP)
+            << c.what;
+    }
+}
+
+// PLTermLib while requests run on every channel, over and over: it stops
+// them and waits, so no request thread reads a buffer that was given back or
+// a voice file that was closed.
+TEST(RequestsAtShutDown, StartStopLoopWithRequestsRunning) {
+    DataFolder folder;
+    folder.WriteMinimal();
+    std::string many;
+    for (int i = 0; i < 10; ++i) many += Sjis("ｻｸﾗｶﾞ/ｻｲﾀ.");
+    VirtualAudio audio(2.0);
+    for (int run = 0; run < 200; ++run) {
+        int size = 0;
+        ASSERT_EQ(PLWorkBufSize(folder.Path().c_str(), 4, 1000, &size), PL_OK);
+        auto buffer = std::make_unique<unsigned char[]>(size);
+        ASSERT_EQ(PLInitLib(buffer.get()), PL_OK);
+        const std::string path = folder.PathWithSeparator() + "run.wav";
+        ASSERT_EQ(PLTalkSym(0, many.c_str(), 1), PL_OK);
+        ASSERT_EQ(PLWaveFileSym(1, many.c_str(), path.c_str(), 1), PL_OK);
+        // Synchronous requests in a caller's thread, until the library stops.
+        std::thread caller([&many] {
+            std::vector<std::uint8_t> out(400000);
+            for (;;) {
+                int wavSize = 0, endFlag = 0;
+                if (PLSymPreset(2, many.c_str()) != PL_OK) return;
+                const int rc = PLWaveOut(2, out.data(), static_cast<int>(out.size()), &wavSize, &endFlag);
+                if (rc == PL_ERR_NOT_INITIALISED) return;
+                if (PLCheckSym(3, many.c_str()) == PL_ERR_NOT_INITIALISED) return;
+            }
+        });
+        if (run % 2 == 1) std::this_thread::sleep_for(std::chrono::milliseconds(run % 7));
+        PLTermLib();
+        EXPECT_EQ(Engine().channel[0].talk.status, 0) << "run " << run;
+        EXPECT_EQ(Engine().channel[1].file.status, 0) << "run " << run;
+        buffer.reset();  // the caller frees the buffer as soon as PLTermLib returns
+        caller.join();
+        int endFlag = 0, endCode = 0;
+        ASSERT_EQ(PLStatus(0, &endFlag, &endCode), PL_ERR_NOT_INITIALISED);
+    }
 }
 
 TEST_F(Requests, TextNeedsTheAnalysisEngine) {
