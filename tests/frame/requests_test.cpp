@@ -2,6 +2,7 @@
 // virtual sound device, WAV files, status and control calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +52,14 @@ protected:
     static bool Ended(int ch) {
         int endFlag = 0, endCode = 0;
         return PLStatus(ch, &endFlag, &endCode) == PL_OK && endFlag == 1;
+    }
+    // Moves the manual clock on, giving the talk's thread time to follow,
+    // until the channel's request has ended.
+    static void PlayUntilEnded(VirtualAudio& audio, int ch) {
+        for (int i = 0; i < 20000 && !Ended(ch); ++i) {
+            audio.Advance(std::chrono::milliseconds(20));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     static bool WaitEnded(int ch) {
         for (int i = 0; i < 1000; ++i) {
@@ -187,6 +196,93 @@ TEST_F(Requests, TalkPlaysWhatTheBufferOutputHolds) {
     EXPECT_EQ(PLTalkSym(0, kThree.c_str(), 0), PL_ERR_SOUND_DEVICE);
 }
 
+// A mono 16-bit WAV file at 22 050 Hz holding `samples`.
+std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples) {
+    std::vector<std::uint8_t> w(44 + 2 * samples.size());
+    auto put16 = [&w](int at, unsigned v) { w[at] = v & 0xFF; w[at + 1] = (v >> 8) & 0xFF; };
+    auto put32 = [&](int at, std::uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); };
+    std::memcpy(&w[0], "RIFFxxxxWAVEfmt ", 16);
+    put32(4, static_cast<std::uint32_t>(w.size() - 8));
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, 22050);
+    put32(28, 44100);
+    put16(32, 2);
+    put16(34, 16);
+    std::memcpy(&w[36], "data", 4);
+    put32(40, static_cast<std::uint32_t>(2 * samples.size()));
+    for (std::size_t i = 0; i < samples.size(); ++i) put16(44 + 2 * static_cast<int>(i), static_cast<std::uint16_t>(samples[i]));
+    return w;
+}
+
+// The segment a talk produces ahead waits for the device in storage of its
+// own: another channel's request meanwhile (here beeps into the caller's
+// buffer) cannot put its samples into the talk.
+TEST_F(Requests, TalkPlaysOnlyItsOwnSamples) {
+    std::vector<std::int16_t> loud(4000);
+    for (std::size_t i = 0; i < loud.size(); ++i) loud[i] = i % 20 < 10 ? 30000 : -30000;
+    folder_.Write("plbeep01.wav", WavFile(loud), false);
+    PLTermLib();
+    int size = 0;
+    ASSERT_EQ(PLWorkBufSize(folder_.Path().c_str(), 2, 1000, &size), PL_OK);
+    buffer_.assign(size, 0);
+    ASSERT_EQ(PLInitLib(buffer_.data()), PL_OK);
+
+    VirtualAudio audio;  // manual clock: the first pause plays until the clock moves
+    ASSERT_EQ(PLTalk(0, "<VA3><VA3><VA3>", 1), PL_OK);  // three segments of silence
+    const ChannelRecord& talk = Engine().channel[0];
+    // The talk has produced its second segment ahead once its cursor is past
+    // the second tag (10 bytes each once converted).
+    for (int i = 0; i < 1000 && talk.cursor - talk.convertedText < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_GE(talk.cursor - talk.convertedText, 20);
+
+    std::vector<std::uint8_t> out(400000);
+    for (int i = 0; i < 3; ++i) {
+        int wavSize = 0, endFlag = 0;
+        ASSERT_EQ(PLTextPreset(1, "<VB01>"), PL_OK);
+        ASSERT_EQ(PLWaveOut(1, out.data(), static_cast<int>(out.size()), &wavSize, &endFlag), PL_OK);
+        ASSERT_EQ(wavSize, 8000);
+    }
+    PlayUntilEnded(audio, 0);
+    ASSERT_TRUE(Ended(0));
+    const std::vector<std::uint8_t> played = audio.Played();
+    EXPECT_EQ(played.size(), 3u * 400 * 44100 / 1000);  // three pauses of 400 ms
+    const auto loudBytes = std::count_if(played.begin(), played.end(), [](std::uint8_t b) { return b != 0; });
+    EXPECT_EQ(loudBytes, 0) << "the talk played another channel's samples";
+}
+
+// A device that refuses a buffer (unplugged, its server gone) ends the talk
+// with 401 at once, whether it fails from the start or in the middle.
+TEST_F(Requests, LostDeviceEndsTheTalk) {
+    {
+        VirtualAudio audio(50.0);
+        audio.SetWriteFails(true);
+        EXPECT_EQ(PLTalkSym(0, kThree.c_str(), 0), PL_ERR_SOUND_DEVICE);
+    }
+    VirtualAudio audio;  // manual clock
+    ASSERT_EQ(PLTalkSym(0, kThree.c_str(), 1), PL_OK);
+    auto writes = [&audio](VirtualAudioCall call) {
+        int n = 0;
+        for (const VirtualAudioEvent& e : audio.Events()) n += e.call == call;
+        return n;
+    };
+    for (int i = 0; i < 1000 && writes(VirtualAudioCall::Write) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(writes(VirtualAudioCall::Write), 1);
+    audio.SetWriteFails(true);
+    PlayUntilEnded(audio, 0);
+    int endFlag = 0, endCode = 0;
+    ASSERT_EQ(PLStatus(0, &endFlag, &endCode), PL_OK);
+    EXPECT_EQ(endFlag, 1);
+    EXPECT_EQ(endCode, PL_ERR_SOUND_DEVICE);
+    EXPECT_EQ(writes(VirtualAudioCall::WriteFailed), 1);
+    EXPECT_EQ(writes(VirtualAudioCall::Write), 1);
+}
+
 TEST_F(Requests, BusyChannelsAndTheSharedDevice) {
     VirtualAudio audio;  // manual clock: nothing finishes until it advances
     ASSERT_EQ(PLTalkSym(0, kThree.c_str(), 1), PL_OK);
@@ -280,7 +376,7 @@ TEST_F(Requests, WaveOutDuringAnAsynchronousTalkIsBusy) {
     std::vector<std::uint8_t> out(4000000);
     EXPECT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &size, &endFlag), PL_ERR_BUSY);
     // The talk keeps its text: it plays all of it and ends well.
-    for (int i = 0; i < 100000 && !Ended(0); ++i) audio.Advance(std::chrono::milliseconds(20));
+    PlayUntilEnded(audio, 0);
     int endCode = -1;
     ASSERT_EQ(PLStatus(0, &endFlag, &endCode), PL_OK);
     EXPECT_EQ(endFlag, 1);
