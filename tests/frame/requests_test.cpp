@@ -36,6 +36,26 @@ std::uint32_t U32(const std::vector<std::uint8_t>& b, int at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
+// A mono 16-bit WAV file at 22 050 Hz holding `samples`.
+std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples) {
+    std::vector<std::uint8_t> w(44 + 2 * samples.size());
+    auto put16 = [&w](int at, unsigned v) { w[at] = v & 0xFF; w[at + 1] = (v >> 8) & 0xFF; };
+    auto put32 = [&](int at, std::uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); };
+    std::memcpy(&w[0], "RIFFxxxxWAVEfmt ", 16);
+    put32(4, static_cast<std::uint32_t>(w.size() - 8));
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, 22050);
+    put32(28, 44100);
+    put16(32, 2);
+    put16(34, 16);
+    std::memcpy(&w[36], "data", 4);
+    put32(40, static_cast<std::uint32_t>(2 * samples.size()));
+    for (std::size_t i = 0; i < samples.size(); ++i) put16(44 + 2 * static_cast<int>(i), static_cast<std::uint16_t>(samples[i]));
+    return w;
+}
+
 class Requests : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -52,6 +72,18 @@ protected:
     static bool Ended(int ch) {
         int endFlag = 0, endCode = 0;
         return PLStatus(ch, &endFlag, &endCode) == PL_OK && endFlag == 1;
+    }
+    // Starts again with beep 01 in the data folder: a loud square wave of
+    // 4000 samples (8000 bytes in the default format).
+    void RestartWithLoudBeep() {
+        std::vector<std::int16_t> loud(4000);
+        for (std::size_t i = 0; i < loud.size(); ++i) loud[i] = i % 20 < 10 ? 30000 : -30000;
+        folder_.Write("plbeep01.wav", WavFile(loud), false);
+        PLTermLib();
+        int size = 0;
+        ASSERT_EQ(PLWorkBufSize(folder_.Path().c_str(), 2, 1000, &size), PL_OK);
+        buffer_.assign(size, 0);
+        ASSERT_EQ(PLInitLib(buffer_.data()), PL_OK);
     }
     // Moves the manual clock on, giving the talk's thread time to follow,
     // until the channel's request has ended.
@@ -196,38 +228,11 @@ TEST_F(Requests, TalkPlaysWhatTheBufferOutputHolds) {
     EXPECT_EQ(PLTalkSym(0, kThree.c_str(), 0), PL_ERR_SOUND_DEVICE);
 }
 
-// A mono 16-bit WAV file at 22 050 Hz holding `samples`.
-std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples) {
-    std::vector<std::uint8_t> w(44 + 2 * samples.size());
-    auto put16 = [&w](int at, unsigned v) { w[at] = v & 0xFF; w[at + 1] = (v >> 8) & 0xFF; };
-    auto put32 = [&](int at, std::uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); };
-    std::memcpy(&w[0], "RIFFxxxxWAVEfmt ", 16);
-    put32(4, static_cast<std::uint32_t>(w.size() - 8));
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, 22050);
-    put32(28, 44100);
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(&w[36], "data", 4);
-    put32(40, static_cast<std::uint32_t>(2 * samples.size()));
-    for (std::size_t i = 0; i < samples.size(); ++i) put16(44 + 2 * static_cast<int>(i), static_cast<std::uint16_t>(samples[i]));
-    return w;
-}
-
 // The segment a talk produces ahead waits for the device in storage of its
 // own: another channel's request meanwhile (here beeps into the caller's
 // buffer) cannot put its samples into the talk.
 TEST_F(Requests, TalkPlaysOnlyItsOwnSamples) {
-    std::vector<std::int16_t> loud(4000);
-    for (std::size_t i = 0; i < loud.size(); ++i) loud[i] = i % 20 < 10 ? 30000 : -30000;
-    folder_.Write("plbeep01.wav", WavFile(loud), false);
-    PLTermLib();
-    int size = 0;
-    ASSERT_EQ(PLWorkBufSize(folder_.Path().c_str(), 2, 1000, &size), PL_OK);
-    buffer_.assign(size, 0);
-    ASSERT_EQ(PLInitLib(buffer_.data()), PL_OK);
+    RestartWithLoudBeep();
 
     VirtualAudio audio;  // manual clock: the first pause plays until the clock moves
     ASSERT_EQ(PLTalk(0, "<VA3><VA3><VA3>", 1), PL_OK);  // three segments of silence
@@ -252,6 +257,49 @@ TEST_F(Requests, TalkPlaysOnlyItsOwnSamples) {
     EXPECT_EQ(played.size(), 3u * 400 * 44100 / 1000);  // three pauses of 400 ms
     const auto loudBytes = std::count_if(played.begin(), played.end(), [](std::uint8_t b) { return b != 0; });
     EXPECT_EQ(loudBytes, 0) << "the talk played another channel's samples";
+}
+
+// Segments too long to be kept side by side (over a third of a minute
+// each): the one produced ahead waits in the output region and the talk
+// keeps the engine lock until the device has played the one before, so the
+// other channel's request waits instead of overwriting it.
+TEST_F(Requests, LongSegmentsStillPlayOnlyTheirOwnSamples) {
+    RestartWithLoudBeep();
+    std::string phrase, group;
+    for (int i = 0; i < 25; ++i) phrase += Sjis("ｶ");
+    group = phrase + "/" + phrase + "/" + phrase + "/" + phrase;
+    const std::string sentence = group + "|" + group + "|" + group + ".";
+    const std::string text = sentence + sentence;
+    std::vector<std::uint8_t> pcm(8000000);
+    int size = 0, endFlag = 0;
+    ASSERT_EQ(PLSymPreset(0, text.c_str()), PL_OK);
+    ASSERT_EQ(PLWaveOut(0, pcm.data(), static_cast<int>(pcm.size()), &size, &endFlag), PL_OK);
+    ASSERT_EQ(endFlag, 1);
+    ASSERT_GT(size, kSampleBufferSize + 2);  // each sentence takes over half of the talk's storage
+    pcm.resize(size);
+
+    VirtualAudio audio;
+    ASSERT_EQ(PLTalkSym(0, text.c_str(), 1), PL_OK);
+    const ChannelRecord& talk = Engine().channel[0];
+    for (int i = 0; i < 3000 && *talk.cursor != '\0'; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(*talk.cursor, '\0');  // the second sentence is produced and waits
+    int otherResult = -1, otherSize = 0;
+    std::thread other([&otherResult, &otherSize] {
+        std::vector<std::uint8_t> out(400000);
+        int ignored = 0;
+        if (PLTextPreset(1, "<VB01>") != PL_OK) return;
+        otherResult = PLWaveOut(1, out.data(), static_cast<int>(out.size()), &otherSize, &ignored);
+    });
+    PlayUntilEnded(audio, 0);
+    other.join();
+    EXPECT_EQ(otherResult, PL_OK);
+    EXPECT_EQ(otherSize, 8000);
+    int endCode = -1;
+    ASSERT_EQ(PLStatus(0, &endFlag, &endCode), PL_OK);
+    EXPECT_EQ(endCode, 0);
+    const std::vector<std::uint8_t> played = audio.Played();
+    ASSERT_EQ(played.size(), pcm.size());
+    EXPECT_TRUE(played == pcm) << "the talk did not play exactly its own samples";
 }
 
 // A device that refuses a buffer (unplugged, its server gone) ends the talk
