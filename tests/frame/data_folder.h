@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "synthesis/test_voice.h"
+
 namespace pelorin::testing {
 
 class DataFolder {
@@ -31,6 +33,8 @@ public:
     // The six files of a small synthetic voice as `kind`; its header holds
     // the ten speed-table values `speedBase`, `speedBase + 1`, ...
     void WriteVoice(int kind, int speedBase = 0);
+    // The six files of `voice` as `kind`.
+    void WriteVoice(int kind, const synthesis::testing::TestVoice& voice);
     // The system dictionary (any bytes: start-up only reads it).
     void WriteSystemDictionary(std::size_t size = 64) { WriteSized("pldicsys.dat", size); }
     // Voices of kinds 0 and 1 and the system dictionary.

@@ -158,7 +158,9 @@ TEST(WavFile, FailedAppendsLeaveAValidFileOrNone) {
         EXPECT_EQ(U32(file, 4), file.size() - 8) << c.what;
         const int header = WavHeaderSize(c.format);
         EXPECT_EQ(U32(file, header - 4), file.size() - header) << c.what;
-        if (header == 58) EXPECT_EQ(U32(file, 46), file.size() - header) << c.what;
+        if (header == 58) {
+            EXPECT_EQ(U32(file, 46), file.size() - header) << c.what;
+        }
     }
 #endif
 }
