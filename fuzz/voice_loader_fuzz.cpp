@@ -28,17 +28,9 @@ std::FILE* OpenImage(std::vector<std::uint8_t>& image) {
     return fmemopen(image.data(), image.size(), "rb");
 }
 
-// ｺﾝﾆﾁﾜ/ｷｮｰﾜ|ｲｲ'ﾃﾝｷ/ﾃﾞｽﾈ?  ｶﾞｯｺｳﾆ/ｲｷﾏｼﾀ.  ｱｰ/ﾝ.  ｷ>ﾀ|@250ﾊﾟ>ｽ.
-const char* const kSentences[] = {
-    "\xBA\xDD\xC6\xC1\xDC/\xB7\xAE\xB0\xDC|\xB2\xB2'\xC3\xDD\xB7/\xC3\xDE\xBD\xC8?",
-    "\xB6\xDE\xAF\xBA\xB3\xC6/\xB2\xB7\xCF\xBC\xC0.",
-    "\xB1\xB0/\xDD.",
-    "\xB7>\xC0|@250\xCA\xDF>\xBD.",
-};
-
 void Speak() {
     std::int16_t block[512];
-    for (const char* sentence : kSentences) {
+    for (const char* sentence : pelorin::fuzz::kSentences) {
         int groups = 0;
         if (ParseSymbols(sentence, &groups) != 0) continue;
         for (int g = 0; g < groups; ++g) {
@@ -76,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (waveforms && joinCosts && SetWaveformsInMemory(0) == 0 &&
         BuildUnitIndex(area.data(), kUnitTableArea, features.data(), features.size(), waveforms, joinCosts) == 0) {
         DesignShelvingFilter(1000, 0, 5);
+        // Loudest volume, a dense echo, the filter, sorrow's slow tempo, the
+        // slowest speed and the highest pitch and intonation.
         const int settings[][2] = {{5, 9}, {8, 20}, {9, 80}, {10, 1}, {15, 4}, {7, 3}, {3, 0}, {4, 9}, {6, 9}};
         for (const auto& s : settings) SetEngineParam(s[0], s[1]);
         Speak();
