@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -28,6 +29,8 @@ constexpr std::size_t kUnitIndexGap = 176;
 constexpr std::size_t kUnitRecordFixed = 20;
 constexpr int kMaxWaveformSamples = 25000;
 constexpr int kMaxGroupUnits = 32767;
+constexpr int kMaxPauseMs = 10000;
+constexpr int kMaxVowelOffsetMs = 1000;
 
 // Pitch model layout.
 constexpr std::size_t kRuleSize = 112;
@@ -179,6 +182,21 @@ bool WalkUnitIndex(const std::uint8_t* header, std::size_t size, std::size_t ind
     return true;
 }
 
+// The header's tables as durations and pitches the stages can compute with:
+// pauses of 0 to 10 s, vowel offsets within a second either way, base
+// pitches that are numbers (0 Hz is left to the mark clock, which refuses
+// it when it speaks).
+bool HeaderTablesUsable(const std::uint8_t* header) {
+    for (int level = 0; level < 10; ++level) {
+        const std::int32_t pause = ReadI32(header + kPauseTable + 4 * level);
+        const std::int32_t offset = ReadI32(header + kVowelOffsetTable + 4 * level);
+        const float pitch = ReadF32(header + kBasePitchTable + 4 * level);
+        if (pause < 0 || pause > kMaxPauseMs || offset < -kMaxVowelOffsetMs || offset > kMaxVowelOffsetMs) return false;
+        if (!std::isfinite(pitch) || pitch < 0) return false;
+    }
+    return true;
+}
+
 bool CheckPitchModel(const std::uint8_t* pitch, std::size_t size, int* rules, int* patterns) {
     if (size < 56) return false;
     std::int32_t r = ReadI32(pitch + 52);
@@ -248,7 +266,7 @@ int LoadVoice(const void* header, std::size_t headerSize, int durationSize, cons
     const auto* d = static_cast<const std::uint8_t*>(duration);
     const auto* p = static_cast<const std::uint8_t*>(pitchModel);
 
-    if (headerSize < kCodeRecords) return kVoiceRefused;
+    if (headerSize < kCodeRecords || !HeaderTablesUsable(h)) return kVoiceRefused;
     std::int32_t codeRecords = ReadI32(h + kCodeRecordCount);
     if (codeRecords < 0) return kVoiceRefused;
     std::uint64_t unitIndex = kCodeRecords + static_cast<std::uint64_t>(codeRecords) * kCodeRecordSize + kUnitIndexGap;

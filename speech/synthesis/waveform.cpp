@@ -296,20 +296,23 @@ int MsOfTime(int t) { return static_cast<int>((static_cast<std::int64_t>(t) * 10
 
 // Renders the selected units; returns the final write position or -1.
 int RenderGroup(const GroupRecord& g, const SelectedUnit* units, int count) {
-    int w = kLeadIn + MsOfTime(g.startTime) * voice::SamplesPerMs();
-    if (w >= kGroupBufferSamples) {
+    // Positions are worked out wide and checked before they are used.
+    const std::int64_t start = kLeadIn + static_cast<std::int64_t>(MsOfTime(g.startTime)) * voice::SamplesPerMs();
+    if (start < kLeadIn || start >= kGroupBufferSamples) {
         engine::SetStatus(kStatusBufferFull);
         return -1;
     }
+    int w = static_cast<int>(start);
     for (int i = 0; i < count; ++i) {
         const SelectedUnit& s = units[i];
         if (s.unit.key == kMoraGeminate) {
             // A geminate is a closure: silence for its target duration.
-            w += std::max(0, s.target.duration[0]) * voice::SamplesPerMs();
-            if (w >= kGroupBufferSamples) {
+            const std::int64_t after = w + static_cast<std::int64_t>(std::max(0, s.target.duration[0])) * voice::SamplesPerMs();
+            if (after >= kGroupBufferSamples) {
                 engine::SetStatus(kStatusBufferFull);
                 return -1;
             }
+            w = static_cast<int>(after);
             continue;
         }
         const std::uint8_t* raw = voice::ReadWaveform(s.unit);

@@ -1,6 +1,7 @@
 // Voice loading, the derived unit tables and the readers of the open files.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "synthesis/engine_fixture.h"
@@ -92,7 +93,7 @@ TEST(VoiceData, RefusesMalformedImages) {
 
 // Voices whose unit index would make synthesis read or write out of bounds,
 // or speak nothing, are refused when they are loaded.
-TEST(VoiceData, RefusesUnitsThatCannotBeRenderedSafely) {
+TEST(VoiceData, RefusesVoicesThatCannotBeRenderedSafely) {
     struct Case {
         const char* what;
         void (*spoil)(TestVoice&);
@@ -106,6 +107,11 @@ TEST(VoiceData, RefusesUnitsThatCannotBeRenderedSafely) {
         {"segment ends before it starts", [](TestVoice& v) { v.units[1].segStart = v.units[1].segEnd + 1; }},
         {"stored length past the waveform",
          [](TestVoice& v) { v.units[2].storedLength = static_cast<int>(v.units[2].samples.size()) + 1; }},
+        {"negative pause", [](TestVoice& v) { v.pauseMs[3] = -117440513; }},
+        {"pause of a day", [](TestVoice& v) { v.pauseMs[9] = 86400000; }},
+        {"vowel offset of a minute", [](TestVoice& v) { v.vowelOffsetMs[0] = 60000; }},
+        {"base pitch not a number", [](TestVoice& v) { v.basePitch[4] = std::numeric_limits<float>::quiet_NaN(); }},
+        {"negative base pitch", [](TestVoice& v) { v.basePitch[0] = -80; }},
         {"44 100 Hz", [](TestVoice& v) { v.rate = 44100; }},
         {"12 000 Hz", [](TestVoice& v) { v.rate = 12000; }},
         {"group of 32 768 units",
