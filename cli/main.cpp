@@ -206,12 +206,22 @@ struct Prepared {
     std::string text;
 };
 
+// The longest text the library takes in one request (its text capacity is
+// at most 1 MiB of Shift-JIS).
+constexpr std::size_t kMaxTextBytes = 1048576;
+
 std::optional<Prepared> Prepare(const char* subcommand, Arguments args, Library& library, int* exitCode) {
     *exitCode = kExitUsage;
     std::optional<Options> options = ParseOptions(subcommand, args);
     if (!options) return std::nullopt;
     std::optional<std::string> text = InputText(subcommand, *options);
     if (!text) return std::nullopt;
+    if (text->size() > kMaxTextBytes) {
+        std::fprintf(stderr, "pelorin %s: the text is %zu bytes in Shift-JIS; at most %zu bytes can be spoken at once\n",
+                     subcommand, text->size(), kMaxTextBytes);
+        *exitCode = kExitFailure;
+        return std::nullopt;
+    }
     *exitCode = library.Start(subcommand, *options, text->size());
     if (*exitCode != kExitOk) return std::nullopt;
     return Prepared{*options, *text};
@@ -221,10 +231,19 @@ int WriteWav(const char* subcommand, const Prepared& p, const std::string& path)
     const int rc = p.options.symbols ? PLWaveFileSym(0, p.text.c_str(), path.c_str(), 0)
                                      : PLWaveFile(0, p.text.c_str(), path.c_str(), 0);
     if (rc != PL_OK) return Fail(subcommand, ("writing " + path).c_str(), rc);
+    // A text that holds nothing to say (only sentence marks, say) produces
+    // no sample, and the library writes no file for it.
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (error) {
+        std::fprintf(stderr, "pelorin %s: no audio produced: the text holds nothing to say, %s was not written\n",
+                     subcommand, path.c_str());
+        return kExitFailure;
+    }
     int format = 0;
     PLGetFormat(&format);
     std::fprintf(stderr, "pelorin %s: wrote %s (%llu bytes, output format %d)\n", subcommand, path.c_str(),
-                 static_cast<unsigned long long>(std::filesystem::file_size(path)), format);
+                 static_cast<unsigned long long>(bytes), format);
     return kExitOk;
 }
 

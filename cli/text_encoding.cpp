@@ -3,6 +3,7 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <cerrno>
 #include <iconv.h>
 #endif
 
@@ -26,18 +27,31 @@ std::optional<std::string> Convert(const std::string& text, UINT from, UINT to) 
     return out;
 }
 #else
+// The output grows as the conversion asks for room: a half-width katakana
+// takes one byte in Shift-JIS and three in UTF-8.
 std::optional<std::string> Convert(const std::string& text, const char* from, const char* to) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out(text.size() * 3 + 16, '\0');  // a half-width katakana takes three bytes in UTF-8
+    std::string out(text.size() + 16, '\0');
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
-    char* outPtr = out.data();
-    size_t outLeft = out.size();
-    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    size_t used = 0;
+    bool ok = true;
+    while (inLeft > 0) {
+        char* outPtr = out.data() + used;
+        size_t outLeft = out.size() - used;
+        const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        used = out.size() - outLeft;
+        if (rc != static_cast<size_t>(-1)) continue;
+        if (errno != E2BIG) {
+            ok = false;
+            break;
+        }
+        out.resize(out.size() * 2);
+    }
     iconv_close(cd);
-    if (rc == static_cast<size_t>(-1)) return std::nullopt;
-    out.resize(out.size() - outLeft);
+    if (!ok) return std::nullopt;
+    out.resize(used);
     return out;
 }
 #endif

@@ -80,7 +80,15 @@ typedef struct UserWordAttributes {
     int ichidan;
 } UserWordAttributes;
 
-/* Sizing and life cycle */
+/* Sizing and life cycle.
+ *
+ * The sizing calls fix the data folder, the channel count and the text
+ * capacity that PLInitLib carves the buffer by; while the library is
+ * initialised they are refused with PL_ERR_BUSY (205) and change nothing.
+ * A sizing call that fails leaves the last successful sizing in force.
+ *
+ * PLTermLib aborts every request still running, waits for it to end and
+ * then releases the engine; the caller may free the buffer once it returns. */
 PL_API int PLWorkBufSize(const char* dicPath, int channels, int textCapacity, int* size);
 PL_API int PLWorkBufSizeEx(const char* settingsPath, int channels, int textCapacity, int* size);
 PL_API int PLInitLib(void* workBuf);

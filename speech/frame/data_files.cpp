@@ -1,6 +1,7 @@
 #include "frame/data_files.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "frame/engine_state.h"
 #include "pelorin.h"
@@ -31,10 +32,24 @@ std::string VoiceFileName(int kind, VoicePart part) {
 }
 
 std::string DataFilePath(const std::string& name) {
-    return Engine().dicPath + name;
+    return DataFilePath(Engine().dicPath, name);
 }
 
+std::string DataFilePath(const char* folder, const std::string& name) {
+    return folder + name;
+}
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace
+
 long long FileLength(const std::string& path) {
+    if (!IsRegularFile(path)) return -1;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
     long long length = -1;
@@ -44,6 +59,7 @@ long long FileLength(const std::string& path) {
 }
 
 long long ReadWholeFile(const std::string& path, void* dest, std::size_t capacity) {
+    if (!IsRegularFile(path)) return -1;
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return -1;
     long long length = -1;

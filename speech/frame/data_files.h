@@ -26,12 +26,16 @@ std::string VoiceFileName(int kind, VoicePart part);
 
 // The engine's data folder joined with `name`.
 std::string DataFilePath(const std::string& name);
+// `folder` (ending in the separator) joined with `name`.
+std::string DataFilePath(const char* folder, const std::string& name);
 
-// Length of a file that can be opened for reading, or -1.
+// Length of a regular file that can be opened for reading, or -1.  A
+// directory or a device of that name counts as missing: on Linux a folder
+// opens for reading and reports a nonsense length.
 long long FileLength(const std::string& path);
 
-// Reads a whole file into `dest` when it can be opened and is no longer than
-// `capacity`; returns its length, or -1.
+// Reads a whole regular file into `dest` when it can be opened and is no
+// longer than `capacity`; returns its length, or -1.
 long long ReadWholeFile(const std::string& path, void* dest, std::size_t capacity);
 
 }  // namespace pelorin

@@ -24,7 +24,8 @@ bool DelimiterTable::Add(const char* text, int emotion, int keep) {
         if (std::strcmp(entries_[i].text, text) == 0) return true;
     }
     const std::size_t length = std::strlen(text);
-    if (count_ >= kCapacity || length >= sizeof entries_[0].text) return false;
+    // An empty text would match at every position without moving the cursor.
+    if (count_ >= kCapacity || length == 0 || length >= sizeof entries_[0].text) return false;
     DelimiterEntry& e = entries_[count_++];
     std::memcpy(e.text, text, length + 1);
     e.emotion = emotion;
@@ -65,7 +66,8 @@ int DelimiterTable::ApplyFlags(const ParamBlock& block) {
 const DelimiterEntry* DelimiterTable::Match(const char* p) const {
     for (int i = 0; i < count_; ++i) {
         const DelimiterEntry& e = entries_[i];
-        if (std::strncmp(p, e.text, std::strlen(e.text)) == 0) return &e;
+        const std::size_t length = std::strlen(e.text);
+        if (length > 0 && std::strncmp(p, e.text, length) == 0) return &e;
     }
     return nullptr;
 }
@@ -93,7 +95,10 @@ void DelimiterTable::ReadFile(const std::string& path) {
         }
         if (found < 3) break;
         char converted[2 * sizeof line + 1];
-        if (ConvertInputText(fields[0], converted) > kMaxFileTextBytes) break;
+        // A text that converts to nothing (control characters only) ends the
+        // file like one that is too long.
+        const int length = ConvertInputText(fields[0], converted);
+        if (length == 0 || length > kMaxFileTextBytes) break;
         const int keep = std::atoi(fields[2]) != 0 ? 1 : 0;
         if (!Add(converted, EmotionByName(fields[1]), keep)) break;
     }

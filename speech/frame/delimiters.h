@@ -27,7 +27,7 @@ public:
     const DelimiterEntry& Entry(int i) const { return entries_[i]; }
 
     // Adds an entry unless one with the same text exists (success either
-    // way); false when the table is full or the text does not fit.
+    // way); false when the table is full or the text is empty or does not fit.
     bool Add(const char* text, int emotion, int keep);
     void Remove(const char* text);
 
@@ -37,7 +37,8 @@ public:
     // Adds or removes built-in delimiter `index` (0..7).
     bool SwitchBuiltIn(int index, bool on);
 
-    // The first entry whose text starts at `p`, or null.
+    // The first entry whose text starts at `p`, or null.  A match is never
+    // empty, so a segment that ends at a delimiter always moves the cursor.
     const DelimiterEntry* Match(const char* p) const;
 
     // Adds the lines of a delimiter file; a missing file adds nothing.

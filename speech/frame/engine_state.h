@@ -36,7 +36,11 @@ struct RequestControl {
 };
 
 struct ChannelRecord {
-    int mode = 0;           // 0 idle or synchronous, 1 async talk, 2 async wave file
+    std::atomic<int> mode{0};  // 0 idle or synchronous, 1 async talk, 2 async wave file
+    // Held by the request call that works on the channel's text, so that two
+    // threads calling requests on one channel never share it (the second
+    // gets 205).
+    std::atomic<bool> claimed{false};
     int npmNo = 0;
     int symbolInput = 0;
     char* inputText = nullptr;      // the caller's text, in the work buffer
@@ -86,7 +90,9 @@ struct FileCloser {
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
 struct EngineState {
-    int initialised = 0;
+    // 1 between a successful PLInitLib and PLTermLib.  Read by every call
+    // and request thread (see engine_use.h), so atomic.
+    std::atomic<int> initialised{0};
     int channelCount = 0;
     int textCapacity = 0;
     unsigned workBufSize = 0;

@@ -4,13 +4,18 @@
 // constructor writes the entry trace line.  It leaves through Return (result
 // code only) or Succeed (a success exit text naming the out-values), which
 // write the exit trace line and, for a failure, the error-log line with the
-// channel's label.  Text requests additionally drop the channel's input text
-// into an input-text log file at the configured level.
+// channel's label.  Text requests additionally drop their input text into an
+// input-text log file at the configured level: the text the caller passed,
+// or for PLWaveOut the channel's preset text.  Input texts are written only
+// by a call that uses the running engine (see engine_use.h), so never from a
+// work buffer that has been given back.
 #ifndef PELORIN_FRAME_EXPORT_CALL_H
 #define PELORIN_FRAME_EXPORT_CALL_H
 
 #include <cstdint>
 #include <cstdio>
+
+#include "frame/engine_use.h"
 
 namespace pelorin {
 
@@ -42,11 +47,23 @@ public:
         hasChannel_ = true;
         return *this;
     }
-    // The export is a speaking request whose text is logged (levels 1 and 2),
-    // or PLWaveOut (level 1 only).
-    ExportCall& LogsInputText(bool alsoOnSuccess) {
-        logsInputText_ = true;
-        logsInputTextOnSuccess_ = alsoOnSuccess;
+    // The export is a speaking request: `text`, as the caller passed it, is
+    // logged after every call (level 2) or after a failed one (level 1).
+    ExportCall& LogsCallerText(const char* text) {
+        inputText_ = InputText::Caller;
+        callerText_ = text;
+        return *this;
+    }
+    // The export is PLWaveOut: the channel's preset text is logged after a
+    // failed call (level 1).
+    ExportCall& LogsPresetText() {
+        inputText_ = InputText::Preset;
+        return *this;
+    }
+    // The call's use of the engine; without one that entered no input text
+    // is logged.
+    ExportCall& Within(const EngineUse& use) {
+        use_ = &use;
         return *this;
     }
 
@@ -76,13 +93,16 @@ public:
 private:
     void WriteEntry();
     int Finish(int result, const char* exitText);
+    const char* InputTextToLog() const;
 
     const char* name_;
     char entry_[kTextSize];
     int channel_ = 0;
     bool hasChannel_ = false;
-    bool logsInputText_ = false;
-    bool logsInputTextOnSuccess_ = false;
+    enum class InputText { None, Caller, Preset };
+    InputText inputText_ = InputText::None;
+    const char* callerText_ = nullptr;
+    const EngineUse* use_ = nullptr;
     bool bareError_ = false;
     char errorPrefix_[kTextSize] = {};
 };

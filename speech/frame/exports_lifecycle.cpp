@@ -7,7 +7,9 @@
 #include "frame/apply_params.h"
 #include "frame/beep_cache.h"
 #include "frame/data_files.h"
+#include "frame/engine_lock.h"
 #include "frame/engine_state.h"
+#include "frame/engine_use.h"
 #include "frame/export_call.h"
 #include "frame/log.h"
 #include "frame/param_settings.h"
@@ -101,8 +103,16 @@ int LoadStartupVoice() {
     return rc;
 }
 
-// Releases what a start-up created.  A failed start-up releases too, so that
-// a retry starts clean and no file stays open.
+// True while the library is initialised, or while requests of a terminated
+// run that never ended still use its regions: sizing and start-up would
+// change them underneath.
+bool EngineRunning() {
+    return Engine().initialised != 0 || EngineInUse();
+}
+
+// Releases what a start-up created and forgets where the caller's buffer
+// lies, so that nothing reads it once the caller has freed it.  A failed
+// start-up releases too, so that a retry starts clean and no file stays open.
 void ReleaseEngineResources() {
     EngineState& e = Engine();
     analysis::TermTextAnalysis();
@@ -111,6 +121,12 @@ void ReleaseEngineResources() {
     UnloadVoiceSet();
     e.engineLock.reset();
     e.deviceLock.reset();
+    for (ChannelRecord& c : e.channel) {
+        c.inputText = nullptr;
+        c.convertedText = nullptr;
+        c.cursor = nullptr;
+    }
+    for (std::uint8_t*& region : e.region) region = nullptr;
 }
 
 }  // namespace
@@ -124,41 +140,50 @@ extern "C" {
 PL_API int PLWorkBufSize(const char* dicPath, int channels, int textCapacity, int* size) {
     ExportCall call("PLWorkBufSize", "in=0x%08x %d %d 0x%08x", PtrArg(dicPath), channels, textCapacity,
                     PtrArg(size));
+    // The running engine was carved by the sizing in force: a new one would
+    // change the channel count, the text capacity and the data folder under
+    // its regions.
+    if (EngineRunning()) return call.Return(PL_ERR_BUSY);
     if (!dicPath || !ValidSizingArguments(channels, textCapacity, size)) return call.Return(PL_ERR_ARGUMENT);
-    int rc = StoreSizing(dicPath, channels, textCapacity);
-    if (rc != PL_OK) return call.Return(rc);
     ResetMasterParams();
-    rc = ComputeWorkBufferSize(size);
+    WorkBufferPlan plan;
+    const int rc = PlanWorkBuffer(dicPath, channels, textCapacity, &plan);
     if (rc != PL_OK) return call.Return(rc);
+    AdoptWorkBufferPlan(plan);
+    *size = static_cast<int>(plan.workBufSize);
     return call.Succeed("rtn=%d (out)workbufsize=%d", *size);
 }
 
 PL_API int PLWorkBufSizeEx(const char* settingsPath, int channels, int textCapacity, int* size) {
     ExportCall call("PLWorkBufSizeEx", "in=0x%08x %d %d 0x%08x", PtrArg(settingsPath), channels, textCapacity,
                     PtrArg(size));
+    if (EngineRunning()) return call.Return(PL_ERR_BUSY);
     if (!settingsPath) return call.Return(PL_ERR_ARGUMENT);
     char dicPath[kPathCapacity];
     LookupSetting(settingsPath, kSettingsSection, "DicPath", "", dicPath, sizeof dicPath);
     if (dicPath[0] == '\0') return call.Return(PL_ERR_SETTINGS_FILE);
 
     logs::CloseLogs();
-    int rc = ValidSizingArguments(channels, textCapacity, size) ? StoreSizing(dicPath, channels, textCapacity)
-                                                                : PL_ERR_ARGUMENT;
+    int rc = ValidSizingArguments(channels, textCapacity, size) ? PL_OK : PL_ERR_ARGUMENT;
     if (rc == PL_OK) rc = logs::ReadLogSettings(settingsPath);
+    WorkBufferPlan plan;
     if (rc == PL_OK) {
         ResetMasterParams();
         ApplyParamSettings(settingsPath);
-        rc = ComputeWorkBufferSize(size);
+        rc = PlanWorkBuffer(dicPath, channels, textCapacity, &plan);
     }
     // Whatever the outcome, the logs run again with the configuration held now.
     logs::OpenLogs();
     if (rc != PL_OK) return call.Return(rc);
+    AdoptWorkBufferPlan(plan);
+    *size = static_cast<int>(plan.workBufSize);
     return call.Succeed("rtn=%d (out)workbufsize=%d", *size);
 }
 
 PL_API int PLInitLib(void* workBuf) {
     ExportCall call("PLInitLib", "in=0x%08x", PtrArg(workBuf));
     EngineState& e = Engine();
+    if (EngineRunning()) return call.Return(PL_ERR_BUSY);
     if (!workBuf) return call.Return(PL_ERR_ARGUMENT);
     if (e.workBufSize == 0) return call.Return(PL_ERR_NOT_SIZED);
 
@@ -191,9 +216,11 @@ PL_API void PLTermLib(void) {
     ExportCall call("PLTermLib", "in=nothing");
     EngineState& e = Engine();
     if (e.initialised) {
-        ReleaseEngineResources();
+        // Running requests are aborted and waited for; a request that does
+        // not end within the engine-lock wait keeps what it uses (its voice
+        // files and locks) rather than finding them gone.
+        if (StopEngineUse(kEngineLockWait)) ReleaseEngineResources();
         e.workBufSize = 0;
-        e.initialised = 0;
     }
     call.ReturnNothing("rtn=nothing");
 }

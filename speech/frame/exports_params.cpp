@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/engine_state.h"
+#include "frame/engine_use.h"
 #include "frame/export_call.h"
 #include "frame/sign_table.h"
 #include "frame/voice_loader.h"
@@ -15,10 +16,6 @@
 namespace pelorin {
 
 namespace {
-
-bool Initialised() {
-    return Engine().initialised != 0;
-}
 
 void SetAllChannels(int index, int value) {
     EngineState& e = Engine();
@@ -37,9 +34,10 @@ int SpecialSetterCheck(const NamedParam& p, int value) {
 }
 
 int GetNamed(const char* exportName, const char* paramName, int* value, int ch, bool oneChannel) {
+    EngineUse use;
     ExportCall call(exportName, oneChannel ? "in=0x%08x %d" : "in=0x%08x", PtrArg(value), ch);
     if (oneChannel) call.OnChannel(ch);
-    if (!Initialised()) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (!value || (oneChannel && !ValidChannel(ch))) return call.Return(PL_ERR_ARGUMENT);
     const NamedParam& p = *FindNamedParam(paramName);
     *value = Engine().master[ch].value[p.index];
@@ -49,9 +47,10 @@ int GetNamed(const char* exportName, const char* paramName, int* value, int ch, 
 }
 
 int SetNamed(const char* exportName, const char* paramName, int value, int ch, bool oneChannel) {
+    EngineUse use;
     ExportCall call(exportName, oneChannel ? "in=%d %d" : "in=%d", value, ch);
     if (oneChannel) call.OnChannel(ch);
-    if (!Initialised()) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     const NamedParam& p = *FindNamedParam(paramName);
     if (value < p.min || value > p.max || (oneChannel && !ValidChannel(ch))) return call.Return(PL_ERR_ARGUMENT);
     const int rc = SpecialSetterCheck(p, value);
@@ -65,9 +64,10 @@ int SetNamed(const char* exportName, const char* paramName, int value, int ch, b
 }
 
 int SetReadSign(const char* exportName, int sign, int value, int ch, bool oneChannel) {
+    EngineUse use;
     ExportCall call(exportName, oneChannel ? "in=0x%04x %d %d" : "in=0x%04x %d", sign, value, ch);
     if (oneChannel) call.OnChannel(ch);
-    if (!Initialised()) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (!IsSignArgument(sign) || value < 0 || value > 1 || (oneChannel && !ValidChannel(ch))) {
         return call.Return(PL_ERR_ARGUMENT);
     }
@@ -85,9 +85,10 @@ int SetReadSign(const char* exportName, int sign, int value, int ch, bool oneCha
 }
 
 int GetReadSign(const char* exportName, int sign, int* value, int ch, bool oneChannel) {
+    EngineUse use;
     ExportCall call(exportName, oneChannel ? "in=0x%04x 0x%08x %d" : "in=0x%04x 0x%08x", sign, PtrArg(value), ch);
     if (oneChannel) call.OnChannel(ch);
-    if (!Initialised()) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (!IsSignArgument(sign) || !value || (oneChannel && !ValidChannel(ch))) return call.Return(PL_ERR_ARGUMENT);
     const ParamBlock& block = Engine().master[ch];
     if (IsSignGroup(sign)) {
@@ -105,9 +106,10 @@ int GetReadSign(const char* exportName, int sign, int* value, int ch, bool oneCh
 }
 
 int SetDelimiter(const char* exportName, int index, int value, int ch, bool oneChannel) {
+    EngineUse use;
     ExportCall call(exportName, oneChannel ? "in=%d %d %d" : "in=%d %d", index, value, ch);
     if (oneChannel) call.OnChannel(ch);
-    if (!Initialised()) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (index < 0 || index >= kDelimiterCount || value < 0 || value > 1 || (oneChannel && !ValidChannel(ch))) {
         return call.Return(PL_ERR_ARGUMENT);
     }
@@ -120,9 +122,10 @@ int SetDelimiter(const char* exportName, int index, int value, int ch, bool oneC
 }
 
 int GetDelimiter(const char* exportName, int index, int* value, int ch, bool oneChannel) {
+    EngineUse use;
     ExportCall call(exportName, oneChannel ? "in=%d 0x%08x %d" : "in=%d 0x%08x", index, PtrArg(value), ch);
     if (oneChannel) call.OnChannel(ch);
-    if (!Initialised()) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (index < 0 || index >= kDelimiterCount || !value || (oneChannel && !ValidChannel(ch))) {
         return call.Return(PL_ERR_ARGUMENT);
     }
@@ -144,8 +147,9 @@ std::uint8_t* SpeedEntry(int level) {
 }
 
 int GetLevel(const char* exportName, LevelTable table, int level, int* value) {
+    EngineUse use;
     ExportCall call(exportName, "in=%d 0x%08x", level, PtrArg(value));
-    if (!Initialised()) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (level < 0 || level > 9 || !value) return call.Return(PL_ERR_ARGUMENT);
     if (table == LevelTable::Speed) {
         const std::uint8_t* entry = SpeedEntry(level);
@@ -160,8 +164,9 @@ int GetLevel(const char* exportName, LevelTable table, int level, int* value) {
 }
 
 int SetLevel(const char* exportName, LevelTable table, int level, int value) {
+    EngineUse use;
     ExportCall call(exportName, "in=%d %d", level, value);
-    if (!Initialised()) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     const bool speed = table == LevelTable::Speed;
     const int min = speed ? kSpeedValueMin : 0;
     const int max = speed ? kSpeedValueMax : kPauseMax;
@@ -255,8 +260,9 @@ PL_API int PLSetCmdPauseParam(int level, int value) {
 }
 
 PL_API int PLGetEffectParam(int effect, int* delay, int* ratio) {
+    EngineUse use;
     ExportCall call("PLGetEffectParam", "in=%d 0x%08x 0x%08x", effect, PtrArg(delay), PtrArg(ratio));
-    if (!Engine().initialised) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (effect < 1 || effect > 2 || !delay || !ratio) return call.Return(PL_ERR_ARGUMENT);
     *delay = Levels().effectDelay[effect - 1];
     *ratio = Levels().effectRatio[effect - 1];
@@ -264,8 +270,9 @@ PL_API int PLGetEffectParam(int effect, int* delay, int* ratio) {
 }
 
 PL_API int PLSetEffectParam(int effect, int delay, int ratio) {
+    EngineUse use;
     ExportCall call("PLSetEffectParam", "in=%d %d %d", effect, delay, ratio);
-    if (!Engine().initialised) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (effect < 1 || effect > 2 || delay < 1 || delay > 190 || ratio < 0 || ratio > 100) {
         return call.Return(PL_ERR_ARGUMENT);
     }

@@ -4,11 +4,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
 #include "frame/engine_lock.h"
 #include "frame/engine_state.h"
+#include "frame/engine_use.h"
 #include "frame/export_call.h"
 #include "frame/playback.h"
 #include "frame/segment_pipeline.h"
@@ -24,15 +26,40 @@ constexpr auto kWaveOutPause = std::chrono::milliseconds(5);
 
 enum RequestMode : int { kModeIdle = 0, kModeTalk = 1, kModeWaveFile = 2 };
 
-// The busy test: a channel whose asynchronous request still runs is busy;
-// once it has ended the channel returns to idle.
-bool ChannelBusy(int ch) {
+// A request call's hold on its channel's text, cursor and working block:
+// one call at a time works on them, however many threads call requests.
+class ChannelClaim {
+public:
+    ChannelClaim() = default;
+    ~ChannelClaim() {
+        if (channel_) channel_->claimed = false;
+    }
+    ChannelClaim(const ChannelClaim&) = delete;
+    ChannelClaim& operator=(const ChannelClaim&) = delete;
+
+    // False when another call holds the channel.
+    bool Take(int ch) {
+        ChannelRecord& c = Engine().channel[ch];
+        if (c.claimed.exchange(true)) return false;
+        channel_ = &c;
+        return true;
+    }
+
+private:
+    ChannelRecord* channel_ = nullptr;
+};
+
+// The busy test: a channel is busy while another call works on it or while
+// its asynchronous request still runs; once that request has ended the
+// channel returns to idle.  On success the claim holds the channel.
+bool ClaimFreeChannel(int ch, ChannelClaim& claim) {
+    if (!claim.Take(ch)) return false;
     ChannelRecord& c = Engine().channel[ch];
     const int mode = c.mode;
-    if (mode != kModeTalk && mode != kModeWaveFile) return false;
-    if ((mode == kModeTalk ? c.talk.status : c.file.status) != 0) return true;
+    if (mode != kModeTalk && mode != kModeWaveFile) return true;
+    if ((mode == kModeTalk ? c.talk.status : c.file.status) != 0) return false;
     c.mode = kModeIdle;
-    return false;
+    return true;
 }
 
 struct TextRequest {
@@ -43,14 +70,23 @@ struct TextRequest {
     bool ownArgumentsValid;
 };
 
-// The checks every text request makes, in order, then the preset.
-int CheckAndPreset(const TextRequest& r) {
+// Leaves the channel with nothing to say: PLWaveOut then reports 204.
+void ClearPreset(ChannelRecord& c) {
+    c.symbolInput = 0;
+    c.convertedText[0] = '\0';
+    c.cursor = c.convertedText;
+}
+
+// The checks every text request makes, in order, then the preset.  A preset
+// that conversion refuses (101) leaves the channel with nothing to say
+// rather than with the previous request's cursor.
+int CheckAndPreset(const EngineUse& use, const TextRequest& r, ChannelClaim& claim) {
     EngineState& e = Engine();
-    if (!e.initialised) return PL_ERR_NOT_INITIALISED;
+    if (!use.Entered()) return PL_ERR_NOT_INITIALISED;
     if (!ValidChannel(r.ch) || !r.text || r.text[0] == '\0' || !r.ownArgumentsValid) return PL_ERR_ARGUMENT;
     const std::size_t length = std::strlen(r.text);
     if (length > static_cast<std::size_t>(e.textCapacity)) return PL_ERR_TEXT_TOO_LONG;
-    if (ChannelBusy(r.ch)) return PL_ERR_BUSY;
+    if (!ClaimFreeChannel(r.ch, claim)) return PL_ERR_BUSY;
 
     ChannelRecord& c = e.channel[r.ch];
     c.npmNo = r.npmNo;
@@ -59,7 +95,10 @@ int CheckAndPreset(const TextRequest& r) {
     if (r.symbols) {
         c.cursor = c.inputText;
     } else {
-        if (ConvertInputText(c.inputText, c.convertedText) == 0) return PL_ERR_ARGUMENT;
+        if (ConvertInputText(c.inputText, c.convertedText) == 0) {
+            ClearPreset(c);
+            return PL_ERR_ARGUMENT;
+        }
         c.cursor = c.convertedText;
     }
     e.working[r.ch] = e.master[r.ch];
@@ -68,6 +107,13 @@ int CheckAndPreset(const TextRequest& r) {
 
 void SetLabel(int ch, const char* label) {
     std::snprintf(Engine().channel[ch].label, kLabelCapacity, "%s", label);
+}
+
+// The body of a request thread: the loop, then the place in the engine that
+// the starting call took for it is given back.
+void RunRequestThread(void (*loop)(int), int ch) {
+    loop(ch);
+    LeaveEngineFromThread();
 }
 
 // Runs `loop` on a detached thread (mode `mode`) or in the caller's thread.
@@ -81,9 +127,11 @@ int Start(int ch, RequestControl& control, RequestMode mode, void (*loop)(int), 
         return control.endCode;
     }
     c.mode = mode;
+    EnterEngineForThread();
     try {
-        std::thread(loop, ch).detach();
+        std::thread(RunRequestThread, loop, ch).detach();
     } catch (const std::system_error&) {
+        LeaveEngineFromThread();
         c.mode = kModeIdle;
         control.status = 0;
         return PL_ERR_OS_RESOURCE;
@@ -91,8 +139,9 @@ int Start(int ch, RequestControl& control, RequestMode mode, void (*loop)(int), 
     return PL_OK;
 }
 
-int Talk(ExportCall& call, const TextRequest& r, int async) {
-    const int rc = CheckAndPreset(r);
+int Talk(ExportCall& call, const EngineUse& use, const TextRequest& r, int async) {
+    ChannelClaim claim;
+    const int rc = CheckAndPreset(use, r, claim);
     if (rc != PL_OK) return call.Return(rc);
     return call.Return(Start(r.ch, Engine().channel[r.ch].talk, kModeTalk, RunPlayback, async == 1));
 }
@@ -101,13 +150,23 @@ bool ValidWavePath(const char* path) {
     return path && path[0] != '\0' && std::strlen(path) < kPathCapacity;
 }
 
-int WaveFile(ExportCall& call, const TextRequest& r, const char* path, int async) {
-    int rc = CheckAndPreset(r);
+// Makes room for a new WAV file at `path`: a regular file there is deleted.
+// Anything else of that name (a folder, a device, a pipe) is never deleted
+// and makes the request fail with 109.
+int ClearWavePath(const char* path) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return PL_OK;
+    if (status.type() != std::filesystem::file_type::regular) return PL_ERR_WAVE_FILE;
+    return std::remove(path) == 0 ? PL_OK : PL_ERR_WAVE_FILE;
+}
+
+int WaveFile(ExportCall& call, const EngineUse& use, const TextRequest& r, const char* path, int async) {
+    ChannelClaim claim;
+    int rc = CheckAndPreset(use, r, claim);
     if (rc != PL_OK) return call.Return(rc);
-    if (std::FILE* existing = std::fopen(path, "rb")) {
-        std::fclose(existing);
-        if (std::remove(path) != 0) return call.Return(PL_ERR_WAVE_FILE);
-    }
+    rc = ClearWavePath(path);
+    if (rc != PL_OK) return call.Return(rc);
     ChannelRecord& c = Engine().channel[r.ch];
     std::snprintf(c.filePath, sizeof c.filePath, "%s", path);
     return call.Return(Start(r.ch, c.file, kModeWaveFile, RunWaveFile, async == 1));
@@ -120,18 +179,22 @@ void SendCommand(RequestControl& control, int command) {
 }
 
 int ControlCall(const char* name, int ch, int talkCommand, bool fileToo) {
+    EngineUse use;
     ExportCall call(name, "in=%d", ch);
     call.OnChannel(ch);
-    EngineState& e = Engine();
-    if (!e.initialised) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (!ValidChannel(ch)) return call.Return(PL_ERR_ARGUMENT);
-    ChannelRecord& c = e.channel[ch];
-    if (c.mode == kModeTalk) SendCommand(c.talk, talkCommand);
-    if (c.mode == kModeWaveFile && fileToo) SendCommand(c.file, 1);
+    ChannelRecord& c = Engine().channel[ch];
+    const int mode = c.mode;
+    if (mode == kModeTalk) SendCommand(c.talk, talkCommand);
+    if (mode == kModeWaveFile && fileToo) SendCommand(c.file, 1);
     return call.Return(PL_OK);
 }
 
 bool ValidAsync(int async) { return async == 0 || async == 1; }
+
+// A synchronous request stops at the next segment once PLTermLib has begun.
+bool Terminating() { return Engine().initialised == 0; }
 
 }  // namespace
 
@@ -142,46 +205,58 @@ using namespace pelorin;
 extern "C" {
 
 PL_API int PLTextPreset(int ch, const char* text) {
+    EngineUse use;
     ExportCall call("PLTextPreset", "in=%d 0x%08x", ch, PtrArg(text));
-    call.OnChannel(ch).LogsInputText(true);
-    const int rc = CheckAndPreset({ch, text, false, 0, true});
+    call.OnChannel(ch).LogsCallerText(text).Within(use);
+    ChannelClaim claim;
+    const int rc = CheckAndPreset(use, {ch, text, false, 0, true}, claim);
     if (rc == PL_OK) SetLabel(ch, "");
     return call.Return(rc);
 }
 
 PL_API int PLTextPresetEx(int ch, const char* text, const char* label) {
+    EngineUse use;
     ExportCall call("PLTextPresetEx", "in=%d 0x%08x 0x%08x", ch, PtrArg(text), PtrArg(label));
     char prefix[ExportCall::kTextSize];
     std::snprintf(prefix, sizeof prefix, "in=%d 0x%08x \"%.63s\"", ch, PtrArg(text), label ? label : "(NULL)");
-    call.OnChannel(ch).LogsInputText(true).ErrorPrefix(prefix);
-    if (!Engine().initialised) return call.Return(PL_ERR_NOT_INITIALISED);
+    call.OnChannel(ch).LogsCallerText(text).Within(use).ErrorPrefix(prefix);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (!label || std::strlen(label) >= kLabelCapacity) return call.Return(PL_ERR_ARGUMENT);
-    const int rc = CheckAndPreset({ch, text, false, 0, true});
+    ChannelClaim claim;
+    const int rc = CheckAndPreset(use, {ch, text, false, 0, true}, claim);
     if (rc == PL_OK) SetLabel(ch, label);
     return call.Return(rc);
 }
 
 PL_API int PLSymPreset(int ch, const char* symbols) {
+    EngineUse use;
     ExportCall call("PLSymPreset", "in=%d 0x%08x", ch, PtrArg(symbols));
-    call.OnChannel(ch).LogsInputText(true);
-    const int rc = CheckAndPreset({ch, symbols, true, 0, true});
+    call.OnChannel(ch).LogsCallerText(symbols).Within(use);
+    ChannelClaim claim;
+    const int rc = CheckAndPreset(use, {ch, symbols, true, 0, true}, claim);
     if (rc == PL_OK) SetLabel(ch, "");
     return call.Return(rc);
 }
 
 PL_API int PLNpmTextPreset(int ch, int npmNo, const char* text) {
+    EngineUse use;
     ExportCall call("PLNpmTextPreset", "in=%d %d 0x%08x", ch, npmNo, PtrArg(text));
-    call.OnChannel(ch).LogsInputText(true);
-    return call.Return(CheckAndPreset({ch, text, false, npmNo, true}));
+    call.OnChannel(ch).LogsCallerText(text).Within(use);
+    ChannelClaim claim;
+    return call.Return(CheckAndPreset(use, {ch, text, false, npmNo, true}, claim));
 }
 
 PL_API int PLWaveOut(int ch, void* buf, int bufSize, int* wavSize, int* endFlag) {
+    EngineUse use;
     ExportCall call("PLWaveOut", "in=%d 0x%08x %d 0x%08x 0x%08x", ch, PtrArg(buf), bufSize, PtrArg(wavSize),
                     PtrArg(endFlag));
-    call.OnChannel(ch).LogsInputText(false);
+    call.OnChannel(ch).LogsPresetText().Within(use);
     EngineState& e = Engine();
-    if (!e.initialised) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (!ValidChannel(ch) || !buf || !wavSize || !endFlag || bufSize < 0) return call.Return(PL_ERR_ARGUMENT);
+    // The text of a running asynchronous request is that request's.
+    ChannelClaim claim;
+    if (!ClaimFreeChannel(ch, claim)) return call.Return(PL_ERR_BUSY);
     ChannelRecord& c = e.channel[ch];
     if (c.inputText[0] == '\0') return call.Return(PL_ERR_NO_TEXT);
     if (*c.cursor == '\0') return call.Return(PL_ERR_TEXT_USED_UP);
@@ -189,6 +264,7 @@ PL_API int PLWaveOut(int ch, void* buf, int bufSize, int* wavSize, int* endFlag)
     *wavSize = 0;
     *endFlag = 0;
     for (;;) {
+        if (Terminating()) return call.Return(PL_ERR_NOT_INITIALISED);
         {
             EngineLock lock;
             if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
@@ -217,50 +293,59 @@ PL_API int PLWaveOut(int ch, void* buf, int bufSize, int* wavSize, int* endFlag)
 }
 
 PL_API int PLTalk(int ch, const char* text, int async) {
+    EngineUse use;
     ExportCall call("PLTalk", "in=%d 0x%08x %d", ch, PtrArg(text), async);
-    call.OnChannel(ch).LogsInputText(true);
-    return Talk(call, {ch, text, false, 0, ValidAsync(async)}, async);
+    call.OnChannel(ch).LogsCallerText(text).Within(use);
+    return Talk(call, use, {ch, text, false, 0, ValidAsync(async)}, async);
 }
 
 PL_API int PLTalkSym(int ch, const char* symbols, int async) {
+    EngineUse use;
     ExportCall call("PLTalkSym", "in=%d 0x%08x %d", ch, PtrArg(symbols), async);
-    call.OnChannel(ch).LogsInputText(true);
-    return Talk(call, {ch, symbols, true, 0, ValidAsync(async)}, async);
+    call.OnChannel(ch).LogsCallerText(symbols).Within(use);
+    return Talk(call, use, {ch, symbols, true, 0, ValidAsync(async)}, async);
 }
 
 PL_API int PLNpmTalk(int ch, int npmNo, const char* text, int async) {
+    EngineUse use;
     ExportCall call("PLNpmTalk", "in=%d %d 0x%08x %d", ch, npmNo, PtrArg(text), async);
-    call.OnChannel(ch).LogsInputText(true);
-    return Talk(call, {ch, text, false, npmNo, ValidAsync(async)}, async);
+    call.OnChannel(ch).LogsCallerText(text).Within(use);
+    return Talk(call, use, {ch, text, false, npmNo, ValidAsync(async)}, async);
 }
 
 PL_API int PLWaveFile(int ch, const char* text, const char* path, int async) {
+    EngineUse use;
     ExportCall call("PLWaveFile", "in=%d 0x%08x 0x%08x %d", ch, PtrArg(text), PtrArg(path), async);
-    call.OnChannel(ch).LogsInputText(true);
-    return WaveFile(call, {ch, text, false, 0, ValidWavePath(path) && ValidAsync(async)}, path, async);
+    call.OnChannel(ch).LogsCallerText(text).Within(use);
+    return WaveFile(call, use, {ch, text, false, 0, ValidWavePath(path) && ValidAsync(async)}, path, async);
 }
 
 PL_API int PLWaveFileSym(int ch, const char* symbols, const char* path, int async) {
+    EngineUse use;
     ExportCall call("PLWaveFileSym", "in=%d 0x%08x 0x%08x %d", ch, PtrArg(symbols), PtrArg(path), async);
-    call.OnChannel(ch).LogsInputText(true);
-    return WaveFile(call, {ch, symbols, true, 0, ValidWavePath(path) && ValidAsync(async)}, path, async);
+    call.OnChannel(ch).LogsCallerText(symbols).Within(use);
+    return WaveFile(call, use, {ch, symbols, true, 0, ValidWavePath(path) && ValidAsync(async)}, path, async);
 }
 
 PL_API int PLNpmWaveFile(int ch, int npmNo, const char* text, const char* path, int async) {
+    EngineUse use;
     ExportCall call("PLNpmWaveFile", "in=%d %d 0x%08x 0x%08x %d", ch, npmNo, PtrArg(text), PtrArg(path), async);
-    call.OnChannel(ch).LogsInputText(true);
-    return WaveFile(call, {ch, text, false, npmNo, ValidWavePath(path) && ValidAsync(async)}, path, async);
+    call.OnChannel(ch).LogsCallerText(text).Within(use);
+    return WaveFile(call, use, {ch, text, false, npmNo, ValidWavePath(path) && ValidAsync(async)}, path, async);
 }
 
 PL_API int PLMakeSym(int ch, const char* text, char* out, int outSize) {
+    EngineUse use;
     ExportCall call("PLMakeSym", "in=%d 0x%08x 0x%08x %d", ch, PtrArg(text), PtrArg(out), outSize);
-    call.OnChannel(ch).LogsInputText(true);
-    const int rc = CheckAndPreset({ch, text, false, 0, out != nullptr && outSize >= 0});
+    call.OnChannel(ch).LogsCallerText(text).Within(use);
+    ChannelClaim claim;
+    const int rc = CheckAndPreset(use, {ch, text, false, 0, out != nullptr && outSize >= 0}, claim);
     if (rc != PL_OK) return call.Return(rc);
     ChannelRecord& c = Engine().channel[ch];
     if (outSize > 0) out[0] = '\0';
     int used = 0;
     do {
+        if (Terminating()) return call.Return(PL_ERR_NOT_INITIALISED);
         EngineLock lock;
         if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
         PrepareSegment(ch);
@@ -279,12 +364,15 @@ PL_API int PLMakeSym(int ch, const char* text, char* out, int outSize) {
 }
 
 PL_API int PLCheckSym(int ch, const char* symbols) {
+    EngineUse use;
     ExportCall call("PLCheckSym", "in=%d 0x%08x", ch, PtrArg(symbols));
-    call.OnChannel(ch).LogsInputText(true);
-    const int rc = CheckAndPreset({ch, symbols, true, 0, true});
+    call.OnChannel(ch).LogsCallerText(symbols).Within(use);
+    ChannelClaim claim;
+    const int rc = CheckAndPreset(use, {ch, symbols, true, 0, true}, claim);
     if (rc != PL_OK) return call.Return(rc);
     ChannelRecord& c = Engine().channel[ch];
     do {
+        if (Terminating()) return call.Return(PL_ERR_NOT_INITIALISED);
         EngineLock lock;
         if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
         PrepareSegment(ch);
@@ -297,16 +385,17 @@ PL_API int PLCheckSym(int ch, const char* symbols) {
 }
 
 PL_API int PLStatus(int ch, int* endFlag, int* endCode) {
+    EngineUse use;
     ExportCall call("PLStatus", "in=%d 0x%08x 0x%08x", ch, PtrArg(endFlag), PtrArg(endCode));
     call.OnChannel(ch).BareErrorText();
-    EngineState& e = Engine();
-    if (!e.initialised) return call.Return(PL_ERR_NOT_INITIALISED);
+    if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (!ValidChannel(ch) || !endFlag || !endCode) return call.Return(PL_ERR_ARGUMENT);
-    const ChannelRecord& c = e.channel[ch];
+    const ChannelRecord& c = Engine().channel[ch];
     *endFlag = 1;
     *endCode = 0;
-    if (c.mode == kModeTalk || c.mode == kModeWaveFile) {
-        const RequestControl& control = c.mode == kModeTalk ? c.talk : c.file;
+    const int mode = c.mode;
+    if (mode == kModeTalk || mode == kModeWaveFile) {
+        const RequestControl& control = mode == kModeTalk ? c.talk : c.file;
         *endFlag = control.status == 0 ? 1 : 0;
         *endCode = control.endCode;
     }

@@ -80,16 +80,19 @@ public:
         return c;
     }
     // The longest run of full-width digits; false when there is none or it is
-    // longer than six digits.
+    // longer than six digits.  The whole run is consumed, but only the first
+    // digits are counted into the value, so a run of any length cannot
+    // overflow it.
     bool Number(int* value, int* digits) {
         int n = 0;
-        long long v = 0;
+        int v = 0;
         while (Peek() >= kDigit0 && Peek() <= kDigit0 + 9) {
-            v = v * 10 + (Next() - kDigit0);
+            const int digit = Next() - kDigit0;
+            if (n < kMaxDigits) v = v * 10 + digit;
             ++n;
         }
         *digits = n;
-        *value = static_cast<int>(v);
+        *value = v;
         return n > 0 && n <= kMaxDigits;
     }
     int Position() const { return pos_; }

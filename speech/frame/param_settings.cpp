@@ -13,9 +13,11 @@ namespace {
 
 constexpr int kValueSize = 260;
 
+// Every master block is written, not only the configured channels': the
+// channel count of a sizing becomes the engine's only once the sizing has
+// succeeded, after the parameters are read.
 void SetForAllChannels(int index, int value) {
-    EngineState& e = Engine();
-    for (int ch = 0; ch < e.channelCount; ++ch) e.master[ch].value[index] = value;
+    for (ParamBlock& block : Engine().master) block.value[index] = value;
 }
 
 // Looks a key up and converts its leading number; false when the value is
@@ -43,8 +45,7 @@ void SwitchSignOn(int signIndex) {
 }  // namespace
 
 void ResetMasterParams() {
-    EngineState& e = Engine();
-    for (int ch = 0; ch < e.channelCount; ++ch) e.master[ch] = DefaultParams();
+    for (ParamBlock& block : Engine().master) block = DefaultParams();
 }
 
 void ApplyParamSettings(const char* path) {

@@ -4,11 +4,11 @@
 
 namespace pelorin {
 
-// Resets the master blocks of the configured channels to the defaults.
+// Resets the master blocks of all channels to the defaults.
 void ResetMasterParams();
 
 // Writes every in-range parameter value of the settings file into the master
-// blocks of the configured channels; values out of range keep the default.
+// blocks of all channels; values out of range keep the default.
 void ApplyParamSettings(const char* settingsPath);
 
 }  // namespace pelorin

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "frame/engine_lock.h"
@@ -23,23 +24,97 @@ bool AtEnd(const ChannelRecord& c) {
     return *c.cursor == '\0';
 }
 
+// The talk's own copies of its segments, in the playback region: the one
+// the device plays and, beside it, the next one.  Every other request
+// produces into the shared output region as soon as the engine lock is free,
+// so a segment produced ahead is copied out of it before the lock is given
+// back.  Two segments fit side by side unless they are very long; then the
+// next one stays in the output region, and the lock with it, until the
+// device has played the first.
+class TalkSegments {
+public:
+    struct Slice {
+        int at = 0;
+        int length = 0;
+    };
+
+    explicit TalkSegments(std::uint8_t* region) : region_(region) {}
+
+    const std::uint8_t* Data(const Slice& s) const { return region_ + s.at; }
+
+    // Copies the output region's `length` bytes to a place that does not
+    // overlap `playing`; false when there is no such place.
+    bool Keep(int length, const Slice& playing, Slice* kept) {
+        int at;
+        if (playing.length == 0 || length <= playing.at) {
+            at = 0;
+        } else if (playing.at + playing.length + length <= kSampleBufferSize) {
+            at = playing.at + playing.length;
+        } else {
+            return false;
+        }
+        std::memcpy(region_ + at, Engine().region[kRegionOutput], static_cast<std::size_t>(length));
+        *kept = Slice{at, length};
+        return true;
+    }
+
+private:
+    std::uint8_t* region_;
+};
+
+using Slice = TalkSegments::Slice;
+
+// A segment produced under the engine lock, kept in the talk's storage, or
+// still in the output region with the lock held (`lock` engaged).
+struct NextSegment {
+    bool ready = false;
+    Slice slice;
+    std::optional<EngineLock> lock;
+};
+
 // Produces the next segment under the engine lock and moves the cursor past
-// it.  Returns 0, a segment code, or 901 when the lock could not be had.
-int ProduceNext(int ch, StepResult* result) {
-    EngineLock lock;
-    if (!lock.held()) return PL_ERR_OS_RESOURCE;
+// it; on success it is copied to the talk's storage beside `playing` while
+// the lock is held (or the lock stays held, see TalkSegments).  Returns 0, a
+// segment code (the cursor moves on all the same), or 901 when the lock
+// could not be had.
+int ProduceNext(int ch, TalkSegments& segments, const Slice& playing, NextSegment* next) {
+    next->lock.emplace();
+    if (!next->lock->held()) {
+        next->lock.reset();
+        return PL_ERR_OS_RESOURCE;
+    }
     PrepareSegment(ch);
-    const int rc = SegmentStep(ch, result);
-    if (rc == PL_OK) Engine().channel[ch].cursor = result->cursorAfter;
-    return rc;
+    StepResult step;
+    const int rc = SegmentStep(ch, &step);
+    Engine().channel[ch].cursor = step.cursorAfter;
+    if (rc != PL_OK) {
+        next->lock.reset();
+        return rc;
+    }
+    next->ready = true;
+    if (segments.Keep(step.outLen, playing, &next->slice)) {
+        next->lock.reset();
+    } else {
+        next->slice = Slice{0, step.outLen};
+    }
+    return PL_OK;
+}
+
+// Once the device has played its buffer the whole playback region is free:
+// a segment still waiting in the output region is copied to its start and
+// the engine lock released.
+void SettleNext(TalkSegments& segments, NextSegment* next) {
+    if (!next->lock) return;
+    segments.Keep(next->slice.length, Slice{}, &next->slice);
+    next->lock.reset();
 }
 
 // How the wait for a queued buffer ended.
 enum class WaitEnd { Played, LockFailed };
 
-// Waits, polling every 10 ms, until the device has played its buffer, while
+// Waits, polling every 10 ms, until the device has played `playing`, while
 // obeying the control calls and producing the next segment ahead of time.
-WaitEnd WaitForBuffer(int ch, AudioDevice& device, bool& ready, StepResult& next) {
+WaitEnd WaitForBuffer(int ch, AudioDevice& device, TalkSegments& segments, const Slice& playing, NextSegment* next) {
     ChannelRecord& c = Engine().channel[ch];
     RequestControl& control = c.talk;
     while (!device.IsDone()) {
@@ -70,22 +145,19 @@ WaitEnd WaitForBuffer(int ch, AudioDevice& device, bool& ready, StepResult& next
         } else if (command == kTalkNext) {
             device.Reset();
             control.command = kTalkNone;
-        } else if (!AtEnd(c) && !ready) {
-            const int rc = ProduceNext(ch, &next);
+        } else if (!AtEnd(c) && !next->ready) {
+            const int rc = ProduceNext(ch, segments, playing, next);
             if (rc == PL_ERR_OS_RESOURCE) {
                 control.endCode = rc;
                 device.Reset();
                 return WaitEnd::LockFailed;
             }
-            if (rc != PL_OK) {
-                control.endCode = rc;  // playback goes on with the segment after it
-                c.cursor = next.cursorAfter;
-            } else {
-                ready = true;
-            }
+            // A failed segment is recorded; playback goes on with the one after it.
+            if (rc != PL_OK) control.endCode = rc;
         }
         std::this_thread::sleep_for(kPollInterval);
     }
+    SettleNext(segments, next);
     return WaitEnd::Played;
 }
 
@@ -93,29 +165,31 @@ void PlayAll(int ch, AudioDevice& device) {
     EngineState& e = Engine();
     ChannelRecord& c = e.channel[ch];
     RequestControl& control = c.talk;
-    bool ready = false;
-    StepResult step;
+    TalkSegments segments(e.region[kRegionPlayback]);
+    NextSegment next;
     for (;;) {
-        if (!ready) {
-            const int rc = ProduceNext(ch, &step);
+        if (!next.ready) {
+            // Nothing is playing: the segment goes to the start of the storage.
+            const int rc = ProduceNext(ch, segments, Slice{}, &next);
             if (rc != PL_OK) {
                 control.endCode = rc;
                 return;
             }
         }
-        // The device plays from the playback region while the next segment
-        // is produced into the output region.
-        for (;;) {
-            const int length = step.outLen;
-            std::memcpy(e.region[kRegionPlayback], e.region[kRegionOutput], length);
-            ready = false;
-            if (length > 0 && device.Write(e.region[kRegionPlayback], length)) {
-                if (WaitForBuffer(ch, device, ready, step) == WaitEnd::LockFailed) return;
+        // The device plays this segment while the next is produced.
+        const Slice playing = next.slice;
+        next.ready = false;
+        if (playing.length > 0) {
+            // A device that refuses a buffer is lost: the rest of the text
+            // would be produced for nobody.
+            if (!device.Write(segments.Data(playing), static_cast<std::size_t>(playing.length))) {
+                control.endCode = PL_ERR_SOUND_DEVICE;
+                return;
             }
-            if (!ready) break;
-            if (control.command == kTalkAbort) return;
+            if (WaitForBuffer(ch, device, segments, playing, &next) == WaitEnd::LockFailed) return;
         }
-        if (AtEnd(c) || control.command == kTalkAbort) return;
+        if (control.command == kTalkAbort) return;
+        if (!next.ready && AtEnd(c)) return;
     }
 }
 
@@ -139,9 +213,11 @@ void RunPlayback(int ch) {
             PlayAll(ch, *device);
         }
     }  // the device closes here
+    // The device is free before the talk reports its end, so that a talk
+    // started once this one has ended finds the device free.
+    e.deviceLock->release();
     control.command = kTalkNone;
     control.status = kTalkEnded;
-    e.deviceLock->release();
 }
 
 void RunWaveFile(int ch) {

@@ -1,5 +1,6 @@
 #include "frame/segment_pipeline.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "analysis/analysis.h"
@@ -126,7 +127,12 @@ int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* re
                                                                      : working.value[kEmotion]);
         int groups = 0;
         if (synthesis::ParseSymbols(symbols, &groups) != 0) return PL_ERR_SYNTHESIS;
-        const long long capacity = rate > 0 ? static_cast<long long>(kSampleCapacity / (22050.0 / rate)) : 0;
+        // Room for the samples at the voice's rate such that, raised to
+        // 22 050 Hz, they still fit the output buffer; never more than the
+        // sample buffer itself.
+        const long long capacity =
+            rate > 0 ? std::min<long long>(static_cast<long long>(kSampleCapacity / (22050.0 / rate)), kSampleCapacity)
+                     : 0;
         for (int g = 0; g < groups; ++g) {
             int blocks = 0;
             if (synthesis::SynthesizeGroup(g, &blocks) != 0) return PL_ERR_SYNTHESIS;

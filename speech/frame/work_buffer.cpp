@@ -13,35 +13,35 @@ namespace pelorin {
 namespace {
 
 // The largest of a voice file over all kinds, aligned; 0 when none exists.
-int LargestVoiceFile(VoicePart part) {
+int LargestVoiceFile(const char* folder, VoicePart part) {
     long long largest = 0;
     for (int kind = 0; kind <= kMaxKind; ++kind) {
-        const long long length = FileLength(DataFilePath(VoiceFileName(kind, part)));
+        const long long length = FileLength(DataFilePath(folder, VoiceFileName(kind, part)));
         if (length > largest) largest = length;
     }
     return largest > INT_MAX - 3 ? -1 : AlignUp4(largest);
 }
 
-bool AnyVoiceFileExists(VoicePart part) {
+bool AnyVoiceFileExists(const char* folder, VoicePart part) {
     for (int kind = 0; kind <= kMaxKind; ++kind) {
-        if (FileLength(DataFilePath(VoiceFileName(kind, part))) >= 0) return true;
+        if (FileLength(DataFilePath(folder, VoiceFileName(kind, part))) >= 0) return true;
     }
     return false;
 }
 
-int OptionalFileRegion(const char* name) {
-    const long long length = FileLength(DataFilePath(name));
+int OptionalFileRegion(const char* folder, const char* name) {
+    const long long length = FileLength(DataFilePath(folder, name));
     return length <= 0 ? 0 : AlignUp4(length);
 }
 
 constexpr long long kMaxBeepFile = 0x80000;
 
-int BeepCacheRegion() {
+int BeepCacheRegion(const char* folder) {
     long long largest = 0;
     for (int n = 0; n <= 99; ++n) {
         char name[16];
         std::snprintf(name, sizeof name, "plbeep%02d.wav", n);
-        const long long length = FileLength(DataFilePath(name));
+        const long long length = FileLength(DataFilePath(folder, name));
         if (length <= kMaxBeepFile && length > largest) largest = length;
     }
     return AlignUp4(largest);
@@ -51,46 +51,48 @@ long long ChannelTextsSize(int textCapacity) {
     return AlignUp4(static_cast<long long>(textCapacity) + 1) + AlignUp4(2LL * textCapacity + 1);
 }
 
-}  // namespace
-
-int StoreSizing(const char* folder, int channels, int textCapacity) {
-    EngineState& e = Engine();
+// Copies the folder into `dicPath` with a separator at its end; false when
+// it does not fit the field with its NUL (a longer one would be cut and
+// name other files).
+bool StoreFolder(const char* folder, char (&dicPath)[kPathCapacity]) {
     std::size_t length = std::strlen(folder);
     const bool needsSeparator = length == 0 || folder[length - 1] != kPathSeparator;
-    // The folder and its separator must fit the field with its NUL: a longer
-    // one would be cut and name other files.
-    if (length + (needsSeparator ? 1 : 0) >= sizeof e.dicPath) return PL_ERR_ARGUMENT;
-    std::memcpy(e.dicPath, folder, length);
-    if (needsSeparator) e.dicPath[length++] = kPathSeparator;
-    e.dicPath[length] = '\0';
-    e.channelCount = channels;
-    e.textCapacity = textCapacity;
-    return PL_OK;
+    if (length + (needsSeparator ? 1 : 0) >= sizeof dicPath) return false;
+    std::memcpy(dicPath, folder, length);
+    if (needsSeparator) dicPath[length++] = kPathSeparator;
+    dicPath[length] = '\0';
+    return true;
 }
 
-int ComputeWorkBufferSize(int* size) {
-    EngineState& e = Engine();
-    int* regions = e.regionSize;
+}  // namespace
+
+int PlanWorkBuffer(const char* folder, int channels, int textCapacity, WorkBufferPlan* plan) {
+    *plan = WorkBufferPlan{};
+    if (!StoreFolder(folder, plan->dicPath)) return PL_ERR_ARGUMENT;
+    plan->channelCount = channels;
+    plan->textCapacity = textCapacity;
+    const char* dir = plan->dicPath;
+    int* regions = plan->regionSize;
 
     // Voice regions; a missing group is reported in the order header,
     // features, waveforms, join costs, duration, pitch.
-    regions[kRegionVoiceHeader] = LargestVoiceFile(VoicePart::Header);
+    regions[kRegionVoiceHeader] = LargestVoiceFile(dir, VoicePart::Header);
     if (regions[kRegionVoiceHeader] == 0) return PL_ERR_NO_VOICE_HEADER;
-    regions[kRegionVoiceFeatures] = LargestVoiceFile(VoicePart::Features);
+    regions[kRegionVoiceFeatures] = LargestVoiceFile(dir, VoicePart::Features);
     if (regions[kRegionVoiceFeatures] == 0) return PL_ERR_NO_VOICE_FEATURES;
-    if (!AnyVoiceFileExists(VoicePart::Waveforms)) return PL_ERR_NO_VOICE_WAVEFORMS;
-    if (!AnyVoiceFileExists(VoicePart::JoinCosts)) return PL_ERR_NO_VOICE_JOIN_COSTS;
-    regions[kRegionVoiceDuration] = LargestVoiceFile(VoicePart::Duration);
+    if (!AnyVoiceFileExists(dir, VoicePart::Waveforms)) return PL_ERR_NO_VOICE_WAVEFORMS;
+    if (!AnyVoiceFileExists(dir, VoicePart::JoinCosts)) return PL_ERR_NO_VOICE_JOIN_COSTS;
+    regions[kRegionVoiceDuration] = LargestVoiceFile(dir, VoicePart::Duration);
     if (regions[kRegionVoiceDuration] == 0) return PL_ERR_NO_VOICE_DURATION;
-    regions[kRegionVoicePitch] = LargestVoiceFile(VoicePart::Pitch);
+    regions[kRegionVoicePitch] = LargestVoiceFile(dir, VoicePart::Pitch);
     if (regions[kRegionVoicePitch] == 0) return PL_ERR_NO_VOICE_PITCH;
 
-    const long long dictionary = FileLength(DataFilePath("pldicsys.dat"));
+    const long long dictionary = FileLength(DataFilePath(dir, "pldicsys.dat"));
     if (dictionary < 0) return PL_ERR_NO_SYSTEM_DIC;
     regions[kRegionSystemDic] = dictionary > INT_MAX - 3 ? -1 : AlignUp4(dictionary);
-    regions[kRegionNpmData] = OptionalFileRegion("plnpm.dat");
-    regions[kRegionNpmList] = OptionalFileRegion("plnpm.lst");
-    regions[kRegionBeepCache] = BeepCacheRegion();
+    regions[kRegionNpmData] = OptionalFileRegion(dir, "plnpm.dat");
+    regions[kRegionNpmList] = OptionalFileRegion(dir, "plnpm.lst");
+    regions[kRegionBeepCache] = BeepCacheRegion(dir);
     regions[kRegionSynthesisWork] = kSynthesisWorkSize;
     regions[kRegionDictionaryWork] = kDictionaryWorkSize;
     regions[kRegionSegmentText] = kSegmentTextSize;
@@ -99,7 +101,7 @@ int ComputeWorkBufferSize(int* size) {
     regions[kRegionOutput] = kSampleBufferSize;
     regions[kRegionPlayback] = kSampleBufferSize;
 
-    long long total = e.channelCount * ChannelTextsSize(e.textCapacity);
+    long long total = channels * ChannelTextsSize(textCapacity);
     regions[kRegionChannelTexts] = static_cast<int>(total);
     for (int r = 0; r < kRegionChannelTexts; ++r) {
         if (regions[r] < 0) return PL_ERR_MEMORY;  // a data file beyond 2 GiB
@@ -108,9 +110,17 @@ int ComputeWorkBufferSize(int* size) {
     // The size travels as an int: a data folder that needs more is refused
     // rather than reported with a wrapped-around size.
     if (total > INT_MAX) return PL_ERR_MEMORY;
-    e.workBufSize = static_cast<unsigned>(total);
-    *size = static_cast<int>(total);
+    plan->workBufSize = static_cast<unsigned>(total);
     return PL_OK;
+}
+
+void AdoptWorkBufferPlan(const WorkBufferPlan& plan) {
+    EngineState& e = Engine();
+    std::memcpy(e.dicPath, plan.dicPath, sizeof e.dicPath);
+    e.channelCount = plan.channelCount;
+    e.textCapacity = plan.textCapacity;
+    std::memcpy(e.regionSize, plan.regionSize, sizeof e.regionSize);
+    e.workBufSize = plan.workBufSize;
 }
 
 void CarveWorkBuffer(void* buffer) {

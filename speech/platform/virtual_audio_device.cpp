@@ -15,6 +15,7 @@ struct VirtualAudioState {
     std::chrono::steady_clock::time_point origin = std::chrono::steady_clock::now();
     std::int64_t manualMicros = 0;
     bool openFails = false;
+    bool writeFails = false;
     std::vector<std::uint8_t> played;
     std::vector<VirtualAudioEvent> events;
     std::vector<VirtualAudioDevice*> devices;
@@ -62,6 +63,10 @@ public:
         std::lock_guard lock(state_->mutex);
         CatchUp();
         if (data_) return false;  // one buffer at a time, as on a real device
+        if (state_->writeFails) {
+            state_->Log(VirtualAudioCall::WriteFailed, bytes);
+            return false;
+        }
         state_->Log(VirtualAudioCall::Write, bytes);
         if (bytes == 0) return true;
         data_ = static_cast<const std::uint8_t*>(data);
@@ -168,6 +173,11 @@ VirtualAudio::~VirtualAudio() {
 void VirtualAudio::SetOpenFails(bool fails) {
     std::lock_guard lock(state_->mutex);
     state_->openFails = fails;
+}
+
+void VirtualAudio::SetWriteFails(bool fails) {
+    std::lock_guard lock(state_->mutex);
+    state_->writeFails = fails;
 }
 
 void VirtualAudio::Advance(std::chrono::microseconds time) {

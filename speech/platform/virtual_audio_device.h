@@ -19,7 +19,7 @@
 
 namespace pelorin {
 
-enum class VirtualAudioCall { Open, OpenFailed, Write, Pause, Restart, Reset, Close };
+enum class VirtualAudioCall { Open, OpenFailed, Write, WriteFailed, Pause, Restart, Reset, Close };
 
 struct VirtualAudioEvent {
     VirtualAudioCall call;
@@ -43,6 +43,9 @@ public:
 
     // Makes every later open fail (the opener returns null) until cleared.
     void SetOpenFails(bool fails);
+    // Makes the devices refuse every later buffer (Write returns false), as
+    // a device that was unplugged would, until cleared.
+    void SetWriteFails(bool fails);
     // Moves the manual clock on; open devices play what falls into that time.
     void Advance(std::chrono::microseconds time);
 

@@ -193,6 +193,7 @@ private:
     int ReadPrefix();
     int ReadMora();
     int NewPhraseBoundary();
+    void CloseGroup();
     void Finish();
 
     const unsigned char* text_;
@@ -315,6 +316,18 @@ int Parser::NewPhraseBoundary() {
     return 0;
 }
 
+// An accent phrase opened by "/" right before "|" or ";" holds no morae: it
+// is dropped, as before another "/" and at the end of the sentence, so that
+// the duration and the pitch stages see the same phrases ("ｱﾉ/|" reads as
+// "ｱﾉ|").  A group without any mora keeps its one empty phrase.
+void Parser::CloseGroup() {
+    SentenceRecord& info = sentence::info;
+    if (group_->moraCount == 0 || phrase_->moraCount != 0) return;
+    --info.phraseCount;
+    --group_->phraseCount;
+    --group_->lastPhrase;
+}
+
 void Parser::Finish() {
     SentenceRecord& info = sentence::info;
     if (info.moraCount > 0 && phrase_->moraCount == 0) {
@@ -385,6 +398,7 @@ int Parser::Run() {
                     break;
                 case ';':
                     nextPauseLevel_ = 0;
+                    CloseGroup();
                     groupOpen = false;
                     break;
                 case '|': {
@@ -400,6 +414,7 @@ int Parser::Run() {
                         }
                         explicitPause_ = value / 10 * 10 + 10;
                     }
+                    CloseGroup();
                     groupOpen = false;
                     break;
                 }

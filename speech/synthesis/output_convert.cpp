@@ -99,21 +99,6 @@ constexpr RateConverter kRateConverters[] = {
 // Equal rates: every sample is copied (and only re-encoded).
 constexpr RateConverter kCopy = {0, 0, {1, 1}, 0, {0, 0}};
 
-bool SourceAccepted(std::int32_t rate, int bits) {
-    switch (rate) {
-        case 8000:
-        case 11025:
-        case 16000:
-        case 22050:
-            return bits == 8 || bits == 16;
-        case 11000:
-        case 22000:
-            return bits == 16;
-        default:
-            return false;
-    }
-}
-
 const RateConverter* FindConverter(std::int32_t sourceRate, std::int32_t targetRate) {
     if (sourceRate == targetRate) return &kCopy;
     for (const RateConverter& row : kRateConverters) {
@@ -287,7 +272,7 @@ struct Conversion {
 bool PlanConversion(std::int32_t sampleCount, std::int32_t sourceRate, int sourceBits, int format,
                     Conversion* plan) {
     if (format < 0 || format >= kFormatCount || sampleCount < 0) return false;
-    if (!SourceAccepted(sourceRate, sourceBits)) return false;
+    if (!IsConvertibleRate(sourceRate, sourceBits)) return false;
     plan->target = kFormats[format];
     plan->converter = FindConverter(sourceRate, plan->target.rate);
     if (plan->converter == nullptr) return false;
@@ -297,6 +282,21 @@ bool PlanConversion(std::int32_t sampleCount, std::int32_t sourceRate, int sourc
 }
 
 }  // namespace
+
+bool IsConvertibleRate(std::int32_t sourceRate, int sourceBits) {
+    switch (sourceRate) {
+        case 8000:
+        case 11025:
+        case 16000:
+        case 22050:
+            return sourceBits == 8 || sourceBits == 16;
+        case 11000:
+        case 22000:
+            return sourceBits == 16;
+        default:
+            return false;
+    }
+}
 
 std::int32_t ConvertedByteCount(std::int32_t sampleCount, std::int32_t sourceRate, int sourceBits,
                                 int format) {

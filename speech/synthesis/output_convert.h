@@ -37,6 +37,10 @@ inline constexpr int kFormatCount = 15;
 int ConvertOutput(const void* source, std::int32_t sampleCount, std::int32_t sourceRate,
                   int sourceBits, int format, void* destination, std::int32_t* byteCount);
 
+// True for a source rate and bit depth that ConvertOutput takes: 8000, 11025,
+// 16000 and 22050 Hz in 8 or 16 bits, 11000 and 22000 Hz in 16 bits.
+bool IsConvertibleRate(std::int32_t sourceRate, int sourceBits);
+
 // The number of bytes ConvertOutput writes for these arguments, or 0 when it
 // would refuse them.
 std::int32_t ConvertedByteCount(std::int32_t sampleCount, std::int32_t sourceRate, int sourceBits,

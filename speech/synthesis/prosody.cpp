@@ -371,6 +371,20 @@ int ScaleTime(int factor, int span) {
     return static_cast<int>((static_cast<std::int64_t>(factor) * span) >> 14);
 }
 
+// A slower tempo (sorrow) can stretch a mora that the duration stage let
+// through at up to 500 ms beyond what waveform generation lays out (250
+// blocks of 2 ms).  The cap applies again after the tempo: consonant and
+// vowel shrink in proportion to 500 ms together, so a mora that is spoken at
+// the plain tempo is spoken at every tempo.  It is no warning: the text
+// asked for nothing unusual.
+void CapSlowedMora(int* consonant, int* vowel) {
+    const std::int64_t limit = static_cast<std::int64_t>(kMaxMoraMs) * kTimeUnitsPerSecond / 1000;
+    const std::int64_t total = static_cast<std::int64_t>(*consonant) + *vowel;
+    if (total <= limit) return;
+    *consonant = static_cast<int>(*consonant * limit / total);
+    *vowel = static_cast<int>(*vowel * limit / total);
+}
+
 int ShiftPitch(int value, int lowest, const EmotionRow& row) {
     std::int64_t v = lowest + ((static_cast<std::int64_t>(row.range) * (value - static_cast<std::int64_t>(lowest))) >> 4) +
                      row.pitchOffset;
@@ -467,8 +481,11 @@ void ApplyEmotion() {
         int oldEnd = g.startTime, newEnd = g.startTime;
         for (int j = g.firstMora; j < g.firstMora + g.moraCount; ++j) {
             MoraRecord& m = morae[j];
-            int onset = newEnd + ScaleTime(row.tempo, m.vowelOnset - oldEnd);
-            int end = onset + ScaleTime(row.tempo, m.moraEnd - m.vowelOnset);
+            int consonant = ScaleTime(row.tempo, m.vowelOnset - oldEnd);
+            int vowel = ScaleTime(row.tempo, m.moraEnd - m.vowelOnset);
+            CapSlowedMora(&consonant, &vowel);
+            int onset = newEnd + consonant;
+            int end = onset + vowel;
             oldEnd = m.moraEnd;
             m.vowelOnset = onset;
             m.moraEnd = newEnd = end;

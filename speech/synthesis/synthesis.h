@@ -33,7 +33,11 @@ enum EngineCode : int {
 
 // Takes the voice header, duration model and pitch model images.  Returns 0,
 // 3002 for a null image, or -1 when the duration image is not exactly
-// 16 + M + 8N bytes or any image is malformed (the frame reports 302).
+// 16 + M + 8N bytes or any image is malformed (the frame reports 302).  A
+// header is malformed also when a unit's pitch marks are not strictly
+// ascending or lie outside its waveform, when its segment or stored length
+// runs past the waveform, when a (key, type) group holds more than 32 767
+// units, or when the output stage cannot convert the voice's rate.
 int LoadVoice(const void* header, std::size_t headerSize, int durationSize, const void* duration,
               const void* pitchModel, std::size_t pitchModelSize, int speakerKind);
 

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "byte_reader.h"
 #include "common/scramble.h"
 #include "engine.h"
+#include "output_convert.h"
 #include "prosody.h"
 #include "synthesis.h"
 
@@ -26,6 +28,9 @@ constexpr std::size_t kCodeRecordSize = 20;
 constexpr std::size_t kUnitIndexGap = 176;
 constexpr std::size_t kUnitRecordFixed = 20;
 constexpr int kMaxWaveformSamples = 25000;
+constexpr int kMaxGroupUnits = 32767;
+constexpr int kMaxPauseMs = 10000;
+constexpr int kMaxVowelOffsetMs = 1000;
 
 // Pitch model layout.
 constexpr std::size_t kRuleSize = 112;
@@ -129,12 +134,30 @@ bool Fits(std::uint64_t offset, std::uint64_t length, std::size_t size) {
     return offset <= size && length <= size - offset;
 }
 
-// Walks the unit index; false when a record does not fit the header image.
+// A unit record whose pitch marks and segment lie inside its own waveform,
+// with the marks strictly ascending: rendering measures periods and unit
+// lengths as differences of marks, which must never come out negative.
+bool UnitFitsItsWaveform(const std::uint8_t* r, int marks, int sizeField) {
+    const int samples = (sizeField - 14) / 2;
+    const int segStart = ReadU16(r + 8), segEnd = ReadU16(r + 10), storedLength = ReadU16(r + 4);
+    if (segStart > segEnd || segEnd > samples || storedLength > samples) return false;
+    int previous = -1;
+    for (int i = 0; i < marks; ++i) {
+        const int mark = ReadU16(r + 20 + 2 * i);
+        if (mark <= previous || mark >= samples) return false;
+        previous = mark;
+    }
+    return true;
+}
+
+// Walks the unit index; false when a record does not fit the header image or
+// its waveform, or when a (key, type) group has more units than a candidate's
+// 16-bit back pointer and the join-cost directory's 16-bit counts can name.
 bool WalkUnitIndex(const std::uint8_t* header, std::size_t size, std::size_t index, int* units, int* groups) {
     if (!Fits(index, 12, size)) return false;
     int count = ReadU16(header + index + 4);
     std::size_t at = index + 12;
-    int groupCount = 0, lastKey = -1, lastType = -1;
+    int groupCount = 0, lastKey = -1, lastType = -1, inGroup = 0;
     for (int i = 0; i < count; ++i) {
         if (!Fits(at, kUnitRecordFixed, size)) return false;
         const std::uint8_t* r = header + at;
@@ -143,14 +166,34 @@ bool WalkUnitIndex(const std::uint8_t* header, std::size_t size, std::size_t ind
         int sizeField = ReadU16(r + 2);
         if (marks < 1 || length < static_cast<int>(kUnitRecordFixed) + 2 * marks || !Fits(at, length, size)) return false;
         if (sizeField < 14 || (sizeField - 14) / 2 > kMaxWaveformSamples) return false;
+        if (!UnitFitsItsWaveform(r, marks, sizeField)) return false;
         int key = ReadU16(r), type = ReadU16(r + 12);
-        if (key != lastKey || type != lastType) ++groupCount;
+        if (key != lastKey || type != lastType) {
+            ++groupCount;
+            inGroup = 0;
+        }
+        if (++inGroup > kMaxGroupUnits) return false;
         lastKey = key;
         lastType = type;
         at += static_cast<std::size_t>(length);
     }
     *units = count;
     *groups = groupCount;
+    return true;
+}
+
+// The header's tables as durations and pitches the stages can compute with:
+// pauses of 0 to 10 s, vowel offsets within a second either way, base
+// pitches that are numbers (0 Hz is left to the mark clock, which refuses
+// it when it speaks).
+bool HeaderTablesUsable(const std::uint8_t* header) {
+    for (int level = 0; level < 10; ++level) {
+        const std::int32_t pause = ReadI32(header + kPauseTable + 4 * level);
+        const std::int32_t offset = ReadI32(header + kVowelOffsetTable + 4 * level);
+        const float pitch = ReadF32(header + kBasePitchTable + 4 * level);
+        if (pause < 0 || pause > kMaxPauseMs || offset < -kMaxVowelOffsetMs || offset > kMaxVowelOffsetMs) return false;
+        if (!std::isfinite(pitch) || pitch < 0) return false;
+    }
     return true;
 }
 
@@ -223,15 +266,17 @@ int LoadVoice(const void* header, std::size_t headerSize, int durationSize, cons
     const auto* d = static_cast<const std::uint8_t*>(duration);
     const auto* p = static_cast<const std::uint8_t*>(pitchModel);
 
-    if (headerSize < kCodeRecords) return kVoiceRefused;
+    if (headerSize < kCodeRecords || !HeaderTablesUsable(h)) return kVoiceRefused;
     std::int32_t codeRecords = ReadI32(h + kCodeRecordCount);
     if (codeRecords < 0) return kVoiceRefused;
     std::uint64_t unitIndex = kCodeRecords + static_cast<std::uint64_t>(codeRecords) * kCodeRecordSize + kUnitIndexGap;
     int units = 0, groups = 0;
     if (unitIndex > headerSize || !WalkUnitIndex(h, headerSize, static_cast<std::size_t>(unitIndex), &units, &groups))
         return kVoiceRefused;
+    // Every block of samples ends in the output stage: a rate it cannot
+    // convert would speak silence.
     int rate = ReadU16(h + unitIndex);
-    if (rate < 1000 || rate > 48000) return kVoiceRefused;
+    if (!IsConvertibleRate(rate, 16)) return kVoiceRefused;
 
     if (durationSize < 16) return kVoiceRefused;
     std::int32_t records = ReadI32(d), factors = ReadI32(d + 12);

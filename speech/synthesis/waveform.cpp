@@ -276,8 +276,11 @@ std::int64_t Faded(std::int64_t x, int weight) { return (x * weight) >> 14; }
 bool Join(const RenderedUnit& r, int* w) {
     const int fadeIn = r.hasFadeIn ? r.fadeIn : 0;
     const int fadeOut = r.hasFadeOut ? r.fadeOut : 0;
-    if (r.length <= 0 && fadeOut == 0) return true;  // nothing to add
-    if (*w - fadeIn < 0 || static_cast<std::int64_t>(*w) + r.length + fadeOut > kGroupBufferSamples) {
+    if (r.length == 0 && fadeOut == 0) return true;  // nothing to add
+    // A negative length would move the write position backwards, towards
+    // and past the start of the buffer (the loader refuses such units).
+    if (r.length < 0 || *w - fadeIn < 0 ||
+        static_cast<std::int64_t>(*w) + r.length + fadeOut > kGroupBufferSamples) {
         engine::SetStatus(kStatusBufferFull);
         return false;
     }
@@ -293,20 +296,23 @@ int MsOfTime(int t) { return static_cast<int>((static_cast<std::int64_t>(t) * 10
 
 // Renders the selected units; returns the final write position or -1.
 int RenderGroup(const GroupRecord& g, const SelectedUnit* units, int count) {
-    int w = kLeadIn + MsOfTime(g.startTime) * voice::SamplesPerMs();
-    if (w >= kGroupBufferSamples) {
+    // Positions are worked out wide and checked before they are used.
+    const std::int64_t start = kLeadIn + static_cast<std::int64_t>(MsOfTime(g.startTime)) * voice::SamplesPerMs();
+    if (start < kLeadIn || start >= kGroupBufferSamples) {
         engine::SetStatus(kStatusBufferFull);
         return -1;
     }
+    int w = static_cast<int>(start);
     for (int i = 0; i < count; ++i) {
         const SelectedUnit& s = units[i];
         if (s.unit.key == kMoraGeminate) {
             // A geminate is a closure: silence for its target duration.
-            w += std::max(0, s.target.duration[0]) * voice::SamplesPerMs();
-            if (w >= kGroupBufferSamples) {
+            const std::int64_t after = w + static_cast<std::int64_t>(std::max(0, s.target.duration[0])) * voice::SamplesPerMs();
+            if (after >= kGroupBufferSamples) {
                 engine::SetStatus(kStatusBufferFull);
                 return -1;
             }
+            w = static_cast<int>(after);
             continue;
         }
         const std::uint8_t* raw = voice::ReadWaveform(s.unit);
@@ -348,8 +354,10 @@ void ApplyFilter(std::int32_t* x, int blockSize) {
         std::int64_t acc = static_cast<std::int64_t>(c[0]) * x[s] + static_cast<std::int64_t>(c[1]) * g_x1 +
                            static_cast<std::int64_t>(c[2]) * g_x2 - static_cast<std::int64_t>(c[3]) * g_y1 -
                            static_cast<std::int64_t>(c[4]) * g_y2;
-        // The output keeps the low 16 bits of the result.
-        auto y = static_cast<std::int16_t>(static_cast<std::uint16_t>((acc >> 15) & 0xFFFF));
+        // The shelf lifts loud high frequencies past the 16-bit range: they
+        // are held at its ends (keeping only the low 16 bits would flip them
+        // from one end to the other, a click).
+        const std::int16_t y = Saturate(acc >> 15);
         g_x2 = g_x1;
         g_x1 = x[s];
         g_y2 = g_y1;

@@ -64,6 +64,10 @@ std::vector<std::string> VoiceFileNames(int kind) {
 void DataFolder::WriteVoice(int kind, int speedBase) {
     synthesis::testing::TestVoice voice = synthesis::testing::CompleteVoice();
     for (int level = 0; level < 10; ++level) voice.vowelOffsetMs[level] = speedBase + level;
+    WriteVoice(kind, voice);
+}
+
+void DataFolder::WriteVoice(int kind, const synthesis::testing::TestVoice& voice) {
     const std::vector<std::string> names = VoiceFileNames(kind);
     Write(names[0], voice.HeaderImage());
     Write(names[1], voice.DurationImage());

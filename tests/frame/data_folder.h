@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "synthesis/test_voice.h"
+
 namespace pelorin::testing {
 
 class DataFolder {
@@ -35,6 +37,9 @@ public:
     // text reads as silence), or `size` bytes that only sizing accepts.
     void WriteSystemDictionary();
     void WriteSystemDictionary(std::size_t size) { WriteSized("pldicsys.dat", size); }
+
+    // The six files of `voice` as `kind`.
+    void WriteVoice(int kind, const synthesis::testing::TestVoice& voice);
     // Voices of kinds 0 and 1 and the system dictionary.
     void WriteMinimal();
 

@@ -72,6 +72,13 @@ TEST(DelimiterTable, SortsLongestFirstAndIgnoresDuplicates) {
     EXPECT_FALSE(table.Add("full", -1, 1));
 }
 
+TEST(DelimiterTable, RefusesAnEmptyText) {
+    DelimiterTable table;
+    EXPECT_FALSE(table.Add("", 1, 1));
+    EXPECT_EQ(table.Count(), 0);
+    EXPECT_EQ(table.Match("\x82\xA0"), nullptr);
+}
+
 // A segmenter run over one converted text, segment by segment.
 class Segmenting : public ::testing::Test {
 protected:
@@ -211,6 +218,15 @@ TEST(InTextCommands, FormsAndLengths) {
         EXPECT_FALSE(ParseInTextCommand(Sjis(notACommand).c_str(), [](int) { return true; }, &command))
             << notACommand;
     }
+    // Digit runs far longer than any number are text, in every form that
+    // reads a number (the value must not overflow on the way).
+    std::string nines;
+    for (int i = 0; i < 40; ++i) nines += Sjis("９");
+    for (const std::string& longRun : {Sjis("＜ＶＳ") + nines + Sjis("＞"), Sjis("＜ＶＫ") + nines + Sjis("＞"),
+                                       Sjis("＜ＴＬ１，") + nines + Sjis("＞"), Sjis("＜ＴＳ") + nines + Sjis("，１＞")}) {
+        InTextCommand command;
+        EXPECT_FALSE(ParseInTextCommand(longRun.c_str(), [](int) { return true; }, &command)) << Utf8(longRun);
+    }
 }
 
 TEST(InTextCommands, SignCommandSwitchesASignOrAGroup) {
@@ -306,6 +322,35 @@ TEST(DataFolderFiles, BeepsAndDelimiterFileThroughStartUp) {
     EXPECT_EQ(table.Match(text.c_str())->emotion, 2);
     EXPECT_EQ(table.Match(text.c_str() + 2)->emotion, -1);
     EXPECT_EQ(table.Match(text.c_str() + 4), nullptr);
+    PLTermLib();
+}
+
+// A delimiter file line whose text converts to nothing (here a DEL byte) is
+// refused and ends the file; no request then stalls on a match of no length.
+TEST(DataFolderFiles, DelimiterThatConvertsToNothingEndsTheFile) {
+    DataFolder folder;
+    folder.WriteMinimal();
+    const std::string deli = Sjis("…\tJOY\t1\n\x7F\tANGER\t1\n・\tSORROW\t1\n");
+    folder.Write("pldeli.txt", std::vector<std::uint8_t>(deli.begin(), deli.end()), false);
+    int size = 0;
+    ASSERT_EQ(PLWorkBufSize(folder.Path().c_str(), 1, 100, &size), PL_OK);
+    std::vector<unsigned char> buffer(size);
+    ASSERT_EQ(PLInitLib(buffer.data()), PL_OK);
+
+    const DelimiterTable& table = Engine().delimiters;
+    for (int i = 0; i < table.Count(); ++i) EXPECT_NE(table.Entry(i).text[0], '\0') << "entry " << i;
+    const std::string text = Sjis("…・ＡＢ");
+    ASSERT_NE(table.Match(text.c_str()), nullptr);
+    EXPECT_EQ(table.Match(text.c_str() + 2), nullptr);
+    ASSERT_EQ(table.Match(text.c_str() + 4), nullptr);
+
+    // Pauses only: every segment moves the cursor and the request ends.
+    ASSERT_EQ(PLTextPreset(0, "<VA1><VA2>"), PL_OK);
+    std::vector<unsigned char> out(200000);
+    int wavSize = 0, endFlag = 0;
+    ASSERT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &wavSize, &endFlag), PL_OK);
+    EXPECT_EQ(endFlag, 1);
+    EXPECT_GT(wavSize, 0);
     PLTermLib();
 }
 

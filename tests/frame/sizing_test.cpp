@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "data_folder.h"
 #include "frame/engine_state.h"
@@ -81,6 +83,27 @@ TEST(Sizing, ReportsTheFirstMissingFileGroupInOrder) {
     EXPECT_EQ(PLWorkBufSize(folder.Path().c_str(), 1, 100, &size), PL_ERR_NO_VOICE_FEATURES);
 }
 
+TEST(Sizing, FoldersNamedLikeDataFilesCountAsMissing) {
+    struct Case {
+        std::vector<std::string> names;
+        int expected;
+    } cases[] = {
+        {{"pldicsys.dat"}, PL_ERR_NO_SYSTEM_DIC},
+        {{"plf22k.dat", "plm22k.dat"}, PL_ERR_NO_VOICE_HEADER},
+        {{"plfdur.dat", "plmdur.dat"}, PL_ERR_NO_VOICE_DURATION},
+    };
+    for (const Case& c : cases) {
+        DataFolder folder;
+        folder.WriteMinimal();
+        for (const std::string& name : c.names) {
+            folder.Remove(name);
+            std::filesystem::create_directory(folder.FilePath(name));
+        }
+        int size = 0;
+        EXPECT_EQ(PLWorkBufSize(folder.Path().c_str(), 1, 100, &size), c.expected) << c.names[0];
+    }
+}
+
 TEST(Sizing, EmptyHeaderFilesCountAsMissing) {
     DataFolder folder;
     folder.WriteMinimal();
@@ -143,6 +166,76 @@ TEST(Sizing, FolderWithAndWithoutSeparatorNameTheSameFiles) {
     EXPECT_EQ(plain, withSeparator);
     EXPECT_EQ(stored, Engine().dicPath);
     EXPECT_EQ(stored, folder.PathWithSeparator());
+}
+
+// A sizing call while the library runs is refused and leaves the running
+// engine as it was: its channels, text capacity and data folder.
+TEST(Sizing, RefusedWhileInitialised) {
+    DataFolder running, other;
+    running.WriteMinimal();
+    other.WriteMinimal();
+    const std::string settings = other.PathWithSeparator() + "pelorin.ini";
+    std::ofstream(settings) << "[Pelorin]\nDicPath=" << other.Path() << "\nTraceLogPath=" << other.Path()
+                            << "\nErrLogPath=" << other.Path() << "\nIntextLogPath=" << other.Path() << "\n";
+    int size = 0;
+    ASSERT_EQ(PLWorkBufSize(running.Path().c_str(), 2, 100, &size), PL_OK);
+    std::vector<unsigned char> buffer(size);
+    ASSERT_EQ(PLInitLib(buffer.data()), PL_OK);
+    ASSERT_EQ(PLSetSpeedEx(7, 1), PL_OK);
+
+    int ignored = 0;
+    EXPECT_EQ(PLWorkBufSize(other.Path().c_str(), 3, 1000, &ignored), PL_ERR_BUSY);
+    EXPECT_EQ(PLWorkBufSizeEx(settings.c_str(), 3, 1000, &ignored), PL_ERR_BUSY);
+    EXPECT_EQ(Engine().channelCount, 2);
+    EXPECT_EQ(Engine().textCapacity, 100);
+    EXPECT_EQ(std::string(Engine().dicPath), running.PathWithSeparator());
+    int speed = 0;
+    ASSERT_EQ(PLGetSpeedEx(&speed, 1), PL_OK);
+    EXPECT_EQ(speed, 7);  // the master parameters were not reset either
+
+    // Requests still see the engine they started with.
+    EXPECT_EQ(PLSymPreset(2, "\xB1."), PL_ERR_ARGUMENT);
+    EXPECT_EQ(PLSymPreset(0, std::string(101, '\xB1').c_str()), PL_ERR_TEXT_TOO_LONG);
+    ASSERT_EQ(PLSymPreset(1, "\xB1."), PL_OK);
+    std::vector<unsigned char> out(200000);
+    int wavSize = 0, endFlag = 0;
+    EXPECT_EQ(PLWaveOut(1, out.data(), static_cast<int>(out.size()), &wavSize, &endFlag), PL_OK);
+    EXPECT_EQ(endFlag, 1);
+    PLTermLib();
+
+    // Once terminated, sizing works again.
+    EXPECT_EQ(PLWorkBufSize(other.Path().c_str(), 3, 1000, &ignored), PL_OK);
+}
+
+// A failed sizing call keeps the last successful one: PLInitLib carves the
+// buffer that the caller allocated for it.
+TEST(Sizing, FailedCallKeepsTheLastGoodSizing) {
+    DataFolder good, bad;
+    good.WriteMinimal();
+    bad.WriteSystemDictionary();  // no voice at all
+    int size = 0;
+    ASSERT_EQ(PLWorkBufSize(good.Path().c_str(), 1, 100, &size), PL_OK);
+    const int regionsBefore = Engine().regionSize[kRegionVoiceHeader];
+
+    int ignored = -1;
+    EXPECT_EQ(PLWorkBufSize(bad.Path().c_str(), 3, 1000, &ignored), PL_ERR_NO_VOICE_HEADER);
+    EXPECT_EQ(PLWorkBufSize(good.Path().c_str(), 0, 1000, &ignored), PL_ERR_ARGUMENT);
+    EXPECT_EQ(ignored, -1);
+    EXPECT_EQ(Engine().channelCount, 1);
+    EXPECT_EQ(Engine().textCapacity, 100);
+    EXPECT_EQ(Engine().workBufSize, static_cast<unsigned>(size));
+    EXPECT_EQ(Engine().regionSize[kRegionVoiceHeader], regionsBefore);
+    EXPECT_EQ(std::string(Engine().dicPath), good.PathWithSeparator());
+
+    std::vector<unsigned char> buffer(size);
+    ASSERT_EQ(PLInitLib(buffer.data()), PL_OK);
+    EXPECT_EQ(PLSymPreset(2, "\xB1."), PL_ERR_ARGUMENT);
+    EXPECT_EQ(PLSymPreset(0, std::string(101, '\xB1').c_str()), PL_ERR_TEXT_TOO_LONG);
+    ASSERT_EQ(PLSymPreset(0, "\xB1."), PL_OK);
+    std::vector<unsigned char> out(200000);
+    int wavSize = 0, endFlag = 0;
+    EXPECT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &wavSize, &endFlag), PL_OK);
+    PLTermLib();
 }
 
 }  // namespace

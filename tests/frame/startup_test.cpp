@@ -8,6 +8,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analysis/dic_image_builder.h"
 #include "data_folder.h"
@@ -180,6 +182,41 @@ TEST(Startup, VoiceDataTheEngineRefuses) {
     for (const std::string& name : testing::VoiceFileNames(99)) folder.WriteSized(name, 300);
     Library lib(folder.Path());
     EXPECT_EQ(lib.Init(), PL_ERR_VOICE_INIT);
+}
+
+// Voice data that would make synthesis read or write out of bounds, or speak
+// silence, is refused like any malformed voice: the next kind loads instead.
+TEST(Startup, VoicesSynthesisCannotServeFallBack) {
+    using synthesis::testing::TestVoice;
+    struct Case {
+        const char* what;
+        void (*spoil)(TestVoice&);
+    } cases[] = {
+        {"pitch marks not ascending",
+         [](TestVoice& v) {
+             for (auto& u : v.units) {
+                 if (u.marks.size() > 2) std::swap(u.marks[0], u.marks[2]);
+             }
+         }},
+        {"a voice at 44 100 Hz", [](TestVoice& v) { v.rate = 44100; }},
+        {"a group of 32 768 units",
+         [](TestVoice& v) { v.units.insert(v.units.begin(), 32768, synthesis::testing::MakeUnit(1, 10, 1, 10)); }},
+    };
+    for (const Case& c : cases) {
+        DataFolder folder;
+        folder.WriteMinimal();
+        TestVoice spoiled = synthesis::testing::CompleteVoice();
+        c.spoil(spoiled);
+        folder.WriteVoice(0, spoiled);
+        Library lib(folder.Path());
+        ASSERT_EQ(lib.Init(), PL_OK) << c.what;
+        EXPECT_EQ(Engine().loadedKind, 1) << c.what;
+        std::vector<unsigned char> out(400000);
+        int wavSize = 0, endFlag = 0;
+        ASSERT_EQ(PLSymPreset(0, "\xB1."), PL_OK);
+        EXPECT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &wavSize, &endFlag), PL_OK) << c.what;
+        EXPECT_GT(wavSize, 0) << c.what;
+    }
 }
 
 TEST(Startup, ReadsTheUserDictionaryWhenPresent) {

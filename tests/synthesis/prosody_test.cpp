@@ -180,5 +180,56 @@ TEST_F(PitchTest, EmotionRescalesTimingAndPitch) {
     }
 }
 
+// Sorrow slows the tempo by a fifth; a mora that the plain tempo speaks
+// (up to 500 ms) is then held to 500 ms again instead of failing its group.
+TEST_F(PitchTest, SlowEmotionKeepsLongMoraeSpeakable) {
+    struct Case {
+        int emotion;
+        const char* symbols;
+    } cases[] = {{0, "ｱ@0,450."}, {3, "ｱ@0,450."}, {0, "ｶ@60,439."}, {3, "ｶ@60,439."}, {3, "ｱ@0,100ｶ@200,299."}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(SetEngineParam(7, c.emotion), 0);
+        int groups = 0;
+        ASSERT_EQ(Parse(c.symbols, &groups), 0) << c.symbols;
+        EXPECT_EQ(EngineStatus(), 0) << c.emotion << " " << c.symbols;
+        for (int j = 0; j < sentence::info.moraCount; ++j) {
+            const int start = j == 0 ? sentence::groups[0].startTime : sentence::morae[j - 1].moraEnd;
+            EXPECT_LE(sentence::morae[j].moraEnd - start, Time(500)) << c.emotion << " " << c.symbols;
+        }
+        int blocks = 0;
+        EXPECT_EQ(SynthesizeGroup(0, &blocks), 0) << c.emotion << " " << c.symbols << ": " << EngineStatus();
+    }
+    // A mora of 250 ms keeps its slowed length.
+    ASSERT_EQ(SetEngineParam(7, 3), 0);
+    ASSERT_EQ(Parse("ｱ@0,250."), 0);
+    EXPECT_EQ(sentence::morae[0].moraEnd, (19660 * Time(250)) >> 14);
+}
+
+// "/" right before "|" opens an accent phrase without morae; it is dropped,
+// so timing and pitch are those of the same text without the "/".
+TEST_F(PitchTest, SlashBeforeBarChangesNothing) {
+    Load(AccentVoice(0.3f, 2.0f, 0.05f));
+    struct Case {
+        const char* with;
+        const char* without;
+    } cases[] = {{"ｱ'ｲ/ｱ'ｲ/|ｱ'ｲ.", "ｱ'ｲ/ｱ'ｲ|ｱ'ｲ."}, {"ｱ'ｲ/;ｶ'ｲ/ｱｲ.", "ｱ'ｲ;ｶ'ｲ/ｱｲ."}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(Parse(c.without), 0) << c.without;
+        const std::vector<MoraRecord> plain(sentence::morae, sentence::morae + sentence::info.moraCount);
+        const int plainPhrases = sentence::groups[0].phraseCount;
+        const int plainStart = sentence::groups[1].startPitch;
+        ASSERT_EQ(Parse(c.with), 0) << c.with;
+        EXPECT_EQ(sentence::groups[0].phraseCount, plainPhrases) << c.with;
+        EXPECT_EQ(sentence::groups[1].startPitch, plainStart) << c.with;
+        ASSERT_EQ(sentence::info.moraCount, static_cast<int>(plain.size())) << c.with;
+        for (std::size_t j = 0; j < plain.size(); ++j) {
+            EXPECT_EQ(sentence::morae[j].vowelOnset, plain[j].vowelOnset) << c.with << " mora " << j;
+            EXPECT_EQ(sentence::morae[j].moraEnd, plain[j].moraEnd) << c.with << " mora " << j;
+            EXPECT_EQ(sentence::morae[j].pitchOnset, plain[j].pitchOnset) << c.with << " mora " << j;
+            EXPECT_EQ(sentence::morae[j].pitchEnd, plain[j].pitchEnd) << c.with << " mora " << j;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pelorin::synthesis::testing

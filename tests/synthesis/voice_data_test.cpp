@@ -1,6 +1,7 @@
 // Voice loading, the derived unit tables and the readers of the open files.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "synthesis/engine_fixture.h"
@@ -88,6 +89,60 @@ TEST(VoiceData, RefusesMalformedImages) {
     EXPECT_EQ(SetWaveformsInMemory(1), 3002);
     std::fclose(f);
     UnloadVoice();
+}
+
+// Voices whose unit index would make synthesis read or write out of bounds,
+// or speak nothing, are refused when they are loaded.
+TEST(VoiceData, RefusesVoicesThatCannotBeRenderedSafely) {
+    struct Case {
+        const char* what;
+        void (*spoil)(TestVoice&);
+    } cases[] = {
+        {"pitch marks not ascending", [](TestVoice& v) { std::swap(v.units[0].marks[1], v.units[0].marks[4]); }},
+        {"two marks on one sample", [](TestVoice& v) { v.units[0].marks[2] = v.units[0].marks[1]; }},
+        {"mark past the waveform",
+         [](TestVoice& v) { v.units[3].marks.back() = static_cast<int>(v.units[3].samples.size()); }},
+        {"segment end past the waveform",
+         [](TestVoice& v) { v.units[1].segEnd = static_cast<int>(v.units[1].samples.size()) + 1; }},
+        {"segment ends before it starts", [](TestVoice& v) { v.units[1].segStart = v.units[1].segEnd + 1; }},
+        {"stored length past the waveform",
+         [](TestVoice& v) { v.units[2].storedLength = static_cast<int>(v.units[2].samples.size()) + 1; }},
+        {"negative pause", [](TestVoice& v) { v.pauseMs[3] = -117440513; }},
+        {"pause of a day", [](TestVoice& v) { v.pauseMs[9] = 86400000; }},
+        {"vowel offset of a minute", [](TestVoice& v) { v.vowelOffsetMs[0] = 60000; }},
+        {"base pitch not a number", [](TestVoice& v) { v.basePitch[4] = std::numeric_limits<float>::quiet_NaN(); }},
+        {"negative base pitch", [](TestVoice& v) { v.basePitch[0] = -80; }},
+        {"44 100 Hz", [](TestVoice& v) { v.rate = 44100; }},
+        {"12 000 Hz", [](TestVoice& v) { v.rate = 12000; }},
+        {"group of 32 768 units",
+         [](TestVoice& v) {
+             TestUnit small = MakeUnit(1, 10, 1, 10);
+             v.units.assign(32768, small);
+         }},
+    };
+    for (const Case& c : cases) {
+        TestVoice v = TinyVoice();
+        c.spoil(v);
+        const std::vector<std::uint8_t> header = v.HeaderImage(), duration = v.DurationImage(), pitch = v.PitchImage();
+        EXPECT_EQ(LoadVoice(header.data(), header.size(), static_cast<int>(duration.size()), duration.data(), pitch.data(),
+                            pitch.size(), 0),
+                  -1)
+            << c.what;
+        UnloadVoice();
+    }
+    // The same shapes within bounds load: the largest group, a voice at
+    // 16 000 Hz, marks up to the last sample.
+    TestVoice largest = TinyVoice();
+    largest.units.assign(32767, MakeUnit(1, 10, 1, 10));
+    TestVoice slower = TinyVoice();
+    slower.rate = 16000;
+    TestVoice lastSample = TinyVoice();
+    lastSample.units[3].marks.back() = static_cast<int>(lastSample.units[3].samples.size()) - 1;
+    for (const TestVoice* v : {&largest, &slower, &lastSample}) {
+        LoadedVoice loaded(*v);
+        EXPECT_EQ(loaded.loadResult, 0);
+        EXPECT_EQ(loaded.indexResult, 0);
+    }
 }
 
 TEST(VoiceData, ReadsWaveformsUnmaskedAndCachesTheLastTwo) {

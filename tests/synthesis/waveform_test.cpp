@@ -115,6 +115,31 @@ TEST_F(WaveformTest, FilterSettingsOneToThreeLeaveTheSignalAlone) {
     EXPECT_NE(outputs[4], outputs[0]);
 }
 
+// The high shelf lifts a loud signal at high frequencies beyond the 16-bit
+// range: the output holds at the range's ends instead of wrapping round to
+// the other end (a click of nearly 65 536 between neighbours).
+TEST_F(WaveformTest, FilterSaturatesInsteadOfWrapping) {
+    ASSERT_EQ(DesignShelvingFilter(2000, 0, 5), 0);
+    ASSERT_EQ(SetEngineParam(15, 4), 0);
+    waveform::ClearFilterState();
+    int blockSize = 0;
+    ASSERT_EQ(GetBlockSize(&blockSize), 0);
+    int wrongSign = 0;
+    for (int b = 0; b < 20; ++b) {
+        std::vector<std::int16_t> block(static_cast<std::size_t>(blockSize));
+        for (int i = 0; i < blockSize; ++i) block[i] = i % 2 == 0 ? 30000 : -30000;  // half the sample rate
+        const std::vector<std::int16_t> input = block;
+        waveform::ProcessBlock(block.data());
+        for (int i = 0; i < blockSize; ++i) {
+            if (b > 0 && (block[i] > 0) != (input[i] > 0)) ++wrongSign;
+        }
+        if (b == 19) {
+            EXPECT_EQ(block[0], 32767);  // lifted past the top, held there
+        }
+    }
+    EXPECT_EQ(wrongSign, 0);
+}
+
 TEST_F(WaveformTest, ShelvingFilterDesign) {
     int c[5];
     ASSERT_EQ(DesignShelvingFilter(2000, 0, 0), 0);  // 0 dB: numerator equals denominator

@@ -4,6 +4,7 @@
 // where it can be, without a warning.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -60,6 +61,27 @@ std::vector<std::uint8_t> ReadWhole(const std::string& path, bool scrambled) {
     std::fclose(f);
     if (scrambled) ScrambleBytes(bytes.data(), bytes.size());
     return bytes;
+}
+
+// The units' samples average out at zero: a voice whose rendering sat above
+// zero would carry that offset into everything it says.
+TEST_P(BuiltVoice, UnitsCarryNoOffset) {
+    VoiceSummary voice;
+    std::string error;
+    ASSERT_TRUE(ReadVoice(kData, GetParam(), &voice, &error)) << error;
+    const std::vector<std::uint8_t> wave = ReadWhole(kData + VoiceFileName(GetParam(), kWaveFile), false);
+    double sum = 0;
+    long long count = 0;
+    for (const IndexedUnit& u : voice.units) {
+        for (int i = 0; i < u.samples; ++i) {
+            const std::size_t at = u.waveOffset + 2 * static_cast<std::size_t>(i);
+            ASSERT_LT(at + 1, wave.size());
+            sum += static_cast<std::int16_t>((wave[at] | wave[at + 1] << 8) ^ kWaveformMask);
+            ++count;
+        }
+    }
+    ASSERT_GT(count, 0);
+    EXPECT_LT(std::abs(sum / static_cast<double>(count)), 30.0) << "kind " << GetParam();
 }
 
 TEST_P(BuiltVoice, SpeaksEveryMoraInItsContexts) {

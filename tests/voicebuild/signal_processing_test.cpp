@@ -92,5 +92,29 @@ TEST(Resample, KeepsPassbandAndRemovesWhatTheLowerRateCannotHold) {
     EXPECT_LT(std::sqrt(highEnergy / energy), 0.01);
 }
 
+TEST(HighPass, TakesTheOffsetOffAndKeepsTheVoiceInPhase) {
+    const int rate = 22050, count = 22050;
+    const std::vector<std::int16_t> voice = Sine(90, rate, count, 8000);  // a low male pitch
+    std::vector<std::int16_t> offset = voice;
+    for (std::int16_t& x : offset) x = static_cast<std::int16_t>(x + 400);
+    const std::vector<std::int16_t> out = HighPass(offset, rate, 20);
+    ASSERT_EQ(out.size(), voice.size());
+    // Away from the edges: the same sine, not shifted (the filter runs both
+    // ways), around zero.
+    double sum = 0, error = 0, energy = 0;
+    for (std::size_t i = 2000; i + 2000 < out.size(); ++i) {
+        sum += out[i];
+        error += (out[i] - voice[i]) * static_cast<double>(out[i] - voice[i]);
+        energy += voice[i] * static_cast<double>(voice[i]);
+    }
+    EXPECT_LT(std::abs(sum / static_cast<double>(out.size() - 4000)), 2.0);
+    EXPECT_LT(std::sqrt(error / energy), 0.01);
+    // A slow drift well below the cutoff is gone too.
+    const std::vector<std::int16_t> drift = HighPass(Sine(5, rate, count, 3000), rate, 20);
+    double driftEnergy = 0;
+    for (std::size_t i = 2000; i + 2000 < drift.size(); ++i) driftEnergy += drift[i] * static_cast<double>(drift[i]);
+    EXPECT_LT(std::sqrt(driftEnergy / static_cast<double>(drift.size() - 4000)), 3000 * 0.01);
+}
+
 }  // namespace
 }  // namespace pelorin::voicebuild

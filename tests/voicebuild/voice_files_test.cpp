@@ -1,6 +1,7 @@
 // The files the builder writes, read back by the synthesis engine itself.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -177,6 +178,32 @@ TEST(VoiceFiles, TinyVoiceSpeaks) {
     EXPECT_EQ(engine::SynthesizeGroup(0, &blocks), 0);
     EXPECT_EQ(engine::EngineStatus(), 0);
     EXPECT_GT(blocks, 0);
+}
+
+// A rendering that sits above zero (as one HTS voice does) gives units
+// without the offset: it is taken off before units are cut.
+TEST(VoiceFiles, UnitsCarryNoOffsetOfTheRecordings) {
+    std::vector<Recording> recordings = {MakeRecording(Phones())};
+    for (std::int16_t& x : recordings[0].samples) x = static_cast<std::int16_t>(x + 400);
+    EXPECT_EQ(LowestPitch(recordings), 200.0f);
+    RemoveDcOffset(&recordings);
+    VoiceImages images;
+    std::string summary, error;
+    ASSERT_TRUE(MakeVoice(recordings, 12, &images, &summary, &error)) << error;
+    VoiceSummary voice;
+    ASSERT_TRUE(ParseVoiceImages(images, &voice, &error)) << error;
+    const std::vector<std::uint8_t>& wave = images.files[kWaveFile];
+    double sum = 0;
+    long long count = 0;
+    for (const IndexedUnit& u : voice.units) {
+        for (int i = 0; i < u.samples; ++i) {
+            const std::size_t at = u.waveOffset + 2 * static_cast<std::size_t>(i);
+            sum += static_cast<std::int16_t>((wave[at] | wave[at + 1] << 8) ^ kWaveformMask);
+            ++count;
+        }
+    }
+    ASSERT_GT(count, 0);
+    EXPECT_LT(std::abs(sum / static_cast<double>(count)), 20.0);
 }
 
 TEST(VoiceFiles, NamesPerSpeakerKind) {

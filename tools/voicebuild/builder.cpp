@@ -1,5 +1,6 @@
 #include "builder.h"
 
+#include <algorithm>
 #include <map>
 
 #include "models.h"
@@ -20,6 +21,35 @@ SelectionSettings DefaultSelectionSettings() {
     s.lastUnitNeverModified = false;
     s.keepVoicedPlosivePeriods = true;  // b, d, g bursts keep their own periods
     return s;
+}
+
+namespace {
+
+// The high-pass that takes the offset off sits two octaves below the
+// voice's lowest pitch, where it leaves the fundamental alone.
+constexpr double kMaxDcCutoffHz = 25;
+constexpr double kCutoffBelowLowestPitch = 4;
+constexpr double kLowestPitchPercentile = 0.01;
+
+}  // namespace
+
+float LowestPitch(const std::vector<Recording>& recordings) {
+    std::vector<float> voiced;
+    for (const Recording& rec : recordings) {
+        for (float f : rec.f0) {
+            if (f > 0) voiced.push_back(f);
+        }
+    }
+    if (voiced.empty()) return 0;
+    const auto at = voiced.begin() + static_cast<long>(kLowestPitchPercentile * static_cast<double>(voiced.size() - 1));
+    std::nth_element(voiced.begin(), at, voiced.end());
+    return *at;
+}
+
+void RemoveDcOffset(std::vector<Recording>* recordings) {
+    const float lowest = LowestPitch(*recordings);
+    const double cutoff = lowest > 0 ? std::min(kMaxDcCutoffHz, lowest / kCutoffBelowLowestPitch) : kMaxDcCutoffHz;
+    for (Recording& rec : *recordings) rec.samples = HighPass(rec.samples, rec.rate, cutoff);
 }
 
 bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, VoiceImages* images,
@@ -75,6 +105,7 @@ bool BuildVoice(const BuildSettings& settings, std::string* summary, std::string
     r.jobs = settings.jobs;
     std::vector<Recording> recordings;
     if (!RecordScript(RecordingScript(), r, &recordings, error)) return false;
+    RemoveDcOffset(&recordings);
     VoiceImages images;
     if (!MakeVoice(recordings, settings.unitsPerGroup, &images, summary, error)) return false;
     return WriteVoiceFiles(settings.outputFolder, settings.kind, images, error);

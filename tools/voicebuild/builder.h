@@ -23,6 +23,17 @@ struct BuildSettings {
 // Unit selection settings of every voice we build.
 SelectionSettings DefaultSelectionSettings();
 
+// The lowest pitch of a voice: the 1st percentile of the voiced F0 frames of
+// all its recordings (the lines rendered lower included); 0 without any.
+float LowestPitch(const std::vector<Recording>& recordings);
+
+// Takes the DC offset off every recording, with a high-pass two octaves
+// below the voice's lowest pitch (at most 25 Hz), before units are cut from
+// them:
+// the HTS renderings of some voices sit hundreds of steps above zero, and
+// units that carry it would shift the whole output.
+void RemoveDcOffset(std::vector<Recording>* recordings);
+
 // Cuts, models and lays out a voice from its recordings.
 bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, VoiceImages* images,
                std::string* summary, std::string* error);

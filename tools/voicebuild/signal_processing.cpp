@@ -53,6 +53,37 @@ int PeakIn(const std::vector<std::int16_t>& s, int from, int to, int polarity) {
 
 }  // namespace
 
+std::vector<std::int16_t> HighPass(const std::vector<std::int16_t>& in, int rate, double cutoffHz) {
+    if (in.empty()) return in;
+    // Bilinear-transform Butterworth high-pass.
+    constexpr double kQ = 1 / std::numbers::sqrt2;
+    const double w = 2 * kPi * cutoffHz / rate;
+    const double alpha = std::sin(w) / (2 * kQ);
+    const double cosW = std::cos(w);
+    const double a0 = 1 + alpha;
+    const double b0 = (1 + cosW) / 2 / a0, b1 = -(1 + cosW) / a0, b2 = b0;
+    const double a1 = -2 * cosW / a0, a2 = (1 - alpha) / a0;
+    const double mean = std::accumulate(in.begin(), in.end(), 0.0) / static_cast<double>(in.size());
+    std::vector<double> x(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) x[i] = in[i] - mean;
+    auto pass = [&](auto first, auto last) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (auto it = first; it != last; ++it) {
+            const double y = b0 * *it + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = *it;
+            y2 = y1;
+            y1 = y;
+            *it = y;
+        }
+    };
+    pass(x.begin(), x.end());
+    pass(x.rbegin(), x.rend());
+    std::vector<std::int16_t> out(in.size());
+    for (std::size_t i = 0; i < in.size(); ++i) out[i] = static_cast<std::int16_t>(std::clamp(std::lround(x[i]), -32768L, 32767L));
+    return out;
+}
+
 std::vector<std::int16_t> Resample(const std::vector<std::int16_t>& in, int fromRate, int toRate) {
     if (fromRate == toRate) return in;
     const double ratio = static_cast<double>(fromRate) / toRate;  // input samples per output sample

@@ -13,6 +13,12 @@ namespace pelorin::voicebuild {
 // low-pass (cut-off a little below the lower Nyquist frequency).
 std::vector<std::int16_t> Resample(const std::vector<std::int16_t>& in, int fromRate, int toRate);
 
+// Removes the DC offset and the rumble below `cutoffHz`: the mean is taken
+// off, then a second-order Butterworth high-pass runs forwards and backwards
+// over the signal, which leaves no phase shift (pitch marks stay on the
+// waveform peaks the F0 track points at) and falls off at 24 dB per octave.
+std::vector<std::int16_t> HighPass(const std::vector<std::int16_t>& in, int rate, double cutoffHz);
+
 // Pitch marks over a whole signal, one per period: in voiced stretches each
 // mark sits on the waveform peak nearest to where the previous mark plus one
 // period of `pitchAt` puts it; unvoiced stretches get a mark every
