@@ -363,7 +363,10 @@ void AddCommonFixedEntries(SjisEncoder& encoder, WordList& common) {
         w.fixedSlots.push_back(f.slot);
         // The English weekday and month abbreviations win over the lexicon's
         // words of the same letters (Ｍｏｎ as a place name), which the dates need.
-        if ((f.slot >= 8 && f.slot <= 14) || (f.slot >= 27 && f.slot <= 38)) w.costAdjust = -8;
+        if ((f.slot >= 8 && f.slot <= 14) || (f.slot >= 27 && f.slot <= 38)) {
+            w.costAdjust = -8;
+            w.kanaWritten = true;  // found through the Latin reader without its penalty
+        }
     }
     // The formal nouns もの and よう, which attach to the clause before them.
     const Fixed formal[] = {{28, "もの", "モノ", 0}, {28, "物", "モノ", 0}, {29, "よう", "ヨウ", 0}, {29, "様", "ヨウ", 0}};
