@@ -128,7 +128,7 @@ WordList FunctionWords(SjisEncoder& encoder, const std::map<std::string, std::st
         words.push_back(std::move(w));
     };
     slot("，", 292, 0);
-    slot("．", 294, 1);
+    slot("．", 292, 1);  // punctuation: a pause where it is no decimal point
     slot("‐", 292, 2);
     slot("から", 110, 3);
     slot("の", 116, 4);
