@@ -8,6 +8,7 @@ namespace pelorin::analysis::signs {
 
 inline constexpr int kPosPunctuation = 292;
 inline constexpr int kPosTransparentSign = 293;
+inline constexpr int kPosSign = 294;
 inline constexpr int kPosCharacter = 295;
 
 // The attribute bits of a bracket (the low three bits of its attribute):

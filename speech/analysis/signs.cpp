@@ -183,14 +183,16 @@ bool InPunctuationRanges(uint16_t c) {
   return (c >= 0x8141 && c <= 0x8158) || (c >= 0x815B && c <= 0x8164) || (c >= 0x8165 && c <= 0x817A);
 }
 
-// 7. Other signs: deleted with a pause when silent, else read as they are.
+// 7. Other signs (part of speech 294, the signs that are neither punctuation,
+// brackets nor single characters): deleted with a pause when silent, else
+// read as they are. The sign is the word's own first character (the address
+// link の that replaced a hyphen is no sign), else the character of the text.
+// Counters and currency units written as signs (％, ￥) are words, not signs.
 Outcome OtherSign(Chunk& chunk, Word* w) {
-  const int pos = w->partOfSpeech;
-  if (pos == kPosPunctuation || pos == kPosTransparentSign || pos == kPosCharacter) return kNotMine;
-  const uint16_t c = FirstChar(chunk, w);
-  const int cls = CharClass(c);
-  if (c == 0 || (cls != kClassSign && cls != kClassBox)) return kNotMine;
-  if (c == FuriganaOpenChar() || c == FuriganaCloseChar() || InPunctuationRanges(c)) return kNotMine;
+  if (w->partOfSpeech != kPosSign) return kNotMine;
+  uint16_t surface[64];
+  const uint16_t c = WordSurface(WithoutFoldedEndings(w->id), 64, surface) > 0 ? surface[0] : FirstChar(chunk, w);
+  if (c == 0 || c == FuriganaOpenChar() || c == FuriganaCloseChar() || InPunctuationRanges(c)) return kNotMine;
   if (!SignNotRead(c)) return kKept;
   PauseBefore(w->prev, w, kPhraseBoundary2);
   Delete(chunk, w);

@@ -310,11 +310,20 @@ TEST_F(NumberStages, SentenceTypeAndNothingToSay) {
   Words("、。", {{Id(comma_)}, {Id(period_)}});
   EXPECT_EQ(RunStages(), kNothingToSay);
   EXPECT_EQ(chunk_.words, nullptr);
-  // A sign the user silenced goes with a pause, a currency sign as well.
+  // A sign word that is not read leaves a pause; read, it stays a word. The
+  // currency sign is a word of its own and read whatever its sign flag.
+  Words("１－２", {{Digit(1)}, {Fixed(3, 30)}, {Digit(2)}});
+  ASSERT_EQ(RunStages(), 0);
+  EXPECT_EQ(Said(), "イチ ニ");
+  EXPECT_EQ(Marks().front(), kPhrasePause);
+  ASSERT_EQ(SetSignRead(testing::Codes("－").at(0), 1), 0);
+  Words("１－２", {{Digit(1)}, {Fixed(3, 30)}, {Digit(2)}});
+  ASSERT_EQ(RunStages(), 0);
+  EXPECT_EQ(Said(), "イチ ノ ニ");
   ASSERT_EQ(SetSignRead(testing::Codes("￥").at(0), 0), 0);
   Words("￥５", {{Id(yen_)}, {Digit(5)}});
   ASSERT_EQ(RunStages(), 0);
-  EXPECT_EQ(Said(), "ゴ");
+  EXPECT_EQ(Said(), "ゴ エン");
   ResetSignDefaults();
 }
 
