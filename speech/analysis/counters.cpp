@@ -5,6 +5,7 @@
 #include "analysis/counter_rules.h"
 #include "analysis/dictionary.h"
 #include "analysis/number_stage.h"
+#include "analysis/parts_of_speech.h"
 #include "analysis/word_rewrite.h"
 
 namespace pelorin::analysis {
@@ -27,9 +28,6 @@ constexpr Entry kDayAfterDecimal{3, 31};
 constexpr Entry kDayAfterMonth{3, 43};
 constexpr Entry kTensWords[] = {{3, 10}, {3, 11}};
 constexpr Entry kHundredsWord{3, 18};
-constexpr int kPosNoun = 0;
-constexpr int kPosCounter = 284;
-constexpr int kPosPlaceWord = 288;
 constexpr uint8_t kGa = 25, kTsu = 52;
 constexpr uint8_t kNoValue = 0xFF;
 
@@ -145,7 +143,7 @@ int ChangePair(Chunk& chunk, Word* n, Word* counter, bool longVowels, bool* fold
   if (p.counterMerged) {
     // 一日 after a month: one noun ツイタチ over both characters.
     n->length = static_cast<uint8_t>(counter->start + counter->length - n->start);
-    n->partOfSpeech = kPosNoun;
+    n->partOfSpeech = kPosCommonNoun;
     n->phraseMark = counter->phraseMark;
     n->digitValue = kNoValue;
     RemoveWord(chunk, counter);

@@ -50,7 +50,7 @@ int ReadDecimal(Chunk& chunk, Word* w, Word** resume) {
 }
 
 int MoveCurrencySign(Chunk& chunk, Word* w, Word** resume) {
-  if (w->partOfSpeech != kPosCurrency || CharClass(FirstChar(chunk, w)) != kClassSign || !IsDigit(w->next))
+  if (w->partOfSpeech != kPosCurrencyUnit || CharClass(FirstChar(chunk, w)) != kClassSign || !IsDigit(w->next))
     return kNotApplied;
   // The number: digits, with thousands separators and a decimal part.
   Word* end = w->next;

@@ -183,7 +183,7 @@ int ReadDigitsSingly(Chunk& chunk, Word* first, int count, const int* groups, in
     Word* next = w->next;
     const uint8_t value = w->digitValue;
     const bool kanji = w->kanjiNumeral;
-    int rc = RefillWord(chunk, w, w->id, kPosSingleDigit);
+    int rc = RefillWord(chunk, w, w->id, kPosNumeralSingly);
     if (rc != 0) return rc;
     w->digitValue = value;
     w->kanjiNumeral = kanji;

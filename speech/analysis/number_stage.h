@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "analysis/parts_of_speech.h"
 #include "analysis/word_list.h"
 
 namespace pelorin::analysis::numbers {
@@ -27,21 +28,6 @@ inline constexpr uint16_t kCharLongMark = 0x815B;  // ー
 inline constexpr uint16_t kCharDash = 0x815C;      // ―
 inline constexpr uint16_t kCharSlash = 0x815E;     // ／
 inline constexpr uint16_t kCharWave = 0x8160;      // ～
-
-// Parts of speech the patterns look for.
-enum : int {
-  kPosPlaceName = 5,
-  kPosNumeral = 30,
-  kPosSingleDigit = 31,
-  kPosParticle = 110,
-  kPosParticleNo = 116,
-  kPosCounter = 284,
-  kPosCurrency = 285,
-  kPosPlaceWord = 288,
-  kPosPunctuation = 292,
-  kPosTransparentSign = 293,
-  kPosCharacter = 295,
-};
 
 // Fixed entries of the dictionaries, (dictionary, entry).
 struct Entry {

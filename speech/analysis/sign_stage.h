@@ -2,14 +2,11 @@
 // bracket_reading.cpp reads a kana reading in brackets (option 17).
 #pragma once
 
+#include "analysis/parts_of_speech.h"
 #include "analysis/word_list.h"
 
 namespace pelorin::analysis::signs {
 
-inline constexpr int kPosPunctuation = 292;
-inline constexpr int kPosTransparentSign = 293;
-inline constexpr int kPosSign = 294;
-inline constexpr int kPosCharacter = 295;
 
 // The attribute bits of a bracket (the low three bits of its attribute):
 // set for closing brackets, which keep the word before them joined.

@@ -85,7 +85,7 @@ Outcome LongMark(Chunk& chunk, Word* w, int* rc) {
   const bool waveSign = IsChar(chunk, w, kCharWave) && w->partOfSpeech >= kPosPunctuation;
   if (!ReadsOneMora(w, kLong) && !waveSign) return kNotMine;
   Word* p = w->prev;
-  if (p == nullptr || p->partOfSpeech == 30 || p->phraseMark == kPhrasePause) return kNotMine;
+  if (p == nullptr || p->partOfSpeech == kPosNumeral || p->phraseMark == kPhrasePause) return kNotMine;
   const uint8_t last = LastMora(p);
   if (last != kLong && last != kSokuon && last != kN) *rc = AppendMora(p, kLong);
   p->phraseMark = w->phraseMark;
@@ -96,7 +96,7 @@ Outcome LongMark(Chunk& chunk, Word* w, int* rc) {
 // 3. A small tsu standing alone ends the word before it with ッ and a pause.
 Outcome SmallTsu(Chunk& chunk, Word* w, int* rc) {
   const int pos = w->partOfSpeech;
-  if (!(pos == 0 || pos == 1 || pos == kPosCharacter) || !ReadsOneMora(w, kSokuon) || w->prev == nullptr)
+  if (!(pos == 0 || pos == 1 || pos == kPosSingleCharacter) || !ReadsOneMora(w, kSokuon) || w->prev == nullptr)
     return kNotMine;
   Word* p = w->prev;
   if (LastMora(p) != kSokuon) *rc = AppendMora(p, kSokuon);
@@ -132,12 +132,12 @@ Outcome Iteration(Chunk& chunk, Word* w, int* rc) {
 int ReadAsCharacter(Chunk& chunk, Word* w, uint16_t fallback) {
   const uint16_t c = FirstChar(chunk, w);
   const uint32_t id = CharHasRecord(c) ? CharId(c) : CharId(fallback);
-  const int rc = RefillWord(chunk, w, id, kPosCharacter);
+  const int rc = RefillWord(chunk, w, id, kPosSingleCharacter);
   if (rc != 0) return rc;
   w->partOfSpeech = 0;
   w->phraseMark = kPhraseJoined;
   PhraseBoundary(w);
-  w->partOfSpeech = kPosCharacter;
+  w->partOfSpeech = kPosSingleCharacter;
   if (w->prev) w->prev->phraseMark = kPhraseBoundary;
   return 0;
 }
@@ -201,7 +201,7 @@ Outcome OtherSign(Chunk& chunk, Word* w) {
 
 // 8. A single character that is a silent sign.
 Outcome SilentCharacter(Chunk& chunk, Word* w) {
-  if (w->partOfSpeech != kPosCharacter) return kNotMine;
+  if (w->partOfSpeech != kPosSingleCharacter) return kNotMine;
   const uint16_t c = FirstChar(chunk, w);
   if (!(w->signNotRead || (c != 0 && SignNotRead(c)))) return kNotMine;
   PauseBefore(w->prev, w, kPhrasePause);

@@ -75,11 +75,11 @@ int ReadAddressNumbers(Chunk& chunk, Word* w, Word** resume) {
   for (const Word* p = first->prev; p != nullptr; p = p->prev) {
     const int pos = p->partOfSpeech;
     if (Is(p, kAddressStop)) break;
-    if ((pos >= 4 && pos <= 6) || pos == 279) {
+    if ((pos >= kPosProperNoun && pos <= kPosGivenName) || pos == kPosPlaceSuffix) {
       place = true;
       break;
     }
-    if (!(pos <= 3 || pos == kPosNumeral || pos == kPosSingleDigit || (pos >= 277 && pos <= 291))) break;
+    if (!(pos <= 3 || pos == kPosNumeral || pos == kPosNumeralSingly || (pos >= 277 && pos <= 291))) break;
   }
   if (!place) return kNotApplied;
   // One to three hyphens, each followed by digits.

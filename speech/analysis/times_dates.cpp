@@ -45,12 +45,12 @@ int MoveMorningWordBefore(Chunk& chunk, Word* word, Word* numberFirst) {
 
 int ReadRange(Chunk& chunk, Word* w, Word** resume) {
   if (!IsCharWord(chunk, w, kCharWave) || w->prev == nullptr || w->next == nullptr) return kNotApplied;
-  const bool beforePlaceName = !SignNotRead(kCharWave) && w->next->partOfSpeech == kPosPlaceName;
+  const bool beforePlaceName = !SignNotRead(kCharWave) && w->next->partOfSpeech == kPosFamilyName;
   // １～３, １０時～１２時: a range of numbers reads から whether or not the sign
   // itself is read, and is never taken for a long vowel.
   const bool numberRange = IsDigit(w->next) && (IsNumeral(w->prev) || IsCounterLike(w->prev));
   if (!beforePlaceName && !numberRange) return kNotApplied;
-  const int rc = RefillWord(chunk, w, EntryId(kRangeParticle), kPosParticle);
+  const int rc = RefillWord(chunk, w, EntryId(kRangeParticle), kPosCaseKara);
   if (rc != 0) return rc;
   w->prev->phraseMark = kPhraseJoined;
   *resume = w->next;
@@ -123,7 +123,7 @@ int ReadMorningOrAfternoon(Chunk& chunk, Word* w, Word** resume) {
 }
 
 int ReadFractionWord(Chunk& chunk, Word* w, Word** resume) {
-  if (!Is(w, kMinuteWord) || w->next == nullptr || w->next->partOfSpeech != kPosParticleNo || !IsDigit(w->next->next))
+  if (!Is(w, kMinuteWord) || w->next == nullptr || w->next->partOfSpeech != kPosCaseNo || !IsDigit(w->next->next))
     return kNotApplied;
   const int rc = RefillWord(chunk, w, EntryId(kFractionWord));
   *resume = w->next;
