@@ -4,10 +4,13 @@
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
 #include "analysis/char_table.h"
+#include "analysis/counters.h"
 #include "analysis/kana.h"
 #include "analysis/lattice.h"
+#include "analysis/numbers.h"
 #include "analysis/phrases.h"
 #include "analysis/refine.h"
+#include "analysis/signs.h"
 #include "analysis/symbol_builder.h"
 #include "analysis/word_list.h"
 #include "analysis/work_area.h"
@@ -27,6 +30,9 @@ bool IsEndMark(uint16_t c) {
 using Stage = int (*)(Chunk&);
 constexpr Stage kWordListStages[] = {
     FixUnknownWords,    // unknown words and compounds
+    ReadNumbers,        // numbers, dates, times, telephone numbers
+    ReadSigns,          // signs, marks and bracketed readings
+    ApplyCounterSoundChanges,  // numeral and counter sound changes
     BuildPhrases,       // phrases, compound verbs, noun accent phrases
     JoinPhrases,        // joining strengths and boundary rules
     FindDependencies,   // what each phrase modifies

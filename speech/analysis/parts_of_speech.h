@@ -70,8 +70,10 @@ enum PartOfSpeechNumber : int {
   kPosNaSuffix = 282,        // 形容動詞化接尾語
   kPosTitleSuffix = 283,     // 呼称名詞化接尾語
   kPosCounter = 284,         // 後置助数詞
+  kPosCurrencyUnit = 285,    // 通貨単位 (円, ドル, ￥)
   kPosPlaceWord = 288,       // 桁数詞 (十, 百, 千)
   kPosNumeralSuffix = 289,   // 数詞接尾語
+  kPosPunctuation = 292,     // 句読点
   kPosTransparentSign = 293, // 透明記号: skipped for connection (brackets, quotes)
   kPosSign = 294,            // 記号
   kPosSingleCharacter = 295, // 単漢字: a character read by itself

@@ -30,4 +30,18 @@ std::vector<uint8_t> MoraReading(const std::string& utf8) {
   return reading;
 }
 
+std::string ReadingText(const uint8_t* codes, int n) {
+  std::string sjis;
+  for (int i = 0; n < 0 ? codes[i] != 0 : i < n; ++i) {
+    int length = 0;
+    const uint16_t* text = analysis::MoraText(codes[i], &length);
+    if (length == 0) sjis += "?";
+    for (int k = 0; k < length; ++k) {
+      sjis += static_cast<char>(text[k] >> 8);
+      sjis += static_cast<char>(text[k] & 0xFF);
+    }
+  }
+  return Utf8(sjis);
+}
+
 }  // namespace pelorin::testing

@@ -12,6 +12,10 @@ namespace pelorin::testing {
 // (ス＞, カ゜) of the mora table; throws on text the mora reader stops at.
 std::vector<uint8_t> MoraReading(const std::string& utf8);
 
+// The katakana text of mora codes, as UTF-8 ({74, 3} → "ホン"); n < 0 reads
+// up to the terminating 0.
+std::string ReadingText(const uint8_t* codes, int n = -1);
+
 // UTF-8 text as 16-bit Shift-JIS characters, lead byte high ("ア" → 0x8341).
 std::vector<uint16_t> WideChars(const std::string& utf8);
 

@@ -267,6 +267,26 @@ TEST(Connections, StemsTakeOnlyTheEndingsOfTheirRow) {
     for (const Case& c : cases) EXPECT_EQ(ConnectionCode(c.previous, c.next), c.code) << c.previous << " " << c.next;
 }
 
+TEST(Connections, NumeralsPreferCountersToNouns) {
+    struct Case {
+        int previous, next, code;
+    } cases[] = {
+        {30, 284, 1},  // ３ + 本 (counter)
+        {30, 288, 1},  // ３ + 万
+        {30, 285, 1},  // ５ + ドル
+        {30, 30, 1},   // １ + ２
+        {31, 31, 1},   // digits read one by one
+        {30, 125, 1},  // ３ + は
+        {30, 292, 1},  // ３ + 。
+        {30, 0, 3},    // ３ + 本 (noun): possible, but dear
+        {0, 30, 1},    // 第 ... a noun before a numeral
+        {288, 30, 1},  // 万 + ５
+        {292, 30, 1},  // 、 + ３
+        {125, 30, 1},  // は + ３
+    };
+    for (const Case& c : cases) EXPECT_EQ(ConnectionCode(c.previous, c.next), c.code) << c.previous << " " << c.next;
+}
+
 TEST(Connections, SectionPacksFourCodesPerByteFirstColumnHigh) {
     Bytes section = ConnectionSection({{0x10000002, 3}, {0x00000005, -2}});
     ASSERT_EQ(section[0], 2);  // two cost entries, sorted by id, adjustment in bits 16..23

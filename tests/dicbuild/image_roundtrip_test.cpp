@@ -135,7 +135,7 @@ TEST_F(FixtureImage, FixedEntriesNameTheirWords) {
     } cases[] = {
         {0, 0, "日曜", "ニチヨー", 0},   {0, 41, "電話", "デンワ", 0},  {2, 3, "あ", "ア", 24},
         {2, 5, "い", "イ", 15},          {3, 9, "時", "ジ", 284},       {3, 16, "日", "ニチ", 284},
-        {3, 29, "第", "ダイ", 276},      {3, 43, "日", "カ", 284},      {4, 3, "から", "カラ", 110},
+        {3, 29, "第", "ダイ", 276},      {3, 43, "日", "ニチ", 284},      {4, 3, "から", "カラ", 110},
         {4, 4, "の", "ノ", 116},         {5, 1, "０", "ゼロ", 30},      {5, 24, "十", "ジュー", 30},
     };
     for (const Case& c : cases) {
@@ -145,6 +145,34 @@ TEST_F(FixtureImage, FixedEntriesNameTheirWords) {
         EXPECT_EQ(Reading(id), c.reading) << c.dictionary << "," << c.entry;
         EXPECT_EQ(pa::WordPos(id), c.pos) << c.dictionary << "," << c.entry;
     }
+}
+
+TEST_F(FixtureImage, CountersCarryTheirSoundChangeClasses) {
+    struct Case {
+        int entry;
+        int finalChange, initialChange, accentRule;
+    } cases[] = {
+        {12, 6, 2, 0},   // 本: イッポン サンボン
+        {32, 0, 0, 0},   // 本 after a decimal
+        {16, 22, 6, 0},  // 日: イチニチ フツカ ミッカ
+        {43, 19, 6, 0},  // 日 after a month: ツイタチ
+        {31, 0, 0, 0},   // 日 after a decimal or an approximate pair
+        {18, 6, 2, 0},   // 百: サンビャク ロッピャク
+        {13, 4, 3, 0},   // 千: サンゼン ハッセン
+        {20, 6, 1, 0},   // 分: イップン サンプン
+        {5, 8, 0, 1},    // 月: シガツ
+        {2, 20, 7, 0},   // 人: ヒトリ ヨニン
+    };
+    for (const Case& c : cases) {
+        pa::CounterWordFields f{};
+        ASSERT_TRUE(pa::CounterFields(pa::FixedEntryId(3, c.entry), &f)) << c.entry;
+        EXPECT_EQ(f.finalChange, c.finalChange) << c.entry;
+        EXPECT_EQ(f.initialChange, c.initialChange) << c.entry;
+        EXPECT_EQ(f.counterAccent, c.accentRule) << c.entry;
+    }
+    // The three 日 ニチ words stay three records.
+    EXPECT_NE(pa::FixedEntryId(3, 16), pa::FixedEntryId(3, 31));
+    EXPECT_NE(pa::FixedEntryId(3, 16), pa::FixedEntryId(3, 43));
 }
 
 TEST_F(FixtureImage, EndingsHaveRepresentativesAndJoiningKinds) {

@@ -182,6 +182,7 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     AddCostEntries(common, 0, costs);
     AddCostEntries(proper, 1, costs);
     AddCostEntries(inflecting, 2, costs);
+    AddCostEntries(affixes, 3, costs);
 
     CharTable chars = BuildCharTable(encoder, kanji);
     result.characterRecords = chars.records.size();

@@ -13,6 +13,7 @@ enum Right : std::uint8_t {
     R_NOUN, R_SNOUN, R_NA, R_TARU, R_ADV, R_RENTAI, R_ADJ,
     R_V1, R_VK, R_VK2, R_VG, R_VS, R_VT, R_VN, R_VB, R_VM, R_VR, R_VRI, R_VW, R_SAHEN, R_ZAHEN,
     R_MIZEN, R_RENYOU, R_ONBIN, R_ONBIN_DA, R_FINAL, R_KATEI, R_MEIREI, R_PARTICLE, R_PREFIX, R_SIGN,
+    R_NUMERAL,
     kRightCount
 };
 
@@ -20,7 +21,7 @@ enum Right : std::uint8_t {
 enum Left : std::uint8_t {
     L_FREE, L_K, L_K2, L_G, L_S, L_T, L_N, L_B, L_M, L_R, L_RI, L_W, L_ICHI, L_SAHEN, L_ZAHEN,
     L_ADJ, L_NA, L_TARU, L_AUX_MIZEN, L_AUX_RENYOU, L_TA, L_DA, L_BA, L_PARTICLE, L_COPULA,
-    L_SUFFIX, L_SIGN,
+    L_SUFFIX, L_SIGN, L_NUMERAL,
     kLeftCount
 };
 
@@ -48,7 +49,8 @@ Left EndingRow(int pos) {
 
 Right RightClass(int pos) {
     if (pos == 1) return R_SNOUN;
-    if (pos <= 6 || In(pos, 28, 31)) return R_NOUN;
+    if (pos == 30 || pos == 31) return R_NUMERAL;
+    if (pos <= 6 || In(pos, 28, 29)) return R_NOUN;
     if (pos == 7 || pos == 8 || In(pos, 102, 106)) return R_ADJ;
     if (pos == 9 || In(pos, 107, 109)) return R_NA;
     if (pos == 10) return R_TARU;
@@ -105,6 +107,7 @@ Left LeftClass(int pos) {
     if (In(pos, 71, 84) || pos == 86 || pos == 90) return L_FREE;  // auxiliary verbs after て
     if (In(pos, 277, 291)) return L_SUFFIX;
     if (In(pos, 292, 295)) return L_SIGN;
+    if (pos == 30 || pos == 31) return L_NUMERAL;
     return L_FREE;
 }
 
@@ -162,6 +165,14 @@ Matrix BuildMatrix() {
     // Signs let anything that stands on its own follow.
     set(R_SIGN, {L_FREE, L_PARTICLE, L_COPULA, L_SAHEN, L_SIGN}, 1);
     set(R_SIGN, {L_SUFFIX}, 3);
+    // Numerals take counters, particles, signs and more digits; a noun after
+    // a numeral is unlikely when a counter of the same spelling is at hand
+    // (３本 is サンボン, not the noun 本).
+    set(R_NUMERAL, {L_NUMERAL, L_SUFFIX, L_PARTICLE, L_COPULA, L_SIGN, L_BA}, 1);
+    set(R_NUMERAL, {L_FREE, L_SAHEN}, 3);
+    // Everything else lets a numeral follow where it lets a free word follow.
+    for (int r = 0; r < kRightCount; ++r)
+        if (r != R_NUMERAL) m[r][L_NUMERAL] = m[r][L_FREE];
     return m;
 }
 

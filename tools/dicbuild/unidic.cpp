@@ -209,6 +209,17 @@ Target Classify(const LexRow& r, int& pos) {
     return Target::Skip;
 }
 
+// Words written with digits (０ read マル, １日 read ツイタチ, １２月) are left to
+// the numerals of dictionary 5 and the number and counter rules, which read
+// every such spelling the same way; so is 〇 written alone.
+bool WrittenWithDigits(const std::string& surface) {
+    std::u32string s = DecodeUtf8(surface);
+    if (s == U"〇") return true;
+    for (char32_t c : s)
+        if ((c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９')) return true;
+    return false;
+}
+
 }  // namespace
 
 Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder) {
@@ -258,7 +269,7 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder) {
         } else {
             int pos = 0;
             Target t = Classify(row, pos);
-            if (t == Target::Skip) continue;
+            if (t == Target::Skip || WrittenWithDigits(surface)) continue;
             if (t == Target::GivenName) {
                 GivenName name;
                 name.surface = surface;

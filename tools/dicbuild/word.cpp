@@ -14,10 +14,13 @@ void SortBySurface(WordList& words) {
 }
 
 void RemoveDuplicates(WordList& words) {
-    std::map<std::tuple<CodeString, Reading, std::uint16_t>, std::size_t> seen;
+    // Counter classes are part of the key: 日 ニチ is three words of
+    // dictionary 3 that differ only in them (a day, a date's day, a plain count).
+    std::map<std::tuple<CodeString, Reading, std::uint16_t, std::uint8_t, std::uint8_t, std::uint8_t>, std::size_t>
+        seen;
     WordList kept;
     for (Word& w : words) {
-        auto key = std::make_tuple(w.surface, w.reading, w.pos);
+        auto key = std::make_tuple(w.surface, w.reading, w.pos, w.finalClass, w.initialClass, w.accentClass);
         auto it = seen.find(key);
         if (it == seen.end()) {
             seen.emplace(std::move(key), kept.size());

@@ -41,8 +41,9 @@ using WordList = std::vector<Word>;
 // first), homographs together with the most frequent first.
 void SortBySurface(WordList& words);
 
-// Drops duplicates of (surface, reading, part of speech), keeping the most
-// frequent; fixed-entry slots of dropped words move to the kept one.
+// Drops duplicates of (surface, reading, part of speech, counter classes),
+// keeping the most frequent; fixed-entry slots of dropped words move to the
+// kept one.
 void RemoveDuplicates(WordList& words);
 
 }  // namespace dicbuild
