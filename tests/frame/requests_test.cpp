@@ -418,6 +418,11 @@ TEST_F(Requests, TextIsReadThroughTheAnalysisEngine) {
     std::vector<char> symbols(100);
     ASSERT_EQ(PLMakeSym(0, Sjis("こんにちは。").c_str(), symbols.data(), static_cast<int>(symbols.size())), PL_OK);
     EXPECT_STREQ(symbols.data(), ".");
+    int size = 0, endFlag = 0;
+    std::vector<std::uint8_t> out(100000);
+    ASSERT_EQ(PLTextPreset(0, Sjis("こんにちは。").c_str()), PL_OK);
+    EXPECT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &size, &endFlag), PL_OK);
+}
 
 TEST_F(Requests, WaveOutDuringAnAsynchronousTalkIsBusy) {
     std::vector<std::uint8_t> pcm(4000000);
@@ -501,14 +506,6 @@ TEST(RequestsAtShutDown, StartStopLoopWithRequestsRunning) {
         int endFlag = 0, endCode = 0;
         ASSERT_EQ(PLStatus(0, &endFlag, &endCode), PL_ERR_NOT_INITIALISED);
     }
-}
-
-TEST_F(Requests, TextNeedsTheAnalysisEngine) {
-    // Text reaches speech only through text analysis.
-    int size = 0, endFlag = 0;
-    std::vector<std::uint8_t> out(100000);
-    ASSERT_EQ(PLTextPreset(0, Sjis("こんにちは。").c_str()), PL_OK);
-    EXPECT_EQ(PLWaveOut(0, out.data(), static_cast<int>(out.size()), &size, &endFlag), PL_OK);
 }
 
 }  // namespace
