@@ -35,8 +35,8 @@ std::vector<std::vector<int>> DefaultMatrix() {
 
 std::vector<PartOfSpeechSpec> DefaultParts() {
   std::vector<PartOfSpeechSpec> p(298);  // unlisted parts connect to nothing
-  auto set = [&](int first, int last, PartOfSpeechSpec spec) {
-    for (int i = first; i <= last; ++i) p[i] = spec;
+  auto set = [&](int first, int last, PartOfSpeechSpec entry) {
+    for (int i = first; i <= last; ++i) p[i] = entry;
   };
   set(0, 6, {1, kContent, kContent, 40});           // nouns
   set(7, 8, {4, kAdjective, kContent, 30});         // adjective stems

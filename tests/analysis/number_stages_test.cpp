@@ -108,9 +108,9 @@ class NumberStages : public RefineFixture {
     SetFixed(3, n, e);
   }
   void Classes(Entry e, int finalChange, int initialChange, int accentRule) {
-    uint16_t* bits = Spec(e).counterBits;
+    uint16_t* bits = EntryOf(e).counterBits;
     bits[0] |= static_cast<uint16_t>(finalChange << 11);
-    bits[1] |= static_cast<uint16_t>((Spec(e).partOfSpeech >= 284 ? 4 : 0) << 10 | 1 << 13);  // joined, offset 0
+    bits[1] |= static_cast<uint16_t>((EntryOf(e).partOfSpeech >= 284 ? 4 : 0) << 10 | 1 << 13);  // joined, offset 0
     bits[2] |= static_cast<uint16_t>(initialChange << 5 | accentRule << 10);
   }
 

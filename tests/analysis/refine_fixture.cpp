@@ -76,9 +76,9 @@ Entry RefineFixture::AddPhrase(const std::string& surface, std::vector<Entry> co
   return Entry{analysis::kPhraseDictionary, static_cast<int>(phrases_.size()) - 1};
 }
 
-void RefineFixture::SetPartOfSpeech(int pos, PartOfSpeechSpec spec) {
+void RefineFixture::SetPartOfSpeech(int pos, PartOfSpeechSpec entry) {
   if (static_cast<int>(parts_.size()) <= pos) parts_.resize(pos + 1);
-  parts_[pos] = spec;
+  parts_[pos] = entry;
 }
 
 uint32_t RefineFixture::Id(Entry e) const {
@@ -131,21 +131,21 @@ void RefineFixture::Load() {
 
   std::vector<HomographRuleSpec> rules;
   for (const PendingRule& r : rules_) {
-    HomographRuleSpec spec;
-    spec.word = static_cast<uint16_t>(UnifiedBase(r.word.dictionary) + recordOf_[r.word.dictionary].at(r.word.index));
-    spec.sequence = r.sequence;
-    spec.anchor = r.anchor;
+    HomographRuleSpec entry;
+    entry.word = static_cast<uint16_t>(UnifiedBase(r.word.dictionary) + recordOf_[r.word.dictionary].at(r.word.index));
+    entry.sequence = r.sequence;
+    entry.anchor = r.anchor;
     for (const RuleItem& item : r.items) {
       switch (item.kind) {
         case RuleItem::kWord:
-          spec.items.push_back(static_cast<uint16_t>(UnifiedBase(item.entry.dictionary) +
+          entry.items.push_back(static_cast<uint16_t>(UnifiedBase(item.entry.dictionary) +
                                                      recordOf_[item.entry.dictionary].at(item.entry.index)));
           break;
-        case RuleItem::kPartOfSpeech: spec.items.push_back(static_cast<uint16_t>(kBases.back() + item.partOfSpeech)); break;
-        case RuleItem::kAny: spec.items.push_back(0xFFFF); break;
+        case RuleItem::kPartOfSpeech: entry.items.push_back(static_cast<uint16_t>(kBases.back() + item.partOfSpeech)); break;
+        case RuleItem::kAny: entry.items.push_back(0xFFFF); break;
       }
     }
-    rules.push_back(spec);
+    rules.push_back(entry);
   }
   image.Set(9, BuildHomographRules(kBases, rules));
   image.Set(7, BuildCharTable(chars_));

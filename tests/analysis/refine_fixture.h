@@ -40,7 +40,7 @@ class RefineFixture : public ::testing::Test {
   // ---- dictionary content, before Load() ----
   Entry AddWord(int dictionary, const std::string& surface, const std::string& reading, int partOfSpeech,
                 int accent = 0x80, int flags = 0);
-  WordSpec& Spec(Entry e) { return words_[e.dictionary].at(e.index); }
+  WordSpec& EntryOf(Entry e) { return words_[e.dictionary].at(e.index); }
   // Fixed entry n of a dictionary (0..5) names the word.
   void SetFixed(int dictionary, int n, Entry e);
   void AddChar(const std::string& character, const std::string& reading, int attribute = 0, bool silent = false);
@@ -48,7 +48,7 @@ class RefineFixture : public ::testing::Test {
   Entry AddPhrase(const std::string& surface, std::vector<Entry> components);
   // Connection classes of a part of speech and the matrix (row: right class
   // of the word before, column: left class of the word after).
-  void SetPartOfSpeech(int pos, PartOfSpeechSpec spec);
+  void SetPartOfSpeech(int pos, PartOfSpeechSpec entry);
   void SetMatrix(std::vector<std::vector<int>> matrix) { matrix_ = std::move(matrix); }
   void Load();
   void TearDown() override;

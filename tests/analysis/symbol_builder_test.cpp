@@ -91,21 +91,21 @@ class SymbolBuilderTest : public ::testing::Test {
     chars_.clear();
     readings_.reserve(words.size());
     words_.reserve(words.size());
-    for (const W& spec : words) {
-      std::vector<uint8_t> reading = spec.reading.empty() ? std::vector<uint8_t>{} : MoraReading(spec.reading);
-      reading.insert(reading.end(), spec.tail.begin(), spec.tail.end());
+    for (const W& entry : words) {
+      std::vector<uint8_t> reading = entry.reading.empty() ? std::vector<uint8_t>{} : MoraReading(entry.reading);
+      reading.insert(reading.end(), entry.tail.begin(), entry.tail.end());
       reading.push_back(0);
       readings_.push_back(std::move(reading));
-      const std::vector<uint16_t> surface = WideChars(spec.surface.empty() ? "字" : spec.surface);
+      const std::vector<uint16_t> surface = WideChars(entry.surface.empty() ? "字" : entry.surface);
       Word w;
       w.start = static_cast<uint16_t>(chars_.size());
       w.length = static_cast<uint8_t>(surface.size());
       chars_.insert(chars_.end(), surface.begin(), surface.end());
-      w.partOfSpeech = static_cast<uint16_t>(spec.partOfSpeech);
+      w.partOfSpeech = static_cast<uint16_t>(entry.partOfSpeech);
       w.reading = readings_.back().data();
       w.moraCount = static_cast<uint8_t>(readings_.back().size() - 1);
-      w.phraseMark = static_cast<uint8_t>(spec.mark);
-      w.phraseAccent = static_cast<uint8_t>(spec.accent);
+      w.phraseMark = static_cast<uint8_t>(entry.mark);
+      w.phraseAccent = static_cast<uint8_t>(entry.accent);
       words_.push_back(w);
     }
     for (size_t i = 0; i < words_.size(); ++i) {

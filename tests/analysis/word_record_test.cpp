@@ -95,7 +95,7 @@ TEST_F(FillWordRecordTest, NumeralsOfDictionaryFiveCarryTheirValue) {
   std::vector<Entry> fixed;
   for (int n = 0; n <= 34; ++n) {
     fixed.push_back(AddWord(5, "あ", "", 30));
-    Spec(fixed.back()).surface = {static_cast<uint16_t>(0x82A0 + n)};
+    EntryOf(fixed.back()).surface = {static_cast<uint16_t>(0x82A0 + n)};
     SetFixed(5, n, fixed.back());
   }
   const Entry loose = AddWord(5, "ん", "", 30);  // a numeral that no fixed entry names
@@ -130,16 +130,16 @@ TEST_F(FillWordRecordTest, TakesJoiningAndCounterFieldsFromTheRecord) {
   // joining kind and offset + 1 in bits 10..15 of the second, initial change,
   // flag and counter accent in bits 5..13 of the third.
   const Entry counter = AddWord(3, "本", "ホン", 284);
-  Spec(counter).counterBits[0] = 6 << 11;
-  Spec(counter).counterBits[1] = 4 << 10 | 2 << 13;
-  Spec(counter).counterBits[2] = 2 << 5 | 1 << 9 | 3 << 10;
+  EntryOf(counter).counterBits[0] = 6 << 11;
+  EntryOf(counter).counterBits[1] = 4 << 10 | 2 << 13;
+  EntryOf(counter).counterBits[2] = 2 << 5 | 1 << 9 | 3 << 10;
   const Entry prefix = AddWord(3, "御", "オ", 274);
-  Spec(prefix).counterBits[1] = 2 << 10;  // the accent type of a prefix
+  EntryOf(prefix).counterBits[1] = 2 << 10;  // the accent type of a prefix
   const Entry particle = AddWord(4, "が", "", 111);
-  Spec(particle).joiningKind = 5;
-  Spec(particle).accentOffset = 2;
+  EntryOf(particle).joiningKind = 5;
+  EntryOf(particle).accentOffset = 2;
   const Entry plain = AddWord(4, "の", "", 116);
-  Spec(plain).joiningKind = 7;
+  EntryOf(plain).joiningKind = 7;
   const Entry noun = AddWord(0, "いぬ", "イヌ", 0, 2);
   Load();
 
