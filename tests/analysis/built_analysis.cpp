@@ -4,6 +4,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
+#include "analysis/data_image.h"
 #include "analysis/input_conversion.h"
 #include "common/scramble.h"
 #include "common/sjis.h"
@@ -11,17 +12,9 @@
 namespace pelorin::testing {
 
 BuiltAnalysis::BuiltAnalysis(const std::string& dataDir) {
-  const std::string path = dataDir + "/pldicsys.dat";
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return;
-  std::fseek(f, 0, SEEK_END);
-  const long size = std::ftell(f);
-  std::fseek(f, 0, SEEK_SET);
-  image_.assign(static_cast<size_t>(size) / 4 + 1, 0);
-  const bool read = std::fread(image_.data(), 1, static_cast<size_t>(size), f) == static_cast<size_t>(size);
-  std::fclose(f);
-  if (!read) return;
-  ScrambleBytes(image_.data(), static_cast<uint32_t>(size));
+  uint32_t size = 0;
+  image_ = ReadSystemImage(dataDir, &size);
+  if (image_.empty()) return;
   area_.assign(analysis::kFrameWorkAreaSize / 8, 0);
   ok_ = analysis::InitTextAnalysis(reinterpret_cast<const uint8_t*>(image_.data()), static_cast<uint32_t>(size),
                                    nullptr, 0, reinterpret_cast<uint8_t*>(area_.data()),

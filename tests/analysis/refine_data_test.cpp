@@ -3,6 +3,8 @@
 // as a reader says them (particles は へ を, 方 after a verb, 御 before a
 // Sino-Japanese word, endings as words of their own).
 #include <gtest/gtest.h>
+
+#include "analysis/data_image.h"
 #include <iconv.h>
 
 #include <cstdio>
@@ -49,19 +51,7 @@ std::string Utf8(const std::vector<uint16_t>& codes) {
 
 class BuiltDictionaryRefinement : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    const std::string path = std::string(PELORIN_DATA_DIR) + "/pldicsys.dat";
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return;
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    std::fseek(f, 0, SEEK_SET);
-    image_.assign(static_cast<size_t>(size) / 4 + 1, 0);
-    if (std::fread(image_.data(), 1, static_cast<size_t>(size), f) != static_cast<size_t>(size)) image_.clear();
-    std::fclose(f);
-    size_ = static_cast<uint32_t>(size);
-    ScrambleBytes(image_.data(), size_);
-  }
+  static void SetUpTestSuite() { image_ = testing::ReadSystemImage(PELORIN_DATA_DIR, &size_); }
   static void TearDownTestSuite() { UnloadDictionaries(); }
 
   void SetUp() override {

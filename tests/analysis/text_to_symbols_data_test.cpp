@@ -10,6 +10,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
+#include "analysis/data_image.h"
 #include "analysis/work_area.h"
 #include "common/scramble.h"
 #include "common/sjis.h"
@@ -21,18 +22,7 @@ using pelorin::testing::Sjis;
 
 class TextToSymbolsTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        const std::string path = std::string(PELORIN_DATA_DIR) + "/pldicsys.dat";
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        if (!f) return;
-        std::fseek(f, 0, SEEK_END);
-        image_.resize(static_cast<std::size_t>(std::ftell(f)) / 4 + 1);
-        size_ = static_cast<std::uint32_t>(std::ftell(f));
-        std::fseek(f, 0, SEEK_SET);
-        if (std::fread(image_.data(), 1, size_, f) != size_) image_.clear();
-        std::fclose(f);
-        ScrambleBytes(image_.data(), size_);
-    }
+    static void SetUpTestSuite() { image_ = pelorin::testing::ReadSystemImage(PELORIN_DATA_DIR, &size_); }
     void SetUp() override {
         ASSERT_FALSE(image_.empty()) << "no " << PELORIN_DATA_DIR << "/pldicsys.dat (run scripts/build-data)";
         ASSERT_EQ(InitTextAnalysis(reinterpret_cast<const uint8_t*>(image_.data()), size_, nullptr, 0, work_,
