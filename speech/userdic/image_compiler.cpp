@@ -189,6 +189,7 @@ struct Parser {
     }
 
     CompileResult Run(std::string_view text) {
+        entries.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')));
         LineCursor lines(text);
         std::string_view line;
         int lineNumber = 0;

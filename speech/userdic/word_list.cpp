@@ -15,7 +15,8 @@ int WordList::Find(std::string_view headword) const {
 
 bool WordList::Append(std::unique_ptr<UserWord> word) {
     if (Full()) return false;
-    words_.reserve(words_.size() + 1);  // so that nothing is left half done when memory runs out
+    // Room first, so that nothing is left half done when memory runs out.
+    if (words_.size() == words_.capacity()) words_.reserve(std::max<std::size_t>(64, 2 * words_.capacity()));
     headwords_.insert(word->headword);
     words_.push_back(std::move(word));
     return true;
