@@ -310,17 +310,39 @@ struct SurfacePool {
     std::uint16_t longestWord = 0;
 };
 
+// How the entries of equal surfaces or readings are written.
+enum class EqualEntries {
+    kShared,    // one entry that all of them name: the compact form
+    kRepeated,  // an entry each that takes everything from the one before
+};
+
+// The header byte and units of an entry that shares `shared` units with the
+// entry before it.
+template <typename Unit, typename Put>
+CompileError AppendEntry(PoolPlan& plan, const Unit* units, int length, int shared, CompileError tooLong, Put put) {
+    const int rest = length - shared;
+    if (rest > kMaxFrontCount) return tooLong;
+    plan.entryStart.push_back(static_cast<std::uint32_t>(plan.bytes.size()));
+    plan.bytes.push_back(static_cast<std::uint8_t>(shared << 4 | rest));
+    for (int i = shared; i < length; ++i) put(units[i]);
+    return CompileError::kNone;
+}
+
 // Front-codes the surfaces in record order; a homograph names the entry of
-// the record before it.  「東京」 then 「東京都」: the second entry is 0x21 and
-// the code of 「都」.
-CompileError BuildSurfacePool(std::vector<BuildEntry>& records, SurfacePool* out) {
+// the record before it (or repeats it).  「東京」 then 「東京都」: the second
+// entry is 0x21 and the code of 「都」.
+CompileError BuildSurfacePool(std::vector<BuildEntry>& records, EqualEntries equal, SurfacePool* out) {
+    *out = SurfacePool{};
     PoolPlan& plan = out->plan;
     out->split = static_cast<std::uint32_t>(records.size());
     for (std::uint32_t k = 0; k < records.size(); ++k) {
         BuildEntry& e = records[k];
         out->longestWord = std::max<std::uint16_t>(out->longestWord, static_cast<std::uint16_t>(e.surfaceLength));
         if (out->split == records.size() && analysis::CharClass(e.surface[0]) == analysis::kClassKanji) out->split = k;
-        if (k > 0 && SameSurface(records[k - 1], e)) {
+        const bool homograph = k > 0 && SameSurface(records[k - 1], e);
+        // A repeated entry must share the whole surface to be found after the
+        // one before, so only surfaces of up to 15 units are repeated.
+        if (homograph && (equal == EqualEntries::kShared || e.surfaceLength > kMaxFrontCount)) {
             plan.entryOf.push_back(plan.entryOf.back());
             e.sharesNoSurface = records[k - 1].sharesNoSurface;
             continue;
@@ -328,16 +350,16 @@ CompileError BuildSurfacePool(std::vector<BuildEntry>& records, SurfacePool* out
         const int shared = k == 0 ? 0
                                   : SharedUnits(records[k - 1].surface.data(), records[k - 1].surfaceLength,
                                                 e.surface.data(), e.surfaceLength);
-        const int rest = e.surfaceLength - shared;
-        if (shared > kMaxFrontCount || rest > kMaxFrontCount) return CompileError::kSurfaceTooLong;
+        if (shared > kMaxFrontCount) return CompileError::kSurfaceTooLong;
         e.sharesNoSurface = shared == 0;
         plan.entryOf.push_back(static_cast<std::uint32_t>(plan.entryStart.size()));
-        plan.entryStart.push_back(static_cast<std::uint32_t>(plan.bytes.size()));
-        plan.bytes.push_back(static_cast<std::uint8_t>(shared << 4 | rest));
-        for (int i = shared; i < e.surfaceLength; ++i) {
-            plan.bytes.push_back(static_cast<std::uint8_t>(e.surface[i] & 0xFF));
-            plan.bytes.push_back(static_cast<std::uint8_t>(e.surface[i] >> 8));
-        }
+        const CompileError error =
+            AppendEntry(plan, e.surface.data(), e.surfaceLength, shared, CompileError::kSurfaceTooLong,
+                        [&](std::uint16_t unit) {
+                            plan.bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+                            plan.bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+                        });
+        if (error != CompileError::kNone) return error;
     }
     if (plan.bytes.size() < 2 * records.size()) return CompileError::kShortPool;
     return CompileError::kNone;
@@ -350,26 +372,28 @@ struct ReadingPool {
 };
 
 // Front-codes the readings of the kept records; one equal to the reading
-// before it takes over that entry and reading number.  Only indexed records
-// are points of the pool's line.
+// before it takes over that entry's reading number, and its entry too unless
+// equal entries are repeated (then each indexed record has one).  Only
+// indexed records are points of the pool's line.
 CompileError BuildReadingPool(std::vector<BuildEntry>& records, const std::vector<std::uint32_t>& kept,
-                              ReadingPool* out) {
+                              EqualEntries equal, ReadingPool* out) {
+    *out = ReadingPool{};
     PoolPlan& plan = out->plan;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         BuildEntry& e = records[kept[i]];
         out->longestReading = std::max<std::uint16_t>(out->longestReading, static_cast<std::uint16_t>(e.moraLength));
         const BuildEntry* previous = i > 0 ? &records[kept[i - 1]] : nullptr;
-        if (previous != nullptr && SameReading(*previous, e)) {
-            e.readingNumber = previous->readingNumber;
-        } else {
+        const bool same = previous != nullptr && SameReading(*previous, e);
+        if (same) e.readingNumber = previous->readingNumber;
+        if (!same || (equal == EqualEntries::kRepeated && e.indexed && e.moraLength <= kMaxFrontCount)) {
             const int shared = previous == nullptr ? 0
                                                    : SharedUnits(previous->moraReading.data(), previous->moraLength,
                                                                  e.moraReading.data(), e.moraLength);
-            const int rest = e.moraLength - shared;
-            if (shared > kMaxFrontCount || rest > kMaxFrontCount) return CompileError::kReadingTooLong;
-            plan.entryStart.push_back(static_cast<std::uint32_t>(plan.bytes.size()));
-            plan.bytes.push_back(static_cast<std::uint8_t>(shared << 4 | rest));
-            plan.bytes.insert(plan.bytes.end(), e.moraReading.begin() + shared, e.moraReading.begin() + e.moraLength);
+            if (shared > kMaxFrontCount) return CompileError::kReadingTooLong;
+            const CompileError error = AppendEntry(plan, e.moraReading.data(), e.moraLength, shared,
+                                                   CompileError::kReadingTooLong,
+                                                   [&](std::uint8_t unit) { plan.bytes.push_back(unit); });
+            if (error != CompileError::kNone) return error;
         }
         if (e.indexed) {
             plan.entryOf.push_back(static_cast<std::uint32_t>(plan.entryStart.size() - 1));
@@ -509,21 +533,27 @@ CompileResult CompileImage(std::string_view sourceText, const BuildTime& time, s
     for (const std::uint32_t i : surfaceOrder) records.push_back(parser.entries[i]);
     parser.entries.clear();
 
+    // Equal surfaces and readings share their pool entries.  A long run of
+    // them can hold the line too flat for the other entries; then each gets
+    // an entry of its own (of one byte or little more).
     Tables t;
-    if (const CompileError error = BuildSurfacePool(records, &t.surfaces); error != CompileError::kNone)
-        return {error, 0};
     const std::vector<std::uint32_t> kept = NumberReadings(records, ReadingOrder(records));
-    if (const CompileError error = BuildReadingPool(records, kept, &t.readings); error != CompileError::kNone)
-        return {error, 0};
-
     const auto recordCount = static_cast<std::uint32_t>(records.size());
-    const std::vector<Segment> surfaceSegments = {{0, t.surfaces.split, 0}, {t.surfaces.split, recordCount, 0}};
-    const std::vector<Segment> readingSegments = {
-        {0, static_cast<std::uint32_t>(t.readings.indexedRecords.size()), kNoReadingFitBase}};
-    if (!LayOutPool(t.surfaces.plan, surfaceSegments, &t.surfaceLayout) ||
-        !LayOutPool(t.readings.plan, readingSegments, &t.readingLayout)) {
-        return {CompileError::kOffsetsOutOfReach, 0};
+    bool laidOut = false;
+    for (const EqualEntries equal : {EqualEntries::kShared, EqualEntries::kRepeated}) {
+        if (const CompileError error = BuildSurfacePool(records, equal, &t.surfaces); error != CompileError::kNone)
+            return {error, 0};
+        if (const CompileError error = BuildReadingPool(records, kept, equal, &t.readings);
+            error != CompileError::kNone)
+            return {error, 0};
+        const std::vector<Segment> surfaceSegments = {{0, t.surfaces.split, 0}, {t.surfaces.split, recordCount, 0}};
+        const std::vector<Segment> readingSegments = {
+            {0, static_cast<std::uint32_t>(t.readings.indexedRecords.size()), kNoReadingFitBase}};
+        laidOut = LayOutPool(t.surfaces.plan, surfaceSegments, &t.surfaceLayout) &&
+                  LayOutPool(t.readings.plan, readingSegments, &t.readingLayout);
+        if (laidOut) break;
     }
+    if (!laidOut) return {CompileError::kOffsetsOutOfReach, 0};
 
     const std::vector<std::uint8_t> body = WriteBody(records, t);
     const auto bodySize = static_cast<std::uint32_t>(body.size());

@@ -425,6 +425,35 @@ TEST_F(CompiledDictionary, LargeDictionariesOfMixedLengthsStayReadable) {
     }
 }
 
+// Hundreds of words of one reading that differ in part of speech or accent
+// each keep an index entry; sharing one pool entry they would hold the
+// reading line too flat to reach the other readings.
+TEST_F(CompiledDictionary, ManyWordsOfOneReadingAreAllFoundByIt) {
+    WordList list;
+    const std::string kana = Bytes(testing::Sjis("カキクケコサシス"));
+    std::mt19937 random(7);
+    auto add = [&](const Units& surface, const std::string& reading, int partOfSpeech, int accent) {
+        UserWord w;
+        const std::string h = Bytes(surface);
+        std::memcpy(w.headword, h.data(), h.size());
+        std::memcpy(w.reading, reading.data(), reading.size());
+        w.partOfSpeech = static_cast<std::uint16_t>(partOfSpeech);
+        w.accent = accent;
+        if (!list.Contains(w.headword)) list.Append(std::make_unique<UserWord>(w));
+    };
+    for (int i = 0; i < 200; ++i) {
+        add({static_cast<std::uint16_t>(0x8A40 + i)}, kana, i % 25, i / 25);  // 25 parts of speech, accents 0..7
+    }
+    for (int i = 0; i < 400; ++i) {
+        Units surface = {static_cast<std::uint16_t>(0x8B40 + i % 60), static_cast<std::uint16_t>(0x8C40 + i / 60)};
+        Units reading = {static_cast<std::uint16_t>(0x834A + random() % 20), static_cast<std::uint16_t>(0x834A + random() % 20)};
+        add(surface, Bytes(reading), kCommonNoun, 0);
+    }
+    list.Sort();
+    Load(Compile(FormatSourceText(list)));
+    EXPECT_EQ(ReadingHits(Morae(testing::Sjis("カキクケコサシス"), false)).size(), 200u);
+}
+
 // ---- pool layout -----------------------------------------------------------------------
 
 // Every point's entry lies at its line plus a correction of 0..127, and the
