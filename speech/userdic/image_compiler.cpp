@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <unordered_map>
 
 #include "analysis/dictionary.h"
 #include "analysis/kana.h"
@@ -134,7 +135,9 @@ int PartOfSpeechNumber(std::string_view name) {
 
 struct Parser {
     std::vector<BuildEntry> entries;
-    std::vector<std::int32_t> slots = std::vector<std::int32_t>(kWordNumberSlots, kSlotFree);
+    // The word-number table: numbers 0 .. 199 999, each free (absent),
+    // reserved by the "#" line, or the position of the entry with it.
+    std::unordered_map<std::int32_t, std::int32_t> slots;
     char numberLetter = kDefaultNumberLetter;
 
     // "# u00000042": the letter of the word numbers and a number kept free.
@@ -142,9 +145,9 @@ struct Parser {
         if (line.size() < 3) return CompileError::kBadNumberLine;
         numberLetter = line[2];
         const std::int32_t number = DecimalValue(line.substr(3));
-        if (number < 0 || number >= kWordNumberSlots || slots[static_cast<std::size_t>(number)] >= 0)
-            return CompileError::kBadNumberLine;
-        slots[static_cast<std::size_t>(number)] = kSlotReserved;
+        if (number < 0 || number >= kWordNumberSlots) return CompileError::kBadNumberLine;
+        const auto [slot, added] = slots.emplace(number, kSlotReserved);
+        if (!added && slot->second >= 0) return CompileError::kBadNumberLine;
         return CompileError::kNone;
     }
 
@@ -171,14 +174,15 @@ struct Parser {
         e.flag12 = f[11] == "t";
         e.flag13 = f[12] == "t";
         e.flag14 = f[13] == "t";
-        e.value15PlusOne = DecimalValue(f[14]) + 1;
+        // Only the low three bits reach the record: add in unsigned arithmetic.
+        e.value15PlusOne = static_cast<std::int32_t>(static_cast<std::uint32_t>(DecimalValue(f[14])) + 1u);
         e.value16 = DecimalValue(f[15]);
         e.codeA = FindCode(kCodeTableA, f[16]);
         e.codeB = FindCode(kCodeTableB, f[17]);
         if (e.codeA < 0 || e.codeB < 0) return CompileError::kUnknownCode;
         e.value19 = DecimalValue(f[18]);
         // A later line with the number of an earlier word takes its place.
-        std::int32_t& slot = slots[static_cast<std::size_t>(e.wordNumber)];
+        std::int32_t& slot = slots.emplace(e.wordNumber, kSlotFree).first->second;
         if (slot >= 0) {
             entries[static_cast<std::size_t>(slot)] = e;
         } else {

@@ -87,6 +87,7 @@ SourceResult ParseSourceText(std::string_view text, WordList* list) {
     while (lines.Next(&line)) {
         ++lineNumber;
         if (line.size() > kMaxLineBytes) return {SourceError::kLineTooLong, lineNumber};
+        if (line.find('\0') != std::string_view::npos) return {SourceError::kZeroByte, lineNumber};
         if (!line.empty() && line[0] == '#') {
             // "# u00000042": the number starts at the fourth character.
             list->nextWordNumber = line.size() > 3 ? DecimalValue(line.substr(3)) : 0;

@@ -16,6 +16,7 @@ enum class SourceError {
     kNone = 0,
     kCutShort,             // text after the last line end: the file was cut short
     kLineTooLong,          // a line of 1008 bytes or more
+    kZeroByte,             // a line holding a 0 byte, which no field can carry
     kMissingField,         // fewer than 19 fields
     kTooManyFields,        // more than 23 fields
     kUnknownPartOfSpeech,  // field 6

@@ -124,6 +124,11 @@ Body ReadBody(const std::vector<std::uint8_t>& image) {
     return b;
 }
 
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
 // ---- layout ------------------------------------------------------------------
 
 TEST(ImageCompiler, AnEmptySourceGivesAnEmptyImage) {
@@ -198,6 +203,10 @@ TEST(ImageCompiler, RecordHoldsPartOfSpeechAttributesAndSignWidenedAccent) {
     EXPECT_EQ(b.RecordWord(0, 3), 2 | (300 << 4) | (3 << 13));
     EXPECT_EQ(b.RecordWord(0, 4), 3 | (1 << 13) | (1 << 15));
 
+    // The largest value15: its low bits after adding 1, without overflow.
+    const std::string largest = Replace(text, "\t4\t3\tA1\t", "\t2147483647\t3\tA1\t");
+    EXPECT_EQ(ReadBody(Compile(largest)).RecordWord(0, 2) >> 13, 0);
+
     const Body phrase = ReadBody(Compile(Source({{"一日", "カラ／アゲ", kPhrase, kPhraseAccent}})));
     EXPECT_EQ(phrase.RecordWord(0, 4) & 0x1FFF, 0x1F81);  // -127 as a byte, widened: bits 8..12 set too
 }
@@ -230,11 +239,6 @@ struct BadSource {
     CompileError error;
     int line;
 };
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-    text.replace(text.find(from), from.size(), to);
-    return text;
-}
 
 TEST(ImageCompiler, RefusesMalformedSources) {
     const std::string good = Source({{"東京", "トーキョー"}});
