@@ -103,7 +103,7 @@ TEST(SourceFile, RefusesBadLinesAndKeepsTheWordsBefore) {
         {"accent mark left in the reading", Replace(good, Sjis("キョウト"), Sjis("キョ’ウト")), SourceError::kBadReading},
         {"phrase marks in a noun", Replace(good, Sjis("キョウト"), Sjis("キョ／ウト")), SourceError::kBadReading},
         {"a line of 1008 bytes", overLimit, SourceError::kLineTooLong},
-        {"a zero byte in a text field", Replace(good, "\t0\t\t\t\t\r\n", std::string("\t0\ta\0b\r\n", 10)),
+        {"a zero byte in a text field", Replace(good, "\t0\t\t\t\t\r\n", std::string("\t0\ta\0b\r\n", 8)),
          SourceError::kZeroByte},
         {"cut short", good.substr(0, good.size() - 5), SourceError::kCutShort},
     };
