@@ -36,7 +36,7 @@ std::string Bytes(const Units& units) {
     }
     return out;
 }
-std::string S(const std::string& utf8) { return Bytes(testing::Sjis(utf8)); }
+std::string S(const std::string& utf8) { return Bytes(testing::Codes(utf8)); }
 
 // One word as the word functions write it.
 struct Word {
@@ -164,7 +164,7 @@ TEST(ImageCompiler, SurfacesAreFrontCodedInHeadwordOrder) {
     const Body b = ReadBody(Compile(Source({{"東京都", "トーキョート"}, {"東京", "トーキョー"}})));
     ASSERT_EQ(b.recordCount, 2);
     // 東京: nothing shared, two characters; 東京都: two shared, one more.
-    const Units tokyo = testing::Sjis("東京都");
+    const Units tokyo = testing::Codes("東京都");
     const std::vector<std::uint8_t> expected = {0x02,
                                                 static_cast<std::uint8_t>(tokyo[0] & 0xFF), static_cast<std::uint8_t>(tokyo[0] >> 8),
                                                 static_cast<std::uint8_t>(tokyo[1] & 0xFF), static_cast<std::uint8_t>(tokyo[1] >> 8),
@@ -227,7 +227,7 @@ TEST(ImageCompiler, ALaterLineWithAWordNumberReplacesTheWordInPlace) {
     const std::string text = Source({{"東京", "トーキョー", kCommonNoun, 0, 7}, {"大阪", "オーサカ", kCommonNoun, 0, 7}});
     const Body b = ReadBody(Compile(text));
     ASSERT_EQ(b.recordCount, 1);
-    const Units osaka = testing::Sjis("大");
+    const Units osaka = testing::Codes("大");
     EXPECT_EQ(pa::Le16(&b.surfacePool[1]), osaka[0]);
 }
 
@@ -362,13 +362,13 @@ TEST_F(CompiledDictionary, EveryWordIsFoundWithItsReadingAccentAndPartOfSpeech) 
     EXPECT_EQ(counts.words[pa::kUserDictionary].records, words.size());
 
     for (const Word& w : words) {
-        const Units surface = testing::Sjis(w.headword);
+        const Units surface = testing::Codes(w.headword);
         const std::vector<std::uint32_t> ids = ExactHits(surface);
         ASSERT_FALSE(ids.empty()) << w.headword;
         std::uint32_t found = 0;
         for (const std::uint32_t id : ids) {
             if (pa::WordAccent(id) == (w.accent & 0xFF) && pa::WordPos(id) == w.partOfSpeech &&
-                (w.reading == "０" || ReadingOf(id) == Morae(testing::Sjis(w.reading))))
+                (w.reading == "０" || ReadingOf(id) == Morae(testing::Codes(w.reading))))
                 found = id;
         }
         ASSERT_NE(found, 0u) << w.headword << " " << w.reading;
@@ -376,16 +376,16 @@ TEST_F(CompiledDictionary, EveryWordIsFoundWithItsReadingAccentAndPartOfSpeech) 
         // Kana headwords spelled as they are read take their reading from
         // their characters and have no reading entry.
         if (w.reading != "０" && w.headword != "あさひ" && w.headword != "カメラ") {
-            const std::vector<std::uint32_t> byReading = ReadingHits(Morae(testing::Sjis(w.reading), false));
+            const std::vector<std::uint32_t> byReading = ReadingHits(Morae(testing::Codes(w.reading), false));
             EXPECT_NE(std::find(byReading.begin(), byReading.end(), found), byReading.end()) << w.headword;
         }
     }
     // The homographs 日 come out together, the higher rank first.
-    const std::vector<std::uint32_t> days = ExactHits(testing::Sjis("日"));
+    const std::vector<std::uint32_t> days = ExactHits(testing::Codes("日"));
     ASSERT_EQ(days.size(), 2u);
-    EXPECT_EQ(ReadingOf(days[0]), Morae(testing::Sjis("ニチ")));
-    EXPECT_EQ(ReadingOf(days[1]), Morae(testing::Sjis("ヒ")));
-    EXPECT_EQ(pa::WordReading(ExactHits(testing::Sjis("子"))[0], 64, std::vector<std::uint8_t>(64).data()), 0);
+    EXPECT_EQ(ReadingOf(days[0]), Morae(testing::Codes("ニチ")));
+    EXPECT_EQ(ReadingOf(days[1]), Morae(testing::Codes("ヒ")));
+    EXPECT_EQ(pa::WordReading(ExactHits(testing::Codes("子"))[0], 64, std::vector<std::uint8_t>(64).data()), 0);
 }
 
 // Dictionaries of thousands of words of mixed lengths: no single line
@@ -434,7 +434,7 @@ TEST_F(CompiledDictionary, LargeDictionariesOfMixedLengthsStayReadable) {
 // reading line too flat to reach the other readings.
 TEST_F(CompiledDictionary, ManyWordsOfOneReadingAreAllFoundByIt) {
     WordList list;
-    const std::string kana = Bytes(testing::Sjis("カキクケコサシス"));
+    const std::string kana = Bytes(testing::Codes("カキクケコサシス"));
     std::mt19937 random(7);
     auto add = [&](const Units& surface, const std::string& reading, int partOfSpeech, int accent) {
         UserWord w;
@@ -455,7 +455,7 @@ TEST_F(CompiledDictionary, ManyWordsOfOneReadingAreAllFoundByIt) {
     }
     list.Sort();
     Load(Compile(FormatSourceText(list)));
-    EXPECT_EQ(ReadingHits(Morae(testing::Sjis("カキクケコサシス"), false)).size(), 200u);
+    EXPECT_EQ(ReadingHits(Morae(testing::Codes("カキクケコサシス"), false)).size(), 200u);
 }
 
 // ---- pool layout -----------------------------------------------------------------------
