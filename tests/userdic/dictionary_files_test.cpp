@@ -12,6 +12,7 @@
 #include "dictionary_folder.h"
 #include "pelorin.h"
 #include "userdic/dictionary_files.h"
+#include "userdic/dictionary_operations.h"
 #include "userdic/file_access.h"
 
 #if !defined(_WIN32)
@@ -106,15 +107,16 @@ TEST_F(SavedDictionary, AFailureAnywhereInTheSaveKeepsThePreviousFiles) {
         const char* name;
         Op operation;
         int nth;
+        SaveStep step;
     };
     const Case table[] = {
-        {"disk full writing the source", Op::kWrite, 1},
-        {"disk full writing the image", Op::kWrite, 2},
-        {"source not readable back", Op::kRead, 1},
-        {"old source not set aside", Op::kRename, 1},
-        {"old image not set aside", Op::kRename, 2},
-        {"new source not taking its name", Op::kRename, 3},
-        {"new image not taking its name", Op::kRename, 4},
+        {"disk full writing the source", Op::kWrite, 1, SaveStep::kWriteSource},
+        {"disk full writing the image", Op::kWrite, 2, SaveStep::kWriteImage},
+        {"source not readable back", Op::kRead, 1, SaveStep::kReadBack},
+        {"old source not set aside", Op::kRename, 1, SaveStep::kReplace},
+        {"old image not set aside", Op::kRename, 2, SaveStep::kReplace},
+        {"new source not taking its name", Op::kRename, 3, SaveStep::kReplace},
+        {"new image not taking its name", Op::kRename, 4, SaveStep::kReplace},
     };
     for (const Case& c : table) {
         FailingFiles failing(c.operation, c.nth);
@@ -122,6 +124,7 @@ TEST_F(SavedDictionary, AFailureAnywhereInTheSaveKeepsThePreviousFiles) {
             FileAccessInstalled installed(&failing);
             EXPECT_EQ(PLDicClose(1), PL_ERR_USERDIC_SAVE) << c.name;
         }
+        EXPECT_EQ(LastDictionaryFailure().save.failedAt, c.step) << c.name;
         ExpectPreviousFiles(c.name);
         EXPECT_EQ(Count(), 2) << c.name;  // still open with both words
     }

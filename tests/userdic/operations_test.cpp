@@ -14,6 +14,7 @@
 #include "dictionary_folder.h"
 #include "frame/log_clock.h"
 #include "pelorin.h"
+#include "userdic/dictionary_operations.h"
 #include "userdic/headword.h"
 
 namespace pelorin {
@@ -370,6 +371,8 @@ TEST_F(UserDictionary, AFailedOpenLeavesTheOpenDictionaryAsItWas) {
     testing::DictionaryFolder other;
     other.WriteScrambled("pldicusr.src", "# u00000002\r\nbroken line\r\n");
     EXPECT_EQ(PLDicOpen(other.Path().c_str()), PL_ERR_USERDIC_OPEN);
+    EXPECT_EQ(userdic::LastDictionaryFailure().source, userdic::SourceError::kMissingField);
+    EXPECT_EQ(userdic::LastDictionaryFailure().sourceLine, 2);
     EXPECT_EQ(Count(), 1);
     ASSERT_EQ(PLDicClose(1), PL_OK);
     EXPECT_EQ(other.ReadScrambled("pldicusr.src"), "# u00000002\r\nbroken line\r\n");
