@@ -99,23 +99,24 @@ TEST_F(LibraryWithUserDictionary, ANounIsReadAsRegisteredUntilItIsDeleted) {
     EXPECT_TRUE(Wave("雪月花") == spokenBefore);
 }
 
+// 呑る read ヤル (「一杯呑ろう」): the system dictionary has no ヤ for 呑.
 TEST_F(LibraryWithUserDictionary, AVerbIsReadAsRegisteredInItsInflectedForms) {
-    const std::string before = Symbols("捗った");
-    EXPECT_EQ(KanaOf(before).find(Sjis("ﾊｶﾄﾞｯﾀ")), std::string::npos) << before;
+    const std::string before = Symbols("呑った");
+    EXPECT_EQ(KanaOf(before).find(Sjis("ﾔｯﾀ")), std::string::npos) << before;
 
     const UserWordAttributes attributes{};
-    Change([&] { ASSERT_EQ(PLDicRegWordEx(Sjis("捗る").c_str(), Sjis("ハカド’ル").c_str(), 8, &attributes), PL_OK); });
+    Change([&] { ASSERT_EQ(PLDicRegWordEx(Sjis("呑る").c_str(), Sjis("ヤ’ル").c_str(), 8, &attributes), PL_OK); });
     struct Form {
         const char* text;
         const char* kana;
     };
-    for (const Form& form : {Form{"捗った", "ﾊｶﾄﾞｯﾀ"}, Form{"捗らない", "ﾊｶﾄﾞﾗﾅｲ"}, Form{"捗る", "ﾊｶﾄﾞﾙ"}}) {
+    for (const Form& form : {Form{"呑った", "ﾔｯﾀ"}, Form{"呑らない", "ﾔﾗﾅｲ"}, Form{"呑る", "ﾔﾙ"}}) {
         const std::string symbols = Symbols(form.text);
-        EXPECT_NE(KanaOf(symbols).find(Sjis(form.kana)), std::string::npos) << form.text << " " << symbols;
+        EXPECT_EQ(KanaOf(symbols).find(Sjis(form.kana)), 0u) << form.text << " " << symbols;
     }
 
-    Change([] { ASSERT_EQ(PLDicDelWord(Sjis("捗").c_str()), PL_OK); });  // kept without its ending
-    EXPECT_EQ(Symbols("捗った"), before);
+    Change([] { ASSERT_EQ(PLDicDelWord(Sjis("呑").c_str()), PL_OK); });  // kept without its ending
+    EXPECT_EQ(Symbols("呑った"), before);
 }
 
 TEST_F(LibraryWithUserDictionary, APhraseIsReadWithItsBoundaries) {
