@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "dic_command.h"
 #include "pelorin.h"
 #include "result_messages.h"
 #include "text_encoding.h"
@@ -44,12 +45,14 @@ int RunSay(Arguments args);
 int RunWav(Arguments args);
 int RunSym(Arguments args);
 int RunCheck(Arguments args);
+int RunDicCommand(Arguments args);
 
 constexpr Subcommand kSubcommands[] = {
     {"say", "[options] [TEXT]", "speak on the sound device (a WAV file when there is none)", RunSay},
     {"wav", "-o FILE [options] [TEXT]", "write the speech into a WAV file", RunWav},
     {"sym", "[options] [TEXT]", "print the phonetic symbol string of the text", RunSym},
     {"check", "[options] SYMBOLS", "check that a phonetic symbol string can be spoken", RunCheck},
+    {"dic", "ACTION [arguments]", "manage the user dictionary (actions below)", RunDicCommand},
     {"version", "", "print the library version", RunVersion},
     {"help", "", "list the subcommands", RunHelp},
 };
@@ -71,6 +74,7 @@ void PrintUsage(std::FILE* out) {
         std::fprintf(out, "  %-30s %s\n", head, sub.summary);
     }
     std::fputs(kOptionHelp, out);
+    std::fputs(pelorin::cli::kDicHelp, out);
 }
 
 // ---- Speaking subcommands -------------------------------------------------
@@ -302,6 +306,10 @@ int RunCheck(Arguments args) {
     if (rc != PL_OK) return Fail("check", "checking", rc);
     std::printf("ok\n");
     return kExitOk;
+}
+
+int RunDicCommand(Arguments args) {
+    return pelorin::cli::RunDic(args, DefaultDataFolder(g_argv0));
 }
 
 bool ExpectNoArguments(const char* subcommand, Arguments args) {

@@ -33,6 +33,16 @@ const char* ResultMessage(int result) {
         case 305: return "the sign is not in the sign table";
         case 306: return "the setting was rejected";
         case 401: return "the sound device cannot be opened";
+        case 501: return "the user dictionary is not open";
+        case 502: return "the user dictionary cannot be opened (no pldicusr.src, or a line of it is malformed)";
+        case 503: return "the user dictionary could not be saved; its previous files are unchanged";
+        case 504: return "the headword is not 1 to 15 full-width characters";
+        case 505: return "the reading is not full-width katakana with at most one accent mark ’ (in a phrase: none after its last ／ or ｜)";
+        case 507: return "the user dictionary is full (32 767 words)";
+        case 508: return "the headword is registered already";
+        case 509: return "no such word in the user dictionary";
+        case 510: return "the word kind is not 0..9, or the reading does not fit it";
+        case 511: return "a word attribute is out of its range";
         case 901: return "an operating-system resource failed (thread, semaphore or lock wait)";
         case 1001: return "the settings file lacks a required folder";
         default: return "unknown result";
