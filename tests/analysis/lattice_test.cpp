@@ -138,6 +138,7 @@ TEST_F(LatticeTest, EndingsFoldIntoTheWordBeforeThem) {
   AddWord(4, "い", {}, 259);
   AddWord(4, "こ", {}, 171);
   AddWord(0, "東京", Kana("トウキョウ"), 0);
+  parts[211].rightClass = kPotential;  // another verb ending may follow く
   Load();
   struct Case {
     const char* text;
@@ -148,6 +149,7 @@ TEST_F(LatticeTest, EndingsFoldIntoTheWordBeforeThem) {
   const Case cases[] = {
       {"書ける", {"0+3"}, kFoldedPotentialBit | ru},
       {"書く", {"0+2"}, (211u - 160u) << 16},
+      {"書くる", {"0+2", "2+1"}, (211u - 160u) << 16},  // one inflection ending per word
       {"見る", {"0+2"}, ru},             // る opens the second stretch
       {"良い", {"0+1", "1+1"}, 0},
       {"書こ", {"0+1", "1+1"}, 0},
@@ -161,6 +163,18 @@ TEST_F(LatticeTest, EndingsFoldIntoTheWordBeforeThem) {
     EXPECT_EQ(words[0].id & kFoldedBitsMask, c.firstFolded);
     EXPECT_EQ(FoldedEndingPartOfSpeech(words[0].id) != 0, (c.firstFolded & kFoldedEndingMask) != 0);
   }
+}
+
+// A node that no candidate may follow still leads on: the last candidate is
+// linked at connection cost 50. Not so at the chunk start.
+TEST_F(LatticeTest, LastCandidateKeepsAPathGoing) {
+  AddWord(0, "東京", Kana("トウキョウ"), 0);
+  AddWord(0, "都", Kana("ト"), 5);
+  parts[5].leftClass = kVerb;  // 都 follows verb stems only
+  Load();
+  ASSERT_EQ(Build("東京都"), kOk);
+  EXPECT_EQ(WordSpans(), (Spans{"0+2", "2+1"}));
+  EXPECT_EQ(Build("都"), kNoPath);
 }
 
 TEST_F(LatticeTest, HomographsAndOtherPathsBecomeAlternatives) {
@@ -200,27 +214,32 @@ TEST_F(LatticeTest, HomographsAndOtherPathsBecomeAlternatives) {
   }
 }
 
-// An alternative counts only when the words before it agree with the best
-// path: 都 as a pronoun (2) follows only 京 read as part of speech 3.
-TEST_F(LatticeTest, AlternativesNeedTheSameWordsBefore) {
-  for (bool afterTokyo : {false, true}) {
-    SCOPED_TRACE(afterTokyo);
+// An alternative counts only when the word before it agrees with the best
+// path. 東|京|都 is the best path; 京 read as 13 is followed only by 都 read
+// as 14 unless a 14 may follow the 京 of the best path as well.
+TEST_F(LatticeTest, AlternativesNeedTheSameWordBefore) {
+  for (bool afterBest : {false, true}) {
+    SCOPED_TRACE(afterBest);
     TearDown();
     LatticeFixture::SetUp();
-    AddWord(0, "東", Kana("ヒガシ"), 0);
-    AddWord(0, "京", Kana("キョウ"), 3);
-    AddWord(0, "東京", Kana("トウキョウ"), 0);
-    AddWord(0, "都", Kana("ト"), 0);
-    AddWord(0, "都", Kana("ミヤコ"), 2);
-    parts[3].rightClass = kPotential;  // 京 (3) is followed by the pronoun only
-    parts[2].leftClass = kVerb;
-    if (afterTokyo) matrix[kContent][kVerb] = 3;
+    AddWord(0, "東", Kana("ヒガシ"), 9);
+    AddWord(0, "京", Kana("キョウ"), 10);
+    AddWord(0, "京", Kana("ミヤコ"), 13);
+    AddWord(0, "都", Kana("ト"), 11);
+    AddWord(0, "都", Kana("ミヤコ"), 14);
+    parts[13].rightClass = kPotential;
+    parts[13].baseCost = 60;
+    parts[14].leftClass = kVerb;
+    parts[295].compareClass = 30;  // single characters stay out of the lists
+    if (afterBest) matrix[kContent][kVerb] = 3;
     Load();
     ASSERT_EQ(Build("東京都"), kOk);
-    ASSERT_EQ(WordSpans(), (Spans{"0+2", "2+1"}));
+    ASSERT_EQ(WordSpans(), (Spans{"0+1", "1+1", "2+1"}));
+    const auto words = Words();
+    EXPECT_EQ(words[1].alternatives, (std::vector<uint32_t>{IdOf(0, 1), IdOf(0, 2)}));
     std::vector<uint32_t> expected = {IdOf(0, 3)};
-    if (afterTokyo) expected.push_back(IdOf(0, 4));
-    EXPECT_EQ(Words()[1].alternatives, expected);
+    if (afterBest) expected.push_back(IdOf(0, 4));
+    EXPECT_EQ(words[2].alternatives, expected);
   }
 }
 
