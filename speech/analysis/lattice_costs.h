@@ -1,0 +1,48 @@
+// What a candidate costs on a path of the lattice: the connection from the
+// word before (by connection class), the word itself, and the rules that
+// forbid a candidate in a given context.
+#pragma once
+
+#include <cstdint>
+
+#include "analysis/candidates.h"
+#include "analysis/word_list.h"
+
+namespace pelorin::analysis {
+
+// Connection class of the start of a chunk: every word may follow it.
+inline constexpr int kStartClass = 255;
+inline constexpr int kNotConnectable = -1;
+inline constexpr int kFallbackConnectionCost = 50;
+
+inline constexpr int kPartOfSpeechTransparentSign = 293;  // 透明記号
+
+// A word already on the path before a candidate; partOfSpeech -1 when none.
+struct PrecedingWord {
+  int partOfSpeech = -1;
+  int start = 0;
+  int length = 0;
+};
+
+// Connection cost from a path ending in connection class `fromClass` to the
+// group at `position`: 0, 10, 50 or 100, kNotConnectable. *toClass receives
+// the class the path ends in after the group (a transparent sign keeps
+// fromClass).
+int GroupConnectionCost(const Chunk& chunk, int position, const CandidateGroup& group, int fromClass,
+                        int* toClass);
+
+// Cost of the group's first word at `position`, independent of the path.
+int GroupWordCost(const Chunk& chunk, int position, const CandidateGroup& group);
+
+// Suffixes and counters (277..291) cost this much more at a caller split
+// point or right after a transparent sign whose character attribute marks it.
+int SuffixPenalty(const Chunk& chunk, int position, const CandidateGroup& group, const PrecedingWord& before);
+
+// True when the group may not follow the given words at `position`.
+bool IsForbidden(const Chunk& chunk, int position, const CandidateGroup& group, const PrecedingWord& before,
+                 const PrecedingWord& beforeThat);
+
+// The word follows a transparent sign (bracket) whose character attribute is set.
+bool FollowsMarkedSign(const Chunk& chunk, const PrecedingWord& before);
+
+}  // namespace pelorin::analysis
