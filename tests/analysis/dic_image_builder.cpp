@@ -39,6 +39,10 @@ uint16_t ToSjis(uint32_t u) {
       {0x6771, 0x938C}, {0x4EAC, 0x8B9E}, {0x90FD, 0x9373}, {0x5927, 0x91E5}, {0x962A, 0x8DE3},
       {0x4E00, 0x88EA}, {0x82B1, 0x89D4}, {0x5B50, 0x8E71}, {0x592A, 0x91BE}, {0x90CE, 0x9859},
       {0x5C71, 0x8E52}, {0x7530, 0x9363}, {0x6F22, 0x8ABF}, {0x5B57, 0x8E9A}, {0x65E5, 0x93FA},
+      {0x5FA1, 0x8CE4}, {0x98EF, 0x94D1}, {0x65B9, 0x95FB}, {0x66F8, 0x8F91}, {0x753A, 0x92AC},
+      {0x6751, 0x91BA}, {0x69D8, 0x976C}, {0x51FA, 0x8F6F}, {0x5E02, 0x8E73}, {0x8336, 0x9283},
+      {0x5E2D, 0x90C8}, {0x8A9E, 0x8CEA}, {0x97F3, 0x89B9}, {0x697D, 0x8A79}, {0x5B66, 0x8A77},
+      {0x6821, 0x8D5A}, {0x30FB, 0x8145}, {0x672C, 0x967B},
   };
   for (const auto& [unicode, sjis] : kOthers)
     if (unicode == u) return sjis;
@@ -482,6 +486,38 @@ Bytes BuildConnections(const std::vector<std::pair<uint32_t, int>>& costList,
       }
       w.U8(byte);
     }
+  return w.bytes();
+}
+
+Bytes BuildHomographRules(const std::vector<uint16_t>& bases, std::vector<HomographRuleSpec> rules) {
+  std::stable_sort(rules.begin(), rules.end(), [](const auto& a, const auto& b) { return a.word < b.word; });
+  std::vector<uint16_t> pool, ruleList;
+  std::vector<std::pair<uint16_t, std::vector<uint16_t>>> words;  // word, pool indexes of its rules
+  for (const HomographRuleSpec& r : rules) {
+    if (words.empty() || words.back().first != r.word) words.push_back({r.word, {}});
+    words.back().second.push_back(static_cast<uint16_t>(pool.size()));
+    pool.push_back(static_cast<uint16_t>(r.items.size() | r.anchor << 7 | (r.sequence ? 1 : 0) << 14));
+    pool.insert(pool.end(), r.items.begin(), r.items.end());
+  }
+  ByteWriter w;
+  w.U16(static_cast<uint32_t>(bases.size()));
+  for (uint16_t b : bases) w.U16(b);
+  w.U16(static_cast<uint32_t>(words.size()));
+  for (const auto& [word, starts] : words) {
+    w.U16(word);
+    w.U16(static_cast<uint32_t>(starts.size()));
+    if (starts.size() == 1) {
+      w.U16(starts[0]);
+    } else {
+      w.U16(static_cast<uint32_t>(ruleList.size()));
+      ruleList.insert(ruleList.end(), starts.begin(), starts.end());
+    }
+  }
+  w.U16(static_cast<uint32_t>(ruleList.size()));
+  for (uint16_t v : ruleList) w.U16(v);
+  w.U16(static_cast<uint32_t>(pool.size()));
+  for (uint16_t v : pool) w.U16(v);
+  w.U16(0);  // no tail entries
   return w.bytes();
 }
 
