@@ -17,9 +17,6 @@ enum PartOfSpeech : int {
   kPosAdjectiveShii = 8,    // 形容詞しい
   kPosConjunction = 13,     // 接続詞
   kPosFirstVerb = 15,       // 一段動詞 .. ざ変動詞 (27)
-  kPosGodanKa = 16,         // か行五段動詞
-  kPosGodanKaTsu = 17,      // か行五段動詞っ型
-  kPosGodanWa = 25,         // わ行五段動詞
   kPosLastVerb = 27,
   kPosFormalNounMono = 28,  // 形式名詞もの
   kPosFormalNounYou = 29,   // 形式名詞よう
