@@ -387,7 +387,7 @@ int KanaToMora(bool hiraganaVowels, const uint16_t* text, int maxBytes, uint8_t*
         accentSeen = true;
         out[used++] = kMarkAccent;
       } else {
-        out[used++] = c == kSlash ? kMarkBoundary : kMarkPause;
+        out[used++] = c == kSlash ? kMarkBoundary : kMarkPauseCode;
         *accentPosition = 129;
       }
       ++pos;
@@ -426,6 +426,30 @@ bool LengthensVowel(uint8_t previous, uint8_t next) {
     case 5: case 10: return vowel == 0;                 // ア ァ after a
     default: return false;
   }
+
+uint8_t VoicedMora(uint8_t code) {
+  // Voiceless rows and the distance to their voiced rows in the code table.
+  struct VoicingRange {
+    uint8_t first, last, shift;
+  };
+  static constexpr VoicingRange kRanges[] = {
+      {15, 19, 10}, {21, 22, 5},    // カ row, devoiced キ＞ ク＞
+      {35, 39, 10}, {41, 42, 5},    // サ row, シ＞ ス＞
+      {50, 54, 10}, {56, 57, 5},    // タ row, チ＞ ツ＞
+      {70, 74, 10}, {76, 77, 5},    // ハ row, ヒ＞ フ＞
+      {135, 139, 5},                // キャ row
+      {150, 154, 10}, {157, 157, 5},  // シャ row, シュ＞
+      {165, 169, 5},                // チャ row
+      {180, 182, 5}, {190, 194, 5},  // ティ テュ, トゥ
+      {205, 209, 5},                // ヒャ row
+  };
+  if (!IsMora(code)) return code;
+  for (const VoicingRange& r : kRanges) {
+    if (code < r.first || code > r.last) continue;
+    const uint8_t voiced = static_cast<uint8_t>(code + r.shift);
+    return IsMora(voiced) ? voiced : code;
+  }
+  return code;
 }
 
 void LengthenVowels(uint8_t* reading) {

@@ -19,7 +19,7 @@ inline constexpr uint8_t kMoraHiraganaO = 244;
 inline constexpr uint8_t kFirstMark = 247;
 inline constexpr uint8_t kMarkAccent = 249;    // accent nucleus
 inline constexpr uint8_t kMarkBoundary = 250;  // accent-phrase boundary
-inline constexpr uint8_t kMarkPause = 251;
+inline constexpr uint8_t kMarkPauseCode = 251; // pause inside a reading
 
 // Vowel numbers of the devoiced rows (キ＞ シ＞ ... take 44, ク＞ ス＞ ... take 45).
 inline constexpr int kVowelDevoicedI = 44;
@@ -55,6 +55,12 @@ int KanaToMora(bool hiraganaVowels, const uint16_t* text, int maxBytes, uint8_t*
 // (セ+イ, コ+ウ, カ+ア ...): the pairs the long-vowel rule writes as ー. The
 // hiragana vowels 241 242 244 never lengthen anything.
 bool LengthensVowel(uint8_t previous, uint8_t next);
+
+// The voiced form of a mora, as sequential voicing makes it at the start of
+// the second part of a compound: カ → ガ, シ＞ → ジ, チャ → ヂャ, ホ → ボ,
+// ティ → ディ. A mora without a voiced form (ア, ガ, マ, ン ...) is returned
+// unchanged.
+uint8_t VoicedMora(uint8_t code);
 
 // The long-vowel rule in place on a 0-terminated reading: a plain vowel that
 // lengthens the vowel of the mora before it becomes ー (エイ → エー, コウ → コー).

@@ -101,14 +101,19 @@ enum WordFlagBits : uint16_t {
   kWordAfterMarkedSign = 1 << 1,  // follows a transparent sign whose attribute marks it
   kWordFromKana = 1 << 2,         // found by the reading search of a kana run
   kWordVoicedByText = 1 << 3,     // the text shows sequential voicing on the first mora
+  kWordJoinedInPhrase = 1 << 4,   // a component of a dictionary phrase, joined to the next component
 };
 
+// Attribute flags of a content word. FillWordRecord sets bit 0 from the
+// dictionary's sequential-voicing (rendaku) flag; the system dictionary
+// carries no data for bits 1..4, so they start clear and only the phrase
+// stage sets them.
 enum WordAttributeBits : uint8_t {
-  kAttrSequentialVoicing = 1 << 0,
-  kAttrBit1 = 1 << 1,
-  kAttrBit2 = 1 << 2,
-  kAttrBit3 = 1 << 3,
-  kAttrBit4 = 1 << 4,
+  kAttrSequentialVoicing = 1 << 0,  // the first mora is voiced as the second part of a compound
+  kAttrBit1 = 1 << 1,  // not a plain dictionary noun (made word, or before a formal noun): no noun run
+  kAttrBit2 = 1 << 2,  // stands alone: starts its own accent phrase before a compound part or する
+  kAttrBit3 = 1 << 3,  // flat when verb forms are merged into it as a noun
+  kAttrBit4 = 1 << 4,  // a verb or adjective that joins a noun phrase before it
 };
 
 // A content word with its prefixes and the function words after it.

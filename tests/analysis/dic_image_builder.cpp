@@ -44,6 +44,11 @@ uint16_t ToSjis(uint32_t u) {
       {0x3010, 0x8179}, {0x3011, 0x817A}, {0xFF1B, 0x8147}, {0x660E, 0x96BE}, {0x4ECA, 0x8DA1},
       {0x5929, 0x9356}, {0x6C17, 0x8B43}, {0x826F, 0x97C7}, {0x898B, 0x8CA9}, {0x66F8, 0x8F91},
       {0x5BFF, 0x8EF5}, {0x53F8, 0x8E69}, {0x5DFB, 0x8AAA}, {0x6C0F, 0x8E81}, {0x8449, 0x9774},
+
+      {0x5FA1, 0x8CE4}, {0x98EF, 0x94D1}, {0x65B9, 0x95FB}, {0x66F8, 0x8F91}, {0x753A, 0x92AC},
+      {0x6751, 0x91BA}, {0x69D8, 0x976C}, {0x51FA, 0x8F6F}, {0x5E02, 0x8E73}, {0x8336, 0x9283},
+      {0x5E2D, 0x90C8}, {0x8A9E, 0x8CEA}, {0x97F3, 0x89B9}, {0x697D, 0x8A79}, {0x5B66, 0x8A77},
+      {0x6821, 0x8D5A}, {0x30FB, 0x8145}, {0x672C, 0x967B}, {0x6C0F, 0x8E81},
   };
   for (const auto& [unicode, sjis] : kOthers)
     if (unicode == u) return sjis;
@@ -487,6 +492,38 @@ Bytes BuildConnections(const std::vector<std::pair<uint32_t, int>>& costList,
       }
       w.U8(byte);
     }
+  return w.bytes();
+}
+
+Bytes BuildHomographRules(const std::vector<uint16_t>& bases, std::vector<HomographRuleSpec> rules) {
+  std::stable_sort(rules.begin(), rules.end(), [](const auto& a, const auto& b) { return a.word < b.word; });
+  std::vector<uint16_t> pool, ruleList;
+  std::vector<std::pair<uint16_t, std::vector<uint16_t>>> words;  // word, pool indexes of its rules
+  for (const HomographRuleSpec& r : rules) {
+    if (words.empty() || words.back().first != r.word) words.push_back({r.word, {}});
+    words.back().second.push_back(static_cast<uint16_t>(pool.size()));
+    pool.push_back(static_cast<uint16_t>(r.items.size() | r.anchor << 7 | (r.sequence ? 1 : 0) << 14));
+    pool.insert(pool.end(), r.items.begin(), r.items.end());
+  }
+  ByteWriter w;
+  w.U16(static_cast<uint32_t>(bases.size()));
+  for (uint16_t b : bases) w.U16(b);
+  w.U16(static_cast<uint32_t>(words.size()));
+  for (const auto& [word, starts] : words) {
+    w.U16(word);
+    w.U16(static_cast<uint32_t>(starts.size()));
+    if (starts.size() == 1) {
+      w.U16(starts[0]);
+    } else {
+      w.U16(static_cast<uint32_t>(ruleList.size()));
+      ruleList.insert(ruleList.end(), starts.begin(), starts.end());
+    }
+  }
+  w.U16(static_cast<uint32_t>(ruleList.size()));
+  for (uint16_t v : ruleList) w.U16(v);
+  w.U16(static_cast<uint32_t>(pool.size()));
+  for (uint16_t v : pool) w.U16(v);
+  w.U16(0);  // no tail entries
   return w.bytes();
 }
 

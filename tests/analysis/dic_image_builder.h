@@ -96,6 +96,20 @@ Bytes BuildConnections(const std::vector<std::pair<uint32_t, int>>& costList,
                        const std::vector<PartOfSpeechSpec>& parts,
                        const std::vector<std::vector<int>>& matrix);
 
+// One rule of section 9 (homograph selection) for the word with unified
+// number `word`: a co-occurrence rule or a sequence whose own word sits at
+// place `anchor`; items are unified word numbers or part-of-speech patterns.
+struct HomographRuleSpec {
+  uint16_t word = 0;
+  bool sequence = false;
+  int anchor = 0;
+  std::vector<uint16_t> items;
+};
+// Section 9: the eight bases and the rules (a word with one rule names its
+// pool index directly, with several the index of its first rule number in
+// the rule list).
+Bytes BuildHomographRules(const std::vector<uint16_t>& bases, std::vector<HomographRuleSpec> rules);
+
 // The 102 words of dictionary 4 that carry the representative parts of speech.
 std::vector<WordSpec> RepresentativeWords();
 

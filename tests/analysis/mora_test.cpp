@@ -149,6 +149,26 @@ TEST(MoraCodes, ConsonantAndVowelNumbersNameEachMora) {
   EXPECT_EQ(length, 0);
 }
 
+TEST(VoicedMora, VoicesTheVoicelessRowsAndLeavesTheRest) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"カ", "ガ"}, {"コ", "ゴ"}, {"ク＞", "グ"}, {"シ", "ジ"}, {"ス＞", "ズ"}, {"ツ", "ヅ"},
+      {"チ＞", "ヂ"}, {"ホ", "ボ"}, {"フ＞", "ブ"}, {"キャ", "ギャ"}, {"シェ", "ジェ"},
+      {"シュ＞", "ジュ"}, {"チョ", "ヂョ"}, {"ティ", "ディ"}, {"トゥ", "ドゥ"}, {"ヒョ", "ビョ"},
+      // No voiced form: unchanged.
+      {"ア", "ア"}, {"ガ", "ガ"}, {"パ", "パ"}, {"マ", "マ"}, {"ン", "ン"}, {"ヒェ", "ヒェ"}, {"ファ", "ファ"},
+  };
+  for (const auto& [plain, voiced] : cases) {
+    int consumed = 0;
+    const Morae from = Convert(plain, false, &consumed);
+    const Morae to = Convert(voiced, false, &consumed);
+    ASSERT_EQ(from.size(), 1u) << plain;
+    ASSERT_EQ(to.size(), 1u) << voiced;
+    EXPECT_EQ(VoicedMora(from[0]), to[0]) << plain;
+  }
+  EXPECT_EQ(VoicedMora(0), 0);
+  EXPECT_EQ(VoicedMora(kMarkAccent), kMarkAccent);
+}
+
 TEST(KanaArithmetic, HiraganaAndKatakanaConvertAcrossTheGap) {
   EXPECT_EQ(HiraganaToKatakana(0x829F), 0x8340);  // ぁ → ァ
   EXPECT_EQ(HiraganaToKatakana(0x82DD), 0x837E);  // み → ミ
