@@ -387,7 +387,7 @@ int KanaToMora(bool hiraganaVowels, const uint16_t* text, int maxBytes, uint8_t*
         accentSeen = true;
         out[used++] = kMarkAccent;
       } else {
-        out[used++] = c == kSlash ? kMarkBoundary : kMarkPause;
+        out[used++] = c == kSlash ? kMarkBoundary : kMarkPauseInReading;
         *accentPosition = 129;
       }
       ++pos;
@@ -434,6 +434,35 @@ void LengthenVowels(uint8_t* reading) {
     }
     if (lengthens) reading[i] = kMoraLong;
   }
+}
+
+namespace {
+
+// Rows of five codes and the rows of their voiced forms; the devoiced rows
+// (キ＞ ク＞ ...) voice like their plain rows.
+struct VoicingRow {
+  uint8_t from, to;
+};
+constexpr VoicingRow kVoicingRows[] = {
+    {15, 25}, {20, 25}, {35, 45}, {40, 45}, {50, 60}, {55, 60}, {70, 80}, {75, 80},  // カ サ タ ハ
+    {135, 140}, {150, 160}, {155, 160}, {165, 170}, {205, 210}, {230, 235},          // キャ シャ チャ ヒャ クァ
+};
+
+}  // namespace
+
+uint8_t VoicedMora(uint8_t code) {
+  for (const VoicingRow& row : kVoicingRows) {
+    if (code < row.from || code >= row.from + 5) continue;
+    const uint8_t voiced = static_cast<uint8_t>(row.to + (code - row.from));
+    return IsMora(code) && IsMora(voiced) ? voiced : code;
+  }
+  return code;
+}
+
+uint8_t NasalMora(uint8_t code) {
+  if (code >= 25 && code <= 29) return static_cast<uint8_t>(code + 5);            // ガ..ゴ → カ゜..コ゜
+  if (code == 140 || code == 142 || code == 144) return static_cast<uint8_t>(code + 5);  // ギャ ギュ ギョ
+  return code;
 }
 
 }  // namespace pelorin::analysis
