@@ -26,7 +26,7 @@ bool IsEndMark(uint16_t c) {
 // returns 0 or an analysis code; the first error stops the chunk.
 using Stage = int (*)(Chunk&);
 constexpr Stage kWordListStages[] = {
-    FixUnknownWords,    // unknown words and compounds
+    //FixUnknownWords,
     BuildPhrases,       // phrases, compound verbs, noun accent phrases
     JoinPhrases,        // joining strengths and boundary rules
     FindDependencies,   // what each phrase modifies

@@ -387,7 +387,7 @@ int KanaToMora(bool hiraganaVowels, const uint16_t* text, int maxBytes, uint8_t*
         accentSeen = true;
         out[used++] = kMarkAccent;
       } else {
-        out[used++] = c == kSlash ? kMarkBoundary : kMarkPauseCode;
+        out[used++] = c == kSlash ? kMarkBoundary : kMarkPause;
         *accentPosition = 129;
       }
       ++pos;
@@ -427,29 +427,6 @@ bool LengthensVowel(uint8_t previous, uint8_t next) {
     default: return false;
   }
 
-uint8_t VoicedMora(uint8_t code) {
-  // Voiceless rows and the distance to their voiced rows in the code table.
-  struct VoicingRange {
-    uint8_t first, last, shift;
-  };
-  static constexpr VoicingRange kRanges[] = {
-      {15, 19, 10}, {21, 22, 5},    // カ row, devoiced キ＞ ク＞
-      {35, 39, 10}, {41, 42, 5},    // サ row, シ＞ ス＞
-      {50, 54, 10}, {56, 57, 5},    // タ row, チ＞ ツ＞
-      {70, 74, 10}, {76, 77, 5},    // ハ row, ヒ＞ フ＞
-      {135, 139, 5},                // キャ row
-      {150, 154, 10}, {157, 157, 5},  // シャ row, シュ＞
-      {165, 169, 5},                // チャ row
-      {180, 182, 5}, {190, 194, 5},  // ティ テュ, トゥ
-      {205, 209, 5},                // ヒャ row
-  };
-  if (!IsMora(code)) return code;
-  for (const VoicingRange& r : kRanges) {
-    if (code < r.first || code > r.last) continue;
-    const uint8_t voiced = static_cast<uint8_t>(code + r.shift);
-    return IsMora(voiced) ? voiced : code;
-  }
-  return code;
 }
 
 void LengthenVowels(uint8_t* reading) {
@@ -460,6 +437,36 @@ void LengthenVowels(uint8_t* reading) {
     if (p == kMoraLong || p >= kFirstMark || n >= kFirstMark || reading[i + 1] == kMoraLong) continue;
     if (LengthensVowel(p, n)) reading[i] = kMoraLong;
   }
+}
+
+namespace {
+
+// Rows of five codes and the rows of their voiced forms; the devoiced rows
+// (キ＞ ク＞ ...) voice like their plain rows.
+struct VoicingRow {
+  uint8_t from, to;
+};
+constexpr VoicingRow kVoicingRows[] = {
+    {15, 25}, {20, 25}, {35, 45}, {40, 45}, {50, 60}, {55, 60}, {70, 80}, {75, 80},  // カ サ タ ハ
+    {135, 140}, {150, 160}, {155, 160}, {165, 170}, {205, 210}, {230, 235},          // キャ シャ チャ ヒャ クァ
+    {180, 185}, {190, 195},                                                          // ティ テュ, トゥ
+};
+
+}  // namespace
+
+uint8_t VoicedMora(uint8_t code) {
+  for (const VoicingRow& row : kVoicingRows) {
+    if (code < row.from || code >= row.from + 5) continue;
+    const uint8_t voiced = static_cast<uint8_t>(row.to + (code - row.from));
+    return IsMora(code) && IsMora(voiced) ? voiced : code;
+  }
+  return code;
+}
+
+uint8_t NasalMora(uint8_t code) {
+  if (code >= 25 && code <= 29) return static_cast<uint8_t>(code + 5);            // ガ..ゴ → カ゜..コ゜
+  if (code == 140 || code == 142 || code == 144) return static_cast<uint8_t>(code + 5);  // ギャ ギュ ギョ
+  return code;
 }
 
 }  // namespace pelorin::analysis

@@ -19,7 +19,7 @@ inline constexpr uint8_t kMoraHiraganaO = 244;
 inline constexpr uint8_t kFirstMark = 247;
 inline constexpr uint8_t kMarkAccent = 249;    // accent nucleus
 inline constexpr uint8_t kMarkBoundary = 250;  // accent-phrase boundary
-inline constexpr uint8_t kMarkPauseCode = 251; // pause inside a reading
+inline constexpr uint8_t kMarkPause = 251;     // pause
 
 // Vowel numbers of the devoiced rows (キ＞ シ＞ ... take 44, ク＞ ス＞ ... take 45).
 inline constexpr int kVowelDevoicedI = 44;
@@ -65,5 +65,12 @@ uint8_t VoicedMora(uint8_t code);
 // The long-vowel rule in place on a 0-terminated reading: a plain vowel that
 // lengthens the vowel of the mora before it becomes ー (エイ → エー, コウ → コー).
 void LengthenVowels(uint8_t* reading);
+
+// Sequential voicing: the voiced form of a mora (カ → ガ, シャ → ジャ, ヒ＞ → ビ,
+// ツ → ヅ); a mora without one (ア, パ, ン ...) is returned unchanged.
+uint8_t VoicedMora(uint8_t code);
+// The nasal form of a voiced ガ-row mora (ガ → カ゜, ギャ → キ゜ャ); any other
+// mora is returned unchanged.
+uint8_t NasalMora(uint8_t code);
 
 }  // namespace pelorin::analysis

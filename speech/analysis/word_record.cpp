@@ -147,17 +147,17 @@ uint8_t CountMorae(const uint8_t* reading) {
 
 // Marks between two parts of speech: 0 joined, 1 accent-phrase boundary.
 int BoundaryBetween(int a, int b) {
-  if (IsPrefix(a)) return kMarkJoined;
-  if (b == kPosFormalNounMono || b == kPosFormalNounYou) return kMarkJoined;
-  if (b >= kPosFirstAuxiliaryVerb && b <= kPosLastPotential && IsNonConjunctiveParticle(a)) return kMarkAccentPhrase;
-  if (IsSahenEnding(b)) return a == kPosSahenNoun || a == kPosSahenSuffix ? kMarkJoined : kMarkAccentPhrase;
-  if (IsKahenEnding(b) || b >= kPosSign) return kMarkAccentPhrase;
+  if (IsPrefix(a)) return kPhraseJoined;
+  if (b == kPosFormalNounMono || b == kPosFormalNounYou) return kPhraseJoined;
+  if (b >= kPosFirstAuxiliaryVerb && b <= kPosLastPotential && IsNonConjunctiveParticle(a)) return kPhraseBoundary;
+  if (IsSahenEnding(b)) return a == kPosSahenNoun || a == kPosSahenSuffix ? kPhraseJoined : kPhraseBoundary;
+  if (IsKahenEnding(b) || b >= kPosSign) return kPhraseBoundary;
   if ((a == kPosNumeral || a == kPosNumeralSingly || a == kPosPlaceNumeral) &&
       (b == kPosCommonNoun || b == kPosSahenNoun || b == kPosTitleNoun))
-    return kMarkJoined;
-  if (IsAdjective(a) && IsVerb(b)) return kMarkJoined;
-  if (IsFunctionWord(b)) return kMarkJoined;
-  return kMarkAccentPhrase;
+    return kPhraseJoined;
+  if (IsAdjective(a) && IsVerb(b)) return kPhraseJoined;
+  if (IsFunctionWord(b)) return kPhraseJoined;
+  return kPhraseBoundary;
 }
 
 }  // namespace
@@ -214,14 +214,14 @@ int FillWordRecord(const Chunk& chunk, uint32_t id, int start, int length, int p
 int PhraseBoundary(Word* word) {
   int mark;
   if (word->next == nullptr) {
-    mark = kMarkPause;
+    mark = kPhrasePause;
   } else if (word->partOfSpeech == kPosTransparentSign || (word->flags & kWordJoinedInPhrase) != 0) {
-    mark = kMarkJoined;
+    mark = kPhraseJoined;
   } else {
     const Word* next = word->next;
     while (next && next->partOfSpeech == kPosTransparentSign) next = next->next;
     mark = BoundaryBetween(word->partOfSpeech, next ? next->partOfSpeech : static_cast<int>(kPosCommonNoun));
-    if (mark == kMarkAccentPhrase && word->phraseMark >= kMarkPause && word->phraseMark <= kMarkPause0)
+    if (mark == kPhraseBoundary && word->phraseMark >= kPhrasePause && word->phraseMark <= kPhrasePause0)
       mark = word->phraseMark;
   }
   word->phraseMark = static_cast<uint8_t>(mark);

@@ -16,7 +16,7 @@ using testing::Bytes;
 using testing::CharSpec;
 using testing::DictionaryImage;
 using testing::Morae;
-using testing::Sjis;
+using testing::Codes;
 using testing::Units;
 
 // Loads an image whose character table holds the given records.
@@ -35,7 +35,7 @@ class CharTableTest : public ::testing::Test {
   static std::vector<CharSpec> Plain(const std::vector<std::string>& texts) {
     std::set<uint16_t> codes;
     for (const auto& t : texts)
-      for (uint16_t c : Sjis(t)) codes.insert(c);
+      for (uint16_t c : Codes(t)) codes.insert(c);
     std::vector<CharSpec> chars;
     // Signs get a silent record, so that the rules meant for unread signs apply.
     for (uint16_t c : codes) chars.push_back(CharSpec{c, {5}, 0, 0, c >= 0x8140 && c <= 0x81FC});
@@ -180,9 +180,9 @@ TEST_F(CharTableTest, NormalizeChunkRules) {
   for (const auto& c : cases) texts.push_back(c.in), texts.push_back(c.out);
   Load(Plain(texts));
   for (const NormalizeCase& c : cases) {
-    Units chars = Sjis(c.in);
+    Units chars = Codes(c.in);
     EXPECT_EQ(NormalizeChunk(chars.data(), static_cast<int>(chars.size())), c.changed) << c.in;
-    EXPECT_EQ(chars, Sjis(c.out)) << c.in;
+    EXPECT_EQ(chars, Codes(c.out)) << c.in;
   }
 }
 
@@ -191,20 +191,20 @@ TEST_F(CharTableTest, NormalizeBlanksUnknownCharactersAndResolvesAliases) {
   chars.push_back(CharSpec{0x8B9E, {0}, 0, 0x938C, false});  // 京 written for 東
   chars.push_back(CharSpec{0x938C, {50, 19, 7}, 0, 0, false});
   Load(chars);
-  Units text = Sjis("あ京漢東");
+  Units text = Codes("あ京漢東");
   EXPECT_EQ(NormalizeChunk(text.data(), static_cast<int>(text.size())), 2);
-  EXPECT_EQ(text, Sjis("あ東　東"));
+  EXPECT_EQ(text, Codes("あ東　東"));
 }
 
 TEST_F(CharTableTest, IterationAndDashRulesFollowTheSignFlags) {
   auto chars = Plain({"か"});
   chars.push_back(CharSpec{0x8154, {18}, 0, 0, false});  // ゝ has a reading: read by default
   Load(chars);
-  Units text = Sjis("かゝ");
+  Units text = Codes("かゝ");
   EXPECT_EQ(NormalizeChunk(text.data(), 2), 0);
   ASSERT_EQ(SetSignRead(0x8154, 0), 0);  // silenced: the rule applies again
   EXPECT_EQ(NormalizeChunk(text.data(), 2), 1);
-  EXPECT_EQ(text, Sjis("かか"));
+  EXPECT_EQ(text, Codes("かか"));
 }
 
 }  // namespace

@@ -185,14 +185,14 @@ int AccentNibble(int accent) { return accent >= 0 && accent <= 7 ? accent : 8; }
 
 }  // namespace
 
-Units Sjis(const std::string& utf8) {
+Units Codes(const std::string& utf8) {
   Units out;
   for (uint32_t u : DecodeUtf8(utf8)) out.push_back(ToSjis(u));
   return out;
 }
 
-Units Sjis0(const std::string& utf8) {
-  Units out = Sjis(utf8);
+Units Codes0(const std::string& utf8) {
+  Units out = Codes(utf8);
   out.push_back(0);
   return out;
 }

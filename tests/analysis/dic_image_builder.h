@@ -16,9 +16,9 @@ using Bytes = std::vector<uint8_t>;
 
 // UTF-8 text of kana, full-width digits and letters, a few signs and the
 // kanji the tests use, as 16-bit Shift-JIS codes. Throws on anything else.
-Units Sjis(const std::string& utf8);
+Units Codes(const std::string& utf8);
 // 0-terminated form for the engine's C-style interfaces.
-Units Sjis0(const std::string& utf8);
+Units Codes0(const std::string& utf8);
 
 class ByteWriter {
  public:

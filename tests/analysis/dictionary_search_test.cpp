@@ -17,7 +17,7 @@ using testing::Bytes;
 using testing::BuildIndexedDictionary;
 using testing::DictionaryImage;
 using testing::Morae;
-using testing::Sjis;
+using testing::Codes;
 using testing::Units;
 using testing::WordSpec;
 
@@ -45,7 +45,7 @@ std::vector<Hit> ReadingHits(int dictionary, const Morae& reading) {
 
 WordSpec Word(const std::string& surface, Morae reading, int accent = 0x80) {
   WordSpec w;
-  w.surface = Sjis(surface);
+  w.surface = Codes(surface);
   w.reading = std::move(reading);
   w.accent = accent;
   return w;
@@ -78,15 +78,15 @@ TEST_F(SearchTest, SurfaceSearchListsPrefixesShortestFirstWithHomographsTogether
   const auto system = BuildIndexedDictionary(0, words);
   const auto user = BuildIndexedDictionary(10, words);
   Load(DictionaryImage::Minimal().Set(1, system.body), testing::UserDictionaryImage(user.body));
-  const Units text = Sjis("東京都あ");
+  const Units text = Codes("東京都あ");
   for (int dictionary : {0, int{kUserDictionary}}) {
     const auto& built = dictionary == 0 ? system : user;
     auto id = [&](int i) { return MakeWordId(dictionary, built.recordOf[i]); };
     const std::vector<Hit> expected = {{id(1), 1}, {id(6), 1}, {id(5), 2}, {id(3), 3}};
     EXPECT_EQ(SurfaceHits(dictionary, text), expected) << dictionary;
-    EXPECT_EQ(SurfaceHits(dictionary, Sjis("京")), (std::vector<Hit>{{id(2), 1}}));
-    EXPECT_EQ(SurfaceHits(dictionary, Sjis("東")), (std::vector<Hit>{{id(1), 1}, {id(6), 1}}));
-    EXPECT_TRUE(SurfaceHits(dictionary, Sjis("都")).empty());
+    EXPECT_EQ(SurfaceHits(dictionary, Codes("京")), (std::vector<Hit>{{id(2), 1}}));
+    EXPECT_EQ(SurfaceHits(dictionary, Codes("東")), (std::vector<Hit>{{id(1), 1}, {id(6), 1}}));
+    EXPECT_TRUE(SurfaceHits(dictionary, Codes("都")).empty());
   }
   EXPECT_TRUE(SurfaceHits(2, text).empty());  // an empty dictionary
   SearchCursor cursor;
@@ -124,31 +124,31 @@ TEST_F(SearchTest, ReadingSearchUsesTheFirstMoraBucketAndTheSecondMora) {
 
 TEST_F(SearchTest, ShortAndPhraseDictionariesSearchTheSameWay) {
   WordSpec one;
-  one.surface = Sjis("一");
+  one.surface = Codes("一");
   one.reading = {6, 51};  // イチ
   WordSpec first = one;
-  first.surface = Sjis("一日");
+  first.surface = Codes("一日");
   first.reading = {6, 51, 65, 51};  // イチニチ
   WordSpec i;
-  i.surface = Sjis("い");
+  i.surface = Codes("い");
   i.reading = {6};
   WordSpec phrase;
-  phrase.surface = Sjis("東京都");
+  phrase.surface = Codes("東京都");
   phrase.components = {MakeWordId(0, 1), MakeWordId(0, 2)};
   const auto dic5 = testing::BuildShortDictionary(5, {first, one, i});
   Load(DictionaryImage::Minimal()
            .Set(6, dic5.body)
            .Set(16, testing::BuildPhraseDictionary({phrase}).body));
-  const Units text = Sjis("一日");
+  const Units text = Codes("一日");
   auto id5 = [&](int k) { return MakeWordId(5, dic5.recordOf[k]); };
   EXPECT_EQ(SurfaceHits(5, text), (std::vector<Hit>{{id5(1), 1}, {id5(0), 2}}));
   // Dictionary 5 by reading: every stored reading that is a prefix, shortest first.
   EXPECT_EQ(ReadingHits(5, {6, 51, 65, 51, 5}), (std::vector<Hit>{{id5(2), 1}, {id5(1), 2}, {id5(0), 4}}));
   // Dictionary 4 (the representative words, stored offsets) by surface.
-  const auto reps = SurfaceHits(4, Sjis("ああい"));
+  const auto reps = SurfaceHits(4, Codes("ああい"));
   ASSERT_EQ(reps.size(), 1u);
   EXPECT_EQ(reps[0], (Hit{RepresentativeWord(93), 2}));
-  EXPECT_EQ(SurfaceHits(kPhraseDictionary, Sjis("東京都へ")), (std::vector<Hit>{{MakeWordId(kPhraseDictionary, 0), 3}}));
+  EXPECT_EQ(SurfaceHits(kPhraseDictionary, Codes("東京都へ")), (std::vector<Hit>{{MakeWordId(kPhraseDictionary, 0), 3}}));
 }
 
 TEST_F(SearchTest, GivenNamesCombineReadingChoicesPerCharacter) {
@@ -167,9 +167,9 @@ TEST_F(SearchTest, GivenNamesCombineReadingChoicesPerCharacter) {
   Load(DictionaryImage::Minimal().Set(8, testing::BuildGivenNames(chars, names)));
   // Names sorted by reading: カコ 0, ハナ 1, ハナコ 2, ユウ 3, ユウコ 4.
   auto name = [](uint32_t i) { return MakeWordId(kGivenNames, i); };
-  EXPECT_EQ(SurfaceHits(kGivenNames, Sjis("花子あ")),
+  EXPECT_EQ(SurfaceHits(kGivenNames, Codes("花子あ")),
             (std::vector<Hit>{{name(1), 1}, {name(2), 2}, {name(0), 2}}));
-  EXPECT_TRUE(SurfaceHits(kGivenNames, Sjis("あ花")).empty());  // the run must start with a listed kanji
+  EXPECT_TRUE(SurfaceHits(kGivenNames, Codes("あ花")).empty());  // the run must start with a listed kanji
   EXPECT_EQ(ReadingHits(kGivenNames, {70, 69, 19, 5}), (std::vector<Hit>{{name(1), 2}, {name(2), 3}}));
   EXPECT_EQ(WordPos(name(2)), 6);
   EXPECT_EQ(WordAccent(name(2)), 1);
@@ -184,7 +184,7 @@ TEST_F(SearchTest, GivenNamesCombineReadingChoicesPerCharacter) {
 TEST_F(SearchTest, TemporaryWordsAreSortedBySurfaceAndEmptiedOnRequest) {
   Load(DictionaryImage::Minimal());
   ClearTemporaryWords();
-  const Units chunk = Sjis("ラジオとラジカセ");
+  const Units chunk = Codes("ラジオとラジカセ");
   const int64_t radio = AddTemporaryWord(chunk.data(), 0, 3, 0, nullptr, 1);
   const int64_t ra = AddTemporaryWord(chunk.data(), 0, 1, 0, nullptr, 0x80);
   const uint8_t given[] = {110, 46, 15, 38, 0};
@@ -192,17 +192,17 @@ TEST_F(SearchTest, TemporaryWordsAreSortedBySurfaceAndEmptiedOnRequest) {
   ASSERT_EQ(radio, 0x70000001);
   ASSERT_EQ(ra, 0x70000002);
   ASSERT_EQ(radicase, 0x70000003);
-  EXPECT_EQ(SurfaceHits(kTemporaryWords, Sjis("ラジオです")), (std::vector<Hit>{{0x70000002u, 1}, {0x70000001u, 3}}));
-  EXPECT_EQ(SurfaceHits(kTemporaryWords, Sjis("ラジカセ")), (std::vector<Hit>{{0x70000002u, 1}, {0x70000003u, 4}}));
+  EXPECT_EQ(SurfaceHits(kTemporaryWords, Codes("ラジオです")), (std::vector<Hit>{{0x70000002u, 1}, {0x70000001u, 3}}));
+  EXPECT_EQ(SurfaceHits(kTemporaryWords, Codes("ラジカセ")), (std::vector<Hit>{{0x70000002u, 1}, {0x70000003u, 4}}));
   uint8_t reading[8];
   ASSERT_EQ(WordReading(0x70000001, 8, reading), 3);
   EXPECT_EQ(Morae(reading, reading + 3), (Morae{110, 46, 9}));
   EXPECT_EQ(WordLength(0x70000003), 4);
   EXPECT_EQ(WordAccent(0x70000001), 1);
-  EXPECT_EQ(AddTemporaryWord(Sjis("漢字").data(), 0, 2, 0, nullptr, 0), -1);  // no kana, no reading
+  EXPECT_EQ(AddTemporaryWord(Codes("漢字").data(), 0, 2, 0, nullptr, 0), -1);  // no kana, no reading
   EXPECT_EQ(AddTemporaryWord(chunk.data(), 0, 256, 0, given, 0), -1);
   ClearTemporaryWords();
-  EXPECT_TRUE(SurfaceHits(kTemporaryWords, Sjis("ラジオ")).empty());
+  EXPECT_TRUE(SurfaceHits(kTemporaryWords, Codes("ラジオ")).empty());
   EXPECT_EQ(WordLength(0x70000001), -1);
 }
 
@@ -244,7 +244,7 @@ TEST(DamagedImages, AreRefusedOrStayInsideTheImage) {
     seed = seed * 1664525 + 1013904223;
     return (seed >> 8) % n;
   };
-  const Units text = Sjis("あ東花京");
+  const Units text = Codes("あ東花京");
   const Morae reading = {15, 35, 36};
   int loaded = 0;
   for (int round = 0; round < 400; ++round) {

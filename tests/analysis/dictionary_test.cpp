@@ -17,7 +17,7 @@ using testing::BuildIndexedDictionary;
 using testing::CharSpec;
 using testing::DictionaryImage;
 using testing::Morae;
-using testing::Sjis;
+using testing::Codes;
 using testing::Units;
 using testing::WordSpec;
 
@@ -41,7 +41,7 @@ Units Surface(uint32_t id) {
 
 WordSpec Word(const std::string& surface, Morae reading, int pos = 0, int accent = 0x80, int flags = 0) {
   WordSpec w;
-  w.surface = Sjis(surface);
+  w.surface = Codes(surface);
   w.reading = std::move(reading);
   w.partOfSpeech = pos;
   w.accent = accent;
@@ -184,7 +184,7 @@ TEST_F(DictionaryTest, WordQueriesOfTheMainDictionaries) {
   ASSERT_EQ(Load(image_), 0);
   auto id = [&](int i) { return MakeWordId(0, built.recordOf[i]); };
 
-  EXPECT_EQ(Surface(id(2)), Sjis("東京"));
+  EXPECT_EQ(Surface(id(2)), Codes("東京"));
   EXPECT_EQ(WordLength(id(3)), 4);
   EXPECT_EQ(Reading(id(0)), (Morae{71, 25, 36}));
   EXPECT_EQ(WordAccent(id(0)), 0);
@@ -362,7 +362,7 @@ TEST_F(DictionaryTest, CounterPhraseAndShortDictionaries) {
   ASSERT_EQ(PhraseComponentCount(phraseId), 2);
   EXPECT_EQ(PhraseComponent(phraseId, 1), MakeWordId(3, 1));
   EXPECT_EQ(PhraseComponent(phraseId, 2), kNoWord);
-  EXPECT_EQ(Surface(phraseId), Sjis("東京"));
+  EXPECT_EQ(Surface(phraseId), Codes("東京"));
 }
 
 TEST_F(DictionaryTest, PartOfSpeechNamesBothWays) {

@@ -18,14 +18,14 @@ namespace {
 
 using testing::CharSpec;
 using testing::DictionaryImage;
-using testing::Sjis;
+using testing::Codes;
 using testing::Units;
 
 class InputConversionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::vector<CharSpec> chars;
-    for (uint16_t c : Sjis("　アガパヴウカハ゛゜ＡＺａ０－’”￥‘￣！。「」、・ー")) chars.push_back({c, {5}});
+    for (uint16_t c : Codes("　アガパヴウカハ゛゜ＡＺａ０－’”￥‘￣！。「」、・ー")) chars.push_back({c, {5}});
     image_ = DictionaryImage::Minimal().Set(7, testing::BuildCharTable(chars)).Build();
     ASSERT_EQ(LoadSystemDictionary(image_.data(), static_cast<uint32_t>(image_.size()), nullptr, 0), 0);
   }
@@ -58,7 +58,7 @@ TEST_F(InputConversionTest, EveryByteBecomesOneFullWidthCharacter) {
       {"\x83\x41\x82", "ア　"},         // a lead byte at the end
       {"\x80\x41\xFF\x41", "　　"},     // pairs the table does not know
   };
-  for (const Case& c : cases) EXPECT_EQ(Convert(c.input), Sjis(c.expected)) << c.expected;
+  for (const Case& c : cases) EXPECT_EQ(Convert(c.input), Codes(c.expected)) << c.expected;
 }
 
 TEST(WorkAreaTest, RegionsFollowTheSizeOfTheArea) {

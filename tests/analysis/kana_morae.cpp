@@ -10,7 +10,7 @@
 namespace pelorin::analysis {
 
 testing::Morae Kana(const std::string& utf8) {
-  const testing::Units text = testing::Sjis0(utf8);
+  const testing::Units text = testing::Codes0(utf8);
   uint8_t out[256];
   EXPECT_EQ(KanaToMora(false, text.data(), sizeof out, out, nullptr), static_cast<int>(text.size()) - 1) << utf8;
   testing::Morae m;

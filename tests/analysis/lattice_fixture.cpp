@@ -76,7 +76,7 @@ void LatticeFixture::TearDown() {
 testing::WordSpec& LatticeFixture::AddWord(int dictionary, const std::string& surface, testing::Morae reading,
                                            int partOfSpeech) {
   testing::WordSpec w;
-  w.surface = testing::Sjis(surface);
+  w.surface = testing::Codes(surface);
   w.reading = std::move(reading);
   w.partOfSpeech = partOfSpeech;
   auto& list = words_[dictionary];
@@ -90,7 +90,7 @@ uint32_t LatticeFixture::IdOf(int dictionary, int n) const {
 
 void LatticeFixture::AddCharacter(const std::string& character, const std::string& katakanaReading, int attribute) {
   testing::CharSpec c;
-  c.code = testing::Sjis(character).at(0);
+  c.code = testing::Codes(character).at(0);
   c.reading = Kana(katakanaReading);
   c.attribute = attribute;
   chars_.push_back(c);
@@ -132,7 +132,7 @@ void LatticeFixture::Load(uint32_t workAreaSize) {
 }
 
 void LatticeFixture::SetText(const std::string& text, const std::vector<int>& splitPoints) {
-  chars16_ = testing::Sjis0(text);
+  chars16_ = testing::Codes0(text);
   classes_.clear();
   for (uint16_t c : chars16_) classes_.push_back(static_cast<uint16_t>(CharClass(c)));
   for (int p : splitPoints) classes_.at(p) |= kClassSplitPoint;

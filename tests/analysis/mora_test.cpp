@@ -11,7 +11,7 @@ namespace pelorin::analysis {
 namespace {
 
 using testing::Morae;
-using testing::Sjis0;
+using testing::Codes0;
 
 struct KanaCase {
   const char* text;
@@ -22,7 +22,7 @@ struct KanaCase {
 
 Morae Convert(const std::string& text, bool hiraganaVowels, int* consumed, int maxBytes = 64,
               int* accent = nullptr) {
-  const auto units = Sjis0(text);
+  const auto units = Codes0(text);
   uint8_t out[64] = {};
   *consumed = KanaToMora(hiraganaVowels, units.data(), maxBytes, out, accent);
   Morae result;

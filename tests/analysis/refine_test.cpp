@@ -172,8 +172,8 @@ TEST_F(RefineTest, DictionaryPhrasesBecomeTheirJoinedComponents) {
   EXPECT_EQ(Spans(), (std::vector<Span>{{0, 5, 5}, {5, 4, 0}}));
   EXPECT_EQ(Readings(), (std::vector<Morae>{Kana("トーキョー"), Kana("ダイガク")}));
   const std::vector<Word*> words = ListWords();
-  EXPECT_EQ(words[0]->phraseMark, kMarkJoined);  // two nouns, yet one phrase
-  EXPECT_EQ(words[1]->phraseMark, kMarkPause);
+  EXPECT_EQ(words[0]->phraseMark, kPhraseJoined);  // two nouns, yet one phrase
+  EXPECT_EQ(words[1]->phraseMark, kPhrasePause);
   ExpectLinked();
 
   SetText("とうきょうと");
@@ -237,7 +237,7 @@ TEST_F(RefineTest, HonorificPrefixReadsGoBeforeTheCharactersOwnReading) {
   ASSERT_EQ(RefineWordList(chunk_), kOk);
   EXPECT_EQ(chunk_.words->moraCount, 1);
   EXPECT_EQ(chunk_.words->accent, 0);
-  EXPECT_EQ(chunk_.words->phraseMark, kMarkJoined);
+  EXPECT_EQ(chunk_.words->phraseMark, kPhraseJoined);
 }
 
 }  // namespace

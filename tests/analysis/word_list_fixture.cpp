@@ -32,7 +32,7 @@ alignas(8) uint8_t g_workArea[analysis::kFrameWorkAreaSize];
 }  // namespace
 
 Morae Kana(const std::string& katakana) {
-  const Units units = Sjis0(katakana);
+  const Units units = Codes0(katakana);
   uint8_t out[256] = {};
   analysis::KanaToMora(false, units.data(), sizeof out, out, nullptr);
   Morae m;
@@ -43,7 +43,7 @@ Morae Kana(const std::string& katakana) {
 Entry WordListTest::AddWord(int dictionary, const std::string& surface, const std::string& reading, int partOfSpeech,
                             int accent, int flags) {
   WordSpec w;
-  w.surface = Sjis(surface);
+  w.surface = Codes(surface);
   w.reading = reading.empty() ? Morae{} : Kana(reading);
   w.partOfSpeech = partOfSpeech;
   w.accent = accent;
@@ -60,7 +60,7 @@ void WordListTest::SetFixed(int dictionary, int n, Entry e) {
 
 void WordListTest::AddChar(const std::string& character, const std::string& reading, int attribute, bool silent) {
   CharSpec c;
-  c.code = Sjis(character).at(0);
+  c.code = Codes(character).at(0);
   c.reading = Kana(reading);
   c.attribute = attribute;
   c.silent = silent;
@@ -120,7 +120,7 @@ void WordListTest::Load() {
     std::vector<WordSpec> phrases;
     for (const auto& [surface, components] : phrases_) {
       WordSpec w;
-      w.surface = Sjis(surface);
+      w.surface = Codes(surface);
       for (const Entry& c : components) w.components.push_back(Id(c));
       phrases.push_back(w);
     }
@@ -164,7 +164,7 @@ void WordListTest::TearDown() {
 }
 
 void WordListTest::SetText(const std::string& utf8) {
-  text_ = Sjis0(utf8);
+  text_ = Codes0(utf8);
   classes_.clear();
   for (uint16_t c : text_) classes_.push_back(static_cast<uint16_t>(analysis::CharClass(c)));
   chunk_ = analysis::Chunk();

@@ -252,27 +252,27 @@ TEST(PhraseBoundary, PlaceInTheListAndPausesAlreadySet) {
   sign.partOfSpeech = 293;
   particle.partOfSpeech = 111;
   // The last word ends in a pause.
-  EXPECT_EQ(PhraseBoundary(&noun), kMarkPause);
+  EXPECT_EQ(PhraseBoundary(&noun), kPhrasePause);
   // A transparent sign is joined; the word before it looks past it.
   noun.next = &sign;
   sign.next = &particle;
-  EXPECT_EQ(PhraseBoundary(&sign), kMarkJoined);
-  EXPECT_EQ(PhraseBoundary(&noun), kMarkJoined);
+  EXPECT_EQ(PhraseBoundary(&sign), kPhraseJoined);
+  EXPECT_EQ(PhraseBoundary(&noun), kPhraseJoined);
   // Nothing but transparent signs after the word: read as before a content word.
   sign.next = nullptr;
-  EXPECT_EQ(PhraseBoundary(&noun), kMarkAccentPhrase);
+  EXPECT_EQ(PhraseBoundary(&noun), kPhraseBoundary);
   // A boundary keeps a pause the word has; a join replaces it.
   Word next;
   next.partOfSpeech = 0;
   noun.next = &next;
-  noun.phraseMark = kMarkPause2;
-  EXPECT_EQ(PhraseBoundary(&noun), kMarkPause2);
+  noun.phraseMark = kPhrasePause2;
+  EXPECT_EQ(PhraseBoundary(&noun), kPhrasePause2);
   next.partOfSpeech = 111;
-  EXPECT_EQ(PhraseBoundary(&noun), kMarkJoined);
+  EXPECT_EQ(PhraseBoundary(&noun), kPhraseJoined);
   // Components of a dictionary phrase stay joined.
   next.partOfSpeech = 0;
   noun.flags = kWordJoinedInPhrase;
-  EXPECT_EQ(PhraseBoundary(&noun), kMarkJoined);
+  EXPECT_EQ(PhraseBoundary(&noun), kPhraseJoined);
 }
 
 }  // namespace
