@@ -45,15 +45,12 @@ int SplitAndAnalyse(uint16_t* text, int length) {
     if (room < 1) return kStorageExhausted;
     const int written = WriteChunkEnding(OutputText() + before, OutputLength() - before, ending,
                                          AnalysisOption(kOptionPauseStyle) == 1);
-    TruncateOutput(before);
-    ExtendOutput(written);
+    SetOutputLength(before + written);
   }
   int room = 0;
   OutputEnd(&room);
   if (room < 1) return kStorageExhausted;
-  const int finished = FinishSymbolString(OutputText(), OutputLength());
-  TruncateOutput(0);
-  ExtendOutput(finished);
+  SetOutputLength(FinishSymbolString(OutputText(), OutputLength()));
   return kOk;
 }
 

@@ -116,6 +116,13 @@ void TruncateOutput(int length) {
   }
 }
 
+void SetOutputLength(int length) {
+  if (length >= 0 && static_cast<uint32_t>(length) < g_area.outputCapacity) {
+    g_area.outputLength = static_cast<uint32_t>(length);
+    g_area.output[length] = 0;
+  }
+}
+
 char* OutputEnd(int* room) {
   *room = g_area.output ? static_cast<int>(g_area.outputCapacity - g_area.outputLength) - 1 : 0;
   return g_area.output + g_area.outputLength;

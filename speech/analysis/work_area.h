@@ -75,6 +75,9 @@ char* OutputText();
 int OutputLength();
 // Cuts the output back to `length` bytes (at most the current length).
 void TruncateOutput(int length);
+// Sets the length after a writer changed the bytes in place (it may have
+// grown them by the one byte the room keeps free); writes the terminator.
+void SetOutputLength(int length);
 // Room for a writer that fills the output in place: the first free byte and
 // how many bytes may be written there (one more stays for the terminator);
 // ExtendOutput then takes n of them.
