@@ -29,7 +29,7 @@ std::optional<std::string> Convert(const std::string& text, UINT from, UINT to) 
 std::optional<std::string> Convert(const std::string& text, const char* from, const char* to) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out(text.size() * 2 + 16, '\0');
+    std::string out(text.size() * 3 + 16, '\0');  // a half-width katakana takes three bytes in UTF-8
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
     char* outPtr = out.data();
