@@ -9,6 +9,7 @@
 #include "inventory.h"
 #include "names.h"
 #include "rules.h"
+#include "selection.h"
 #include "unidic.h"
 
 namespace dicbuild {
@@ -16,30 +17,6 @@ namespace dicbuild {
 namespace {
 
 constexpr std::size_t kMaxRecords = 0xFFFF;
-
-void ByFrequency(WordList& words) {
-    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.cost < b.cost; });
-}
-
-// Keeps the `limit` most frequent words (and every word a fixed entry names);
-// the rest are returned.
-WordList TakeMostFrequent(WordList& words, std::size_t limit) {
-    ByFrequency(words);
-    WordList kept, rest;
-    std::size_t fixedCount = 0;
-    for (const Word& w : words) fixedCount += w.fixedSlots.empty() ? 0 : 1;
-    for (Word& w : words) {
-        bool fixed = !w.fixedSlots.empty();
-        if (fixed || kept.size() + fixedCount < limit) {
-            if (fixed) --fixedCount;
-            kept.push_back(std::move(w));
-        } else {
-            rest.push_back(std::move(w));
-        }
-    }
-    words = std::move(kept);
-    return rest;
-}
 
 void AddCostEntries(const WordList& words, std::uint32_t dictionary, std::vector<CostEntry>& costs) {
     for (std::size_t r = 0; r < words.size(); ++r)
@@ -148,11 +125,15 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     WordList inflecting = std::move(lex.inflecting);
     AddInflectingFixedEntries(encoder, inflecting);
     RemoveDuplicates(inflecting);
-    TakeMostFrequent(inflecting, options.inflectingWords);
+    GroupLimit groups;
+    TakeMostUseful(inflecting, options.inflectingWords, groups);
     WordList affixes = AffixWords(encoder, std::move(lex.affixes), options.affixWords);
     RemoveDuplicates(affixes);
+    KeepFitting(affixes, groups);
     WordList functions = FunctionWords(encoder, lex.functionJoining);
     WordList numerals = NumeralWords(encoder);
+    for (const WordList* d : {&functions, &numerals})
+        for (const Word& w : *d) groups.Add(w);
     NameSection names = BuildNameSection(encoder, lex.givenNames, kanji);
 
     const std::size_t numbered = inflecting.size() + affixes.size() + functions.size() + numerals.size() + names.names;
@@ -161,14 +142,14 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     AddCommonFixedEntries(encoder, common);
     RemoveDuplicates(common);
     PreferEverydayReadings(encoder, common);
-    WordList overflow = TakeMostFrequent(common, std::min(kMaxRecords, UnifiedBases::kPatternBase - numbered));
+    WordList overflow = TakeMostUseful(common, std::min(kMaxRecords, UnifiedBases::kPatternBase - numbered), groups);
 
     // Dictionary 1: proper nouns, then the next most frequent common words.
     WordList proper = std::move(lex.proper);
     RemoveDuplicates(proper);
     proper.insert(proper.end(), std::make_move_iterator(overflow.begin()), std::make_move_iterator(overflow.end()));
     PreferEverydayReadings(encoder, proper);
-    TakeMostFrequent(proper, kMaxRecords);
+    TakeMostUseful(proper, kMaxRecords, groups);
 
     for (WordList* d : {&common, &proper, &inflecting}) {
         SetCostAdjustments(*d);

@@ -1,0 +1,77 @@
+// Which words the word dictionaries keep: candidate groups that must not
+// overflow, and the most useful words first.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "encoding.h"
+#include "mora.h"
+#include "selection.h"
+
+namespace dicbuild {
+namespace {
+
+Word MakeTestWord(const std::string& surface, const std::string& kana, int pos, int cost = 0) {
+    static SjisEncoder encoder;
+    Word w;
+    EXPECT_TRUE(encoder.Encode(surface, w.surface));
+    EXPECT_TRUE(KanaToMora(kana, w.reading));
+    w.pos = static_cast<std::uint16_t>(pos);
+    w.cost = cost;
+    return w;
+}
+
+TEST(GroupLimit, WordsOfOnePartOfSpeechMeetByReadingOrByWriting) {
+    GroupLimit groups(3);
+    for (const char* s : {"市", "死", "詩"}) {
+        ASSERT_TRUE(groups.Fits(MakeTestWord(s, "シ", 0)));
+        groups.Add(MakeTestWord(s, "シ", 0));
+    }
+    EXPECT_FALSE(groups.Fits(MakeTestWord("詞", "シ", 0)));  // a fourth シ noun
+    EXPECT_TRUE(groups.Fits(MakeTestWord("師", "シ", 277)));  // another part of speech
+    EXPECT_TRUE(groups.Fits(MakeTestWord("四季", "シキ", 0))); // another reading
+
+    GroupLimit written(2);
+    written.Add(MakeTestWord("生", "ナマ", 0));
+    written.Add(MakeTestWord("生", "セイ", 0));
+    EXPECT_FALSE(written.Fits(MakeTestWord("生", "キ", 0)));  // a third 生 noun
+    EXPECT_TRUE(written.Fits(MakeTestWord("生", "ショウ", 1)));
+}
+
+TEST(GroupLimit, VoicingWordsAlsoMeetTheVoicedReading) {
+    // じ is searched as ジ and, for words that take sequential voicing, as シ.
+    GroupLimit groups(2);
+    groups.Add(MakeTestWord("字", "ジ", 0));
+    Word voicing = MakeTestWord("支", "シ", 0);
+    voicing.rendaku = true;
+    ASSERT_TRUE(groups.Fits(voicing));
+    groups.Add(voicing);
+    EXPECT_FALSE(groups.Fits(MakeTestWord("痔", "ジ", 0)));  // ジ holds 字 and 支
+    EXPECT_TRUE(groups.Fits(MakeTestWord("氏", "シ", 0)));   // シ holds 支 only
+    // ア has no voiced form: the word stays in its own group.
+    Word plain = MakeTestWord("亜", "ア", 0);
+    plain.rendaku = true;
+    groups.Add(plain);
+    EXPECT_TRUE(groups.Fits(MakeTestWord("阿", "ア", 0)));
+}
+
+TEST(TakeMostUseful, KeepsTheBestFittingWordsAndEveryFixedOne) {
+    WordList words{MakeTestWord("詩", "シ", 0, 30), MakeTestWord("市", "シ", 0, 10), MakeTestWord("死", "シ", 0, 20),
+                   MakeTestWord("山", "ヤマ", 0, 40), MakeTestWord("川", "カワ", 0, 50),
+                   MakeTestWord("海", "ウミ", 0, 60), MakeTestWord("紙", "シ", 0, 90)};
+    words.back().fixedSlots.push_back(3);
+    GroupLimit groups(2);
+    WordList rest = TakeMostUseful(words, 4, groups);
+    // The fixed 紙 takes one シ place, 市 the other; 死 and 詩 do not fit; 紙 keeps a
+    // place of the four, so 海 is the one too many.
+    ASSERT_EQ(words.size(), 4u);
+    std::vector<int> costs;
+    for (const Word& w : words) costs.push_back(w.cost);
+    EXPECT_EQ(costs, (std::vector<int>{10, 40, 50, 90}));
+    std::vector<int> restCosts;
+    for (const Word& w : rest) restCosts.push_back(w.cost);
+    EXPECT_EQ(restCosts, (std::vector<int>{20, 30, 60}));
+}
+
+}  // namespace
+}  // namespace dicbuild
