@@ -69,6 +69,10 @@ TEST(LexLine, QuotedFieldsKeepTheirCommas) {
     EXPECT_EQ(r.surface, "は");
     EXPECT_EQ(r.cost, -904);
     EXPECT_EQ(r.aConType, "動詞%F2@0,名詞%F1,形容詞%F2@-1");
+    // The key of the word's corpus count: lemma id, base spelling and reading.
+    EXPECT_EQ(r.lemmaId, "29321");
+    EXPECT_EQ(r.orthBase, "は");
+    EXPECT_EQ(r.formBase, "ハ");
     EXPECT_FALSE(ParseLexLine("too,few,fields", r));
 }
 

@@ -2,9 +2,12 @@
 // overflow, and the most useful words first.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "encoding.h"
+#include "frequency.h"
 #include "mora.h"
 #include "selection.h"
 
@@ -71,6 +74,49 @@ TEST(TakeMostUseful, KeepsTheBestFittingWordsAndEveryFixedOne) {
     std::vector<int> restCosts;
     for (const Word& w : rest) restCosts.push_back(w.cost);
     EXPECT_EQ(restCosts, (std::vector<int>{20, 30, 60}));
+}
+
+TEST(WordFrequency, LinesGiveCountsByLemmaSpellingAndReading) {
+    WordFrequency frequency;
+    EXPECT_TRUE(frequency.AddLine("16412\t出力\tシュツリョク\t1093"));
+    EXPECT_TRUE(frequency.AddLine("25\t。\t\t57773"));  // signs have no reading
+    EXPECT_TRUE(frequency.AddLine("16412\t出力\tシュツリョク\t7"));  // listed twice: added up
+    EXPECT_EQ(frequency.Count("16412", "出力", "シュツリョク"), 1100);
+    EXPECT_EQ(frequency.Count("25", "。", ""), 57773);
+    EXPECT_EQ(frequency.Count("16412", "出力", "デジカラ"), 0);
+    EXPECT_EQ(frequency.Count("16413", "出力", "シュツリョク"), 0);
+    EXPECT_TRUE(frequency.AddLine("1\ta\tア\t2147483647"));
+    EXPECT_TRUE(frequency.AddLine("1\ta\tア\t5"));
+    EXPECT_EQ(frequency.Count("1", "a", "ア"), 2147483647);  // stays at the top of the range
+    for (const char* bad : {"16412\t出力\tシュツリョク", "16412\t出力\tシュツリョク\t", "\t出力\tシュツリョク\t3",
+                            "16412\t出力\tシュツリョク\t-3", "16412\t出力\tシュツリョク\t3x",
+                            "16412 出力 シュツリョク 3"})
+        EXPECT_FALSE(frequency.AddLine(bad)) << bad;
+    EXPECT_EQ(frequency.Words(), 3u);
+}
+
+TEST(WordFrequency, AFileThatCannotBeReadOrIsMalformedIsAnError) {
+    EXPECT_THROW(WordFrequency::Read("/no/such/word-frequency.tsv"), std::runtime_error);
+    const std::string path = ::testing::TempDir() + "bad-word-frequency.tsv";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("1\t書く\tカク\t3\nnot a line\n", f);
+    std::fclose(f);
+    EXPECT_THROW(WordFrequency::Read(path), std::runtime_error);
+    std::remove(path.c_str());
+}
+
+TEST(TakeMostUseful, CorpusCountComesBeforeCost) {
+    WordList words{MakeTestWord("市", "シ", 0, 10), MakeTestWord("詩", "シ", 0, 30), MakeTestWord("死", "シ", 0, 20)};
+    words[1].count = 5;  // 詩 was seen in the corpus, the others not
+    words[2].count = 1;
+    GroupLimit groups(2);
+    WordList rest = TakeMostUseful(words, 10, groups);
+    ASSERT_EQ(words.size(), 2u);
+    EXPECT_EQ(words[0].cost, 30);
+    EXPECT_EQ(words[1].cost, 20);
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0].cost, 10);
 }
 
 }  // namespace

@@ -115,7 +115,10 @@ std::size_t BuildResult::Words() const {
 BuildResult BuildSystemDictionary(const BuildOptions& options) {
     SjisEncoder encoder;
     BuildResult result;
-    Lexicon lex = ReadUniDic(options.lexiconPath, encoder);
+    WordFrequency frequency;
+    if (!options.frequencyPath.empty()) frequency = WordFrequency::Read(options.frequencyPath);
+    result.corpusWords = frequency.Words();
+    Lexicon lex = ReadUniDic(options.lexiconPath, encoder, &frequency);
     result.lexiconRows = lex.rows;
     result.droppedRows = lex.dropped;
     std::map<Code, KanjiReadings> kanji = ReadKanjidic(options.kanjidicPath);

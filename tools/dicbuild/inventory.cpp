@@ -1,6 +1,7 @@
 #include "inventory.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "unidic.h"
@@ -278,10 +279,10 @@ WordList AffixWords(SjisEncoder& encoder, WordList fromLexicon, std::size_t limi
         w.kanaWritten = true;  // no penalty when found by reading
         if (a.slot >= 0) w.fixedSlots.push_back(a.slot);
         w.cost = -1000000 + static_cast<int>(words.size());
+        w.count = std::numeric_limits<int>::max();  // the table's words come first among homographs
         words.push_back(std::move(w));
     }
-    std::stable_sort(fromLexicon.begin(), fromLexicon.end(),
-                     [](const Word& a, const Word& b) { return a.cost < b.cost; });
+    std::stable_sort(fromLexicon.begin(), fromLexicon.end(), MoreUseful);
     for (Word& w : fromLexicon) {
         if (words.size() >= limit) break;
         // Honorific prefixes お, ご, 御 are the table's own entries.
@@ -366,15 +367,19 @@ void PreferEverydayReadings(SjisEncoder& encoder, WordList& words) {
         CodeString s;
         Reading r;
         if (!encoder.Encode(surface, s) || !KanaToMora(kana, r)) continue;
-        int lowest = 0;
+        int lowest = 0, highest = 0;
         bool any = false;
         for (const Word& w : words)
             if (w.surface == s) {
                 lowest = any ? std::min(lowest, w.cost) : w.cost;
+                highest = std::max(highest, w.count);
                 any = true;
             }
         for (Word& w : words)
-            if (w.surface == s && w.reading == r) w.cost = lowest - 1;
+            if (w.surface == s && w.reading == r) {
+                w.cost = lowest - 1;
+                w.count = highest;
+            }
     }
 }
 

@@ -52,7 +52,7 @@ void GroupLimit::Add(const Word& word) {
 }
 
 WordList TakeMostUseful(WordList& words, std::size_t limit, GroupLimit& groups) {
-    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.cost < b.cost; });
+    std::stable_sort(words.begin(), words.end(), MoreUseful);
     WordList kept, rest;
     std::size_t fixedCount = 0;
     for (const Word& w : words) {

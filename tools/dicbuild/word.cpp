@@ -6,10 +6,15 @@
 
 namespace dicbuild {
 
+bool MoreUseful(const Word& a, const Word& b) {
+    if (a.count != b.count) return a.count > b.count;
+    return a.cost < b.cost;
+}
+
 void SortBySurface(WordList& words) {
     std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
         if (a.surface != b.surface) return a.surface < b.surface;
-        return a.cost < b.cost;
+        return MoreUseful(a, b);
     });
 }
 
@@ -26,11 +31,13 @@ void RemoveDuplicates(WordList& words) {
         }
         Word& old = kept[it->second];
         old.fixedSlots.insert(old.fixedSlots.end(), w.fixedSlots.begin(), w.fixedSlots.end());
-        if (w.cost < old.cost) {
+        const int count = std::max(old.count, w.count);
+        if (MoreUseful(w, old)) {
             std::vector<int> slots = std::move(old.fixedSlots);
             old = std::move(w);
             old.fixedSlots = std::move(slots);
         }
+        old.count = count;
     }
     words = std::move(kept);
 }

@@ -31,18 +31,24 @@ struct Word {
     std::uint8_t initialClass = 0;
     std::uint8_t accentClass = 0;
     int cost = 0;                    // source word cost: lower is more frequent
+    int count = 0;                   // occurrences in the word-frequency corpus
     int costAdjust = 0;              // word-cost list adjustment in units of 5 (0 = none)
     std::vector<int> fixedSlots;     // fixed-entry numbers that name this word
 };
 
 using WordList = std::vector<Word>;
 
+// The order of usefulness: the word found more often in the corpus first,
+// then the one with the lower source cost.
+bool MoreUseful(const Word& a, const Word& b);
+
 // Sorts a dictionary's words by surface (16-bit code order, shorter prefix
-// first), homographs together with the most frequent first.
+// first), homographs together with the most useful first.
 void SortBySurface(WordList& words);
 
 // Drops duplicates of (surface, reading, part of speech), keeping the most
-// frequent; fixed-entry slots of dropped words move to the kept one.
+// useful; fixed-entry slots of dropped words move to the kept one, and it
+// keeps the highest corpus count of them.
 void RemoveDuplicates(WordList& words);
 
 }  // namespace dicbuild
