@@ -291,6 +291,14 @@ TEST(Connections, SectionPacksFourCodesPerByteFirstColumnHigh) {
     }
 }
 
+TEST(Connections, CostAdjustmentCentresOnTheGroupMedianAndKeepsWordsCostly) {
+    struct Case {
+        int relativeCost, units;
+    } cases[] = {{0, 0}, {999, 0}, {-999, 0}, {1000, 1}, {-2500, -2}, {-4000, -4}, {-30000, -4}, {14999, 14},
+                 {90000, 14}};
+    for (const Case& c : cases) EXPECT_EQ(CostAdjustment(c.relativeCost), c.units) << c.relativeCost;
+}
+
 TEST(RuleSections, BoundaryRulesGroupByKeyAndMasksSortHighByteFirst) {
     Bytes boundary = BoundarySection({{0x0500, {7}, {}}, {0x0100, {3}, {4}}, {0x0500, {8}, {}}});
     // K = 2; keys 0x0100 (pool 0) and 0x0500 (pool 4); pool size in bytes; the rules.

@@ -219,7 +219,7 @@ PartOfSpeechInfo PartOfSpeech(int pos) {
 
 int ConnectionCode(int previous, int next) { return TheMatrix()[RightClass(previous)][LeftClass(next)]; }
 
-int CostAdjustment(int sourceCost) { return std::clamp((sourceCost - 6000) / 500, -8, 14); }
+int CostAdjustment(int relativeCost) { return std::clamp(relativeCost / 1000, -4, 14); }
 
 Bytes ConnectionSection(std::vector<CostEntry> costs) {
     std::sort(costs.begin(), costs.end(), [](const CostEntry& a, const CostEntry& b) { return a.id < b.id; });

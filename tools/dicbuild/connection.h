@@ -39,8 +39,11 @@ struct CostEntry {
 };
 Bytes ConnectionSection(std::vector<CostEntry> costs);
 
-// Adjustment in units of 5 for a source word cost (lower = more frequent).
-int CostAdjustment(int sourceCost);
+// Adjustment in units of 5 for a word's cost relative to the median of its
+// context group (lower = more frequent): none at the median, one unit per
+// 1000 above or below it, from -4 (a content word of base cost 40 costs at
+// least 20, so cutting a word into more words always costs more) to 14.
+int CostAdjustment(int relativeCost);
 
 }  // namespace dicbuild
 
