@@ -293,10 +293,13 @@ TEST(Connections, SectionPacksFourCodesPerByteFirstColumnHigh) {
 
 TEST(Connections, CostAdjustmentCentresOnTheGroupMedianAndKeepsWordsCostly) {
     struct Case {
-        int relativeCost, units;
-    } cases[] = {{0, 0}, {999, 0}, {-999, 0}, {1000, 1}, {-2500, -2}, {-4000, -4}, {-30000, -4}, {14999, 14},
-                 {90000, 14}};
-    for (const Case& c : cases) EXPECT_EQ(CostAdjustment(c.relativeCost), c.units) << c.relativeCost;
+        int relativeCost, count, units;
+    } cases[] = {{0, 0, 0},        {999, 0, 0},      {-999, 0, 0},     {1000, 0, 1},  {-2500, 0, -2},
+                 {-4000, 0, -4},   {-30000, 0, -4},  {14999, 0, 14},   {90000, 0, 14}, {0, 3, 0},
+                 {0, 4, -1},       {0, 31, -1},      {0, 32, -2},      {0, 2047, -3}, {0, 2048, -4},
+                 {0, 1 << 30, -4}, {3000, 4096, -1}, {-2000, 64, -4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CostAdjustment(c.relativeCost, c.count), c.units) << c.relativeCost << " " << c.count;
 }
 
 TEST(RuleSections, BoundaryRulesGroupByKeyAndMasksSortHighByteFirst) {

@@ -26,7 +26,7 @@ void AddCostEntries(const WordList& words, std::uint32_t dictionary, std::vector
 
 void SetCostAdjustments(WordList& words) {
     for (Word& w : words)
-        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.cost);
+        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.cost, w.count);
 }
 
 // Verbs of saying and thinking also take a と-phrase as a dependent.
@@ -158,7 +158,11 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
         SetCostAdjustments(*d);
         SortBySurface(*d);
     }
-    for (WordList* d : {&affixes, &functions, &numerals}) SortBySurface(*d);
+    // The affix table's costs only order it: its words count as at the median.
+    for (Word& w : affixes)
+        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.fromTable ? 0 : w.cost, w.count);
+    SortBySurface(affixes, true);
+    for (WordList* d : {&functions, &numerals}) SortBySurface(*d);
 
     UnifiedBases bases = NumberDictionaries(common.size(), inflecting.size(), affixes.size(), functions.size(),
                                             numerals.size(), names.names);
@@ -166,6 +170,7 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     AddCostEntries(common, 0, costs);
     AddCostEntries(proper, 1, costs);
     AddCostEntries(inflecting, 2, costs);
+    AddCostEntries(affixes, 3, costs);
 
     CharTable chars = BuildCharTable(encoder, kanji);
     result.characterRecords = chars.records.size();

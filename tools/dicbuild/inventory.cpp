@@ -1,7 +1,6 @@
 #include "inventory.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 #include "unidic.h"
@@ -16,6 +15,7 @@ Word MakeWord(SjisEncoder& encoder, const std::string& surface, const std::strin
     w.accent = static_cast<std::uint8_t>(accent);
     w.kanaWritten = kana.empty();
     w.cost = 0;
+    w.fromTable = true;
     return w;
 }
 
@@ -279,7 +279,6 @@ WordList AffixWords(SjisEncoder& encoder, WordList fromLexicon, std::size_t limi
         w.kanaWritten = true;  // no penalty when found by reading
         if (a.slot >= 0) w.fixedSlots.push_back(a.slot);
         w.cost = -1000000 + static_cast<int>(words.size());
-        w.count = std::numeric_limits<int>::max();  // the table's words come first among homographs
         words.push_back(std::move(w));
     }
     std::stable_sort(fromLexicon.begin(), fromLexicon.end(), MoreUseful);

@@ -26,6 +26,7 @@ struct Word {
     bool kanaPreferred = false;      // the kana spelling of a homograph
     bool kanaWritten = false;        // no +75 when found by reading (word-cost attribute)
     bool pairing = false;            // proper noun that takes the paired suffix reading
+    bool fromTable = false;          // one of the builder's own table words, not the lexicon's
     // Counter classes (dictionary 3): numeral final change, counter initial change, accent rule.
     std::uint8_t finalClass = 0;
     std::uint8_t initialClass = 0;
@@ -43,12 +44,14 @@ using WordList = std::vector<Word>;
 bool MoreUseful(const Word& a, const Word& b);
 
 // Sorts a dictionary's words by surface (16-bit code order, shorter prefix
-// first), homographs together with the most useful first.
-void SortBySurface(WordList& words);
+// first), homographs together with the most useful first, or with the table
+// words first in the order of their costs (dictionary 3, where the table
+// puts 日 ニチ before 日 カ and both before the lexicon's 日 ジツ).
+void SortBySurface(WordList& words, bool tableWordsFirst = false);
 
-// Drops duplicates of (surface, reading, part of speech), keeping the most
-// useful; fixed-entry slots of dropped words move to the kept one, and it
-// keeps the highest corpus count of them.
+// Drops duplicates of (surface, reading, part of speech), keeping a table
+// word, else the most useful; fixed-entry slots of dropped words move to the
+// kept one, and it keeps the highest corpus count of them.
 void RemoveDuplicates(WordList& words);
 
 }  // namespace dicbuild
