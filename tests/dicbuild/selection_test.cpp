@@ -119,5 +119,25 @@ TEST(TakeMostUseful, CorpusCountComesBeforeCost) {
     EXPECT_EQ(rest[0].cost, 10);
 }
 
+TEST(WordOrder, TableWordsKeepTheirOrderAndTheirPlaceAmongHomographs) {
+    // The table's 日 ニチ and 日 カ (table order by cost) before the lexicon's
+    // 日 ジツ, whatever the counts; without the table rule the counts decide.
+    Word nichi = MakeTestWord("日", "ニチ", 284, -100), ka = MakeTestWord("日", "カ", 284, -99);
+    nichi.fromTable = ka.fromTable = true;
+    Word lexiconNichi = MakeTestWord("日", "ニチ", 284, 500), jitsu = MakeTestWord("日", "ジツ", 277, 0);
+    lexiconNichi.count = 40;
+    jitsu.count = 90;
+    WordList words{jitsu, lexiconNichi, ka, nichi};
+    RemoveDuplicates(words);  // the lexicon's 日 ニチ merges into the table's, count and all
+    ASSERT_EQ(words.size(), 3u);
+    SortBySurface(words, true);
+    std::vector<std::string> order;
+    for (const Word& w : words) order.push_back(ReadingText(w.reading) + (w.fromTable ? "/table" : ""));
+    EXPECT_EQ(order, (std::vector<std::string>{"ニチ/table", "カ/table", "ジツ"}));
+    EXPECT_EQ(words[0].count, 40);
+    SortBySurface(words);
+    EXPECT_EQ(ReadingText(words[0].reading), "ジツ");  // the most counted
+}
+
 }  // namespace
 }  // namespace dicbuild
