@@ -119,6 +119,23 @@ TEST(TakeMostUseful, CorpusCountComesBeforeCost) {
     EXPECT_EQ(rest[0].cost, 10);
 }
 
+TEST(WordOrder, DictionaryOneTakesCommonWordsBeforeRareNames) {
+    Word seenName = MakeTestWord("田中", "タナカ", 5, 900), frequentPlace = MakeTestWord("東京", "トウキョウ", 5, -3000),
+         rareName = MakeTestWord("田仲", "タナカ", 5, -900), common = MakeTestWord("整数", "セイスウ", 0, 2000),
+         seenCommon = MakeTestWord("終了", "シュウリョウ", 1, 3000);
+    seenName.count = 2;
+    seenCommon.count = 7;
+    WordList words{rareName, common, frequentPlace, seenName, seenCommon};
+    GroupLimit groups;
+    WordList rest = TakeMostUseful(words, 4, groups, NamesAfterCommonWords);
+    std::vector<int> costs;
+    for (const Word& w : words) costs.push_back(w.cost);
+    // Seen in the corpus first (終了, 田中), then 東京 and 整数 by cost; 田仲 waits.
+    EXPECT_EQ(costs, (std::vector<int>{3000, 900, -3000, 2000}));
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0].cost, -900);
+}
+
 TEST(WordOrder, TableWordsKeepTheirOrderAndTheirPlaceAmongHomographs) {
     // The table's 日 ニチ and 日 カ (table order by cost) before the lexicon's
     // 日 ジツ, whatever the counts; without the table rule the counts decide.

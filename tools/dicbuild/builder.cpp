@@ -152,7 +152,7 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     RemoveDuplicates(proper);
     proper.insert(proper.end(), std::make_move_iterator(overflow.begin()), std::make_move_iterator(overflow.end()));
     PreferEverydayReadings(encoder, proper);
-    TakeMostUseful(proper, kMaxRecords, groups);
+    TakeMostUseful(proper, kMaxRecords, groups, NamesAfterCommonWords);
 
     for (WordList* d : {&common, &proper, &inflecting}) {
         SetCostAdjustments(*d);

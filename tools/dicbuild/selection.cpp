@@ -51,8 +51,18 @@ void GroupLimit::Add(const Word& word) {
     for (std::string& key : GroupKeys(word)) ++words_[std::move(key)];
 }
 
-WordList TakeMostUseful(WordList& words, std::size_t limit, GroupLimit& groups) {
-    std::stable_sort(words.begin(), words.end(), MoreUseful);
+bool NamesAfterCommonWords(const Word& a, const Word& b) {
+    auto tier = [](const Word& w) {
+        if (w.count > 0) return 0;
+        bool name = w.pos == 4 || w.pos == 5;
+        return name && w.cost > kFrequentName ? 2 : 1;
+    };
+    if (tier(a) != tier(b)) return tier(a) < tier(b);
+    return MoreUseful(a, b);
+}
+
+WordList TakeMostUseful(WordList& words, std::size_t limit, GroupLimit& groups, UsefulnessOrder order) {
+    std::stable_sort(words.begin(), words.end(), order);
     WordList kept, rest;
     std::size_t fixedCount = 0;
     for (const Word& w : words) {

@@ -36,10 +36,24 @@ private:
     std::map<std::string, std::size_t> words_;
 };
 
+// The order in which candidates are kept: MoreUseful, or, for dictionary 1,
+// NamesAfterCommonWords.
+using UsefulnessOrder = bool (*)(const Word&, const Word&);
+
+// Dictionary 1's order: the words the corpus shows first (names among them),
+// then the common words together with the proper nouns whose cost marks them
+// as frequent (at least 1000 below the median of their context group), then
+// the other proper nouns.  With UniDic this keeps about 12 000 names and
+// places of the 40 000 that the cost alone would keep, and as many more
+// common words.
+inline constexpr int kFrequentName = -1000;
+bool NamesAfterCommonWords(const Word& a, const Word& b);
+
 // Keeps the `limit` most useful words of `words` that fit `groups` (and every
 // word a fixed entry names, whether it fits or not), in order of usefulness;
 // the rest are returned in that order.
-WordList TakeMostUseful(WordList& words, std::size_t limit, GroupLimit& groups);
+WordList TakeMostUseful(WordList& words, std::size_t limit, GroupLimit& groups,
+                        UsefulnessOrder order = MoreUseful);
 
 // Keeps the words of `words` in their order while they fit `groups` (words of
 // fixed entries always); the rest are dropped.
