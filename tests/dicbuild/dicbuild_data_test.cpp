@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "analysis/char_table.h"
 #include "analysis/dictionary.h"
 #include "analysis/dictionary_search.h"
 #include "common/scramble.h"
 #include "encoding.h"
+#include "mora.h"
 
 namespace dicbuild {
 namespace {
@@ -95,6 +98,58 @@ TEST_F(BuiltDictionary, KanaTextFindsWordsByReading) {
          id = pa::ReadingSearchNext(&cursor, &length))
         found = found || (length == 4 && pa::WordPos(id) == 0);
     EXPECT_TRUE(found);
+}
+
+// Kana text is searched by reading in every word dictionary, and the words
+// found at a position are gathered into groups of one part of speech and one
+// length; the analysis gives up on a sentence whose group overflows.  So every
+// reading of the dictionary, in katakana, in hiragana and with its first mora
+// voiced (sequential voicing), must still be analysed.
+TEST_F(BuiltDictionary, EveryReadingIsAnalysedAsKanaText) {
+    std::set<Reading> readings;
+    pa::DictionaryCounts counts = pa::GetDictionaryCounts();
+    for (std::uint32_t d : {0u, 1u, 2u, 3u, 5u}) {
+        for (std::uint32_t r = 0; r < counts.words[d].records; ++r) {
+            std::uint8_t buffer[64];
+            int n = pa::WordReading(d << 28 | r, sizeof buffer, buffer);
+            if (n <= 0) continue;
+            Reading reading(buffer, buffer + n);
+            readings.insert(reading);
+            if (std::uint8_t voiced = VoicedMora(reading[0])) {
+                reading[0] = voiced;
+                readings.insert(reading);
+            }
+        }
+    }
+    pa::UnloadDictionaries();
+    ASSERT_GT(readings.size(), 50000u);
+
+    alignas(8) static std::uint8_t work[pa::kFrameWorkAreaSize];
+    ASSERT_EQ(pa::InitTextAnalysis(image_.data(), static_cast<std::uint32_t>(image_.size()), nullptr, 0, work,
+                                   sizeof work),
+              pa::kOk);
+    SjisEncoder enc;
+    int failures = 0;
+    for (const Reading& reading : readings) {
+        std::u32string katakana = DecodeUtf8(ReadingText(reading));
+        std::u32string hiragana = katakana;
+        for (char32_t& c : hiragana)
+            if (c >= U'ァ' && c <= U'ヶ') c -= 0x60;
+        for (const std::u32string& kana : {katakana, hiragana}) {
+            CodeString codes;
+            if (!enc.Encode(EncodeUtf8(kana), codes)) continue;
+            std::string text;
+            for (Code c : codes) {
+                text += static_cast<char>(c >> 8);
+                text += static_cast<char>(c & 0xFF);
+            }
+            char out[2048];
+            int rc = pa::TextToSymbols(text.c_str(), sizeof out, out, 0, 0);
+            if (rc == pa::kSearchFailed && ++failures <= 10) ADD_FAILURE() << EncodeUtf8(kana) << " overflows a group";
+        }
+    }
+    pa::TermTextAnalysis();
+    EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

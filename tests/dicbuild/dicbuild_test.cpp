@@ -69,6 +69,10 @@ TEST(LexLine, QuotedFieldsKeepTheirCommas) {
     EXPECT_EQ(r.surface, "は");
     EXPECT_EQ(r.cost, -904);
     EXPECT_EQ(r.aConType, "動詞%F2@0,名詞%F1,形容詞%F2@-1");
+    // The key of the word's corpus count: lemma id, base spelling and reading.
+    EXPECT_EQ(r.lemmaId, "29321");
+    EXPECT_EQ(r.orthBase, "は");
+    EXPECT_EQ(r.formBase, "ハ");
     EXPECT_FALSE(ParseLexLine("too,few,fields", r));
 }
 
@@ -305,6 +309,17 @@ TEST(Connections, SectionPacksFourCodesPerByteFirstColumnHigh) {
             EXPECT_EQ(code, ConnectionCode(previous, next)) << previous << " " << next;
         }
     }
+}
+
+TEST(Connections, CostAdjustmentCentresOnTheGroupMedianAndKeepsWordsCostly) {
+    struct Case {
+        int relativeCost, count, units;
+    } cases[] = {{0, 0, 0},        {999, 0, 0},      {-999, 0, 0},     {1000, 0, 1},  {-2500, 0, -2},
+                 {-4000, 0, -4},   {-30000, 0, -4},  {14999, 0, 14},   {90000, 0, 14}, {0, 3, 0},
+                 {0, 4, -1},       {0, 31, -1},      {0, 32, -2},      {0, 2047, -3}, {0, 2048, -4},
+                 {0, 1 << 30, -4}, {3000, 4096, -1}, {-2000, 64, -4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CostAdjustment(c.relativeCost, c.count), c.units) << c.relativeCost << " " << c.count;
 }
 
 TEST(RuleSections, BoundaryRulesGroupByKeyAndMasksSortHighByteFirst) {

@@ -114,6 +114,38 @@ TEST_F(FixtureImage, EverydayReadingOfAHomographComesFirst) {
     EXPECT_EQ(readings, (std::vector<std::string>{"アシタ", "アス"}));
 }
 
+TEST_F(FixtureImage, HomographsFollowTheCorpusCountsThenTheCost) {
+    auto readings = [](int dictionary, const char* text) {
+        CodeString codes;
+        EXPECT_TRUE(encoder_.Encode(text, codes));
+        pa::SearchCursor cursor;
+        int length = 0;
+        std::vector<std::string> found;
+        for (std::uint32_t id = pa::SurfaceSearchFirst(&cursor, dictionary, codes.data(),
+                                                       static_cast<int>(codes.size()), &length);
+             id != pa::kNoWord; id = pa::SurfaceSearchNext(&cursor, &length))
+            found.push_back(Reading(id));
+        return found;
+    };
+    // By cost alone タ (the lower) comes first ...
+    EXPECT_EQ(readings(0, "他"), (std::vector<std::string>{"タ", "ホカ"}));
+    // ... by the fixture's corpus, where ホカ is the more frequent, ホカ does;
+    // the everyday-reading table still wins over the counts (明日 アス is
+    // counted, アシタ not).
+    BuildOptions options;
+    options.lexiconPath = std::string(DICBUILD_FIXTURES) + "/lex.csv";
+    options.kanjidicPath = std::string(DICBUILD_FIXTURES) + "/kanjidic";
+    options.frequencyPath = std::string(DICBUILD_FIXTURES) + "/word-frequency.tsv";
+    BuildResult counted = BuildSystemDictionary(options);
+    EXPECT_EQ(counted.corpusWords, 4u);
+    ASSERT_EQ(pa::LoadSystemDictionary(counted.image.data(), static_cast<std::uint32_t>(counted.image.size()),
+                                       nullptr, 0),
+              0);
+    EXPECT_EQ(readings(0, "他"), (std::vector<std::string>{"ホカ", "タ"}));
+    EXPECT_EQ(readings(0, "明日"), (std::vector<std::string>{"アシタ", "アス"}));
+    pa::UnloadDictionaries();
+}
+
 TEST_F(FixtureImage, PrefixWithoutAccentReadsFlat) {
     CodeString codes;
     ASSERT_TRUE(encoder_.Encode("新", codes));

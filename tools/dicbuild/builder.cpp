@@ -9,6 +9,7 @@
 #include "inventory.h"
 #include "names.h"
 #include "rules.h"
+#include "selection.h"
 #include "unidic.h"
 
 namespace dicbuild {
@@ -16,30 +17,6 @@ namespace dicbuild {
 namespace {
 
 constexpr std::size_t kMaxRecords = 0xFFFF;
-
-void ByFrequency(WordList& words) {
-    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.cost < b.cost; });
-}
-
-// Keeps the `limit` most frequent words (and every word a fixed entry names);
-// the rest are returned.
-WordList TakeMostFrequent(WordList& words, std::size_t limit) {
-    ByFrequency(words);
-    WordList kept, rest;
-    std::size_t fixedCount = 0;
-    for (const Word& w : words) fixedCount += w.fixedSlots.empty() ? 0 : 1;
-    for (Word& w : words) {
-        bool fixed = !w.fixedSlots.empty();
-        if (fixed || kept.size() + fixedCount < limit) {
-            if (fixed) --fixedCount;
-            kept.push_back(std::move(w));
-        } else {
-            rest.push_back(std::move(w));
-        }
-    }
-    words = std::move(kept);
-    return rest;
-}
 
 void AddCostEntries(const WordList& words, std::uint32_t dictionary, std::vector<CostEntry>& costs) {
     for (std::size_t r = 0; r < words.size(); ++r)
@@ -49,7 +26,7 @@ void AddCostEntries(const WordList& words, std::uint32_t dictionary, std::vector
 
 void SetCostAdjustments(WordList& words) {
     for (Word& w : words)
-        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.cost);
+        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.cost, w.count);
 }
 
 // Verbs of saying and thinking also take a と-phrase as a dependent.
@@ -138,7 +115,10 @@ std::size_t BuildResult::Words() const {
 BuildResult BuildSystemDictionary(const BuildOptions& options) {
     SjisEncoder encoder;
     BuildResult result;
-    Lexicon lex = ReadUniDic(options.lexiconPath, encoder);
+    WordFrequency frequency;
+    if (!options.frequencyPath.empty()) frequency = WordFrequency::Read(options.frequencyPath);
+    result.corpusWords = frequency.Words();
+    Lexicon lex = ReadUniDic(options.lexiconPath, encoder, &frequency);
     result.lexiconRows = lex.rows;
     result.droppedRows = lex.dropped;
     std::map<Code, KanjiReadings> kanji = ReadKanjidic(options.kanjidicPath);
@@ -148,11 +128,15 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     WordList inflecting = std::move(lex.inflecting);
     AddInflectingFixedEntries(encoder, inflecting);
     RemoveDuplicates(inflecting);
-    TakeMostFrequent(inflecting, options.inflectingWords);
+    GroupLimit groups;
+    TakeMostUseful(inflecting, options.inflectingWords, groups);
     WordList affixes = AffixWords(encoder, std::move(lex.affixes), options.affixWords);
     RemoveDuplicates(affixes);
+    KeepFitting(affixes, groups);
     WordList functions = FunctionWords(encoder, lex.functionJoining);
     WordList numerals = NumeralWords(encoder);
+    for (const WordList* d : {&functions, &numerals})
+        for (const Word& w : *d) groups.Add(w);
     NameSection names = BuildNameSection(encoder, lex.givenNames, kanji);
 
     const std::size_t numbered = inflecting.size() + affixes.size() + functions.size() + numerals.size() + names.names;
@@ -161,20 +145,24 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     AddCommonFixedEntries(encoder, common);
     RemoveDuplicates(common);
     PreferEverydayReadings(encoder, common);
-    WordList overflow = TakeMostFrequent(common, std::min(kMaxRecords, UnifiedBases::kPatternBase - numbered));
+    WordList overflow = TakeMostUseful(common, std::min(kMaxRecords, UnifiedBases::kPatternBase - numbered), groups);
 
     // Dictionary 1: proper nouns, then the next most frequent common words.
     WordList proper = std::move(lex.proper);
     RemoveDuplicates(proper);
     proper.insert(proper.end(), std::make_move_iterator(overflow.begin()), std::make_move_iterator(overflow.end()));
     PreferEverydayReadings(encoder, proper);
-    TakeMostFrequent(proper, kMaxRecords);
+    TakeMostUseful(proper, kMaxRecords, groups, NamesAfterCommonWords);
 
     for (WordList* d : {&common, &proper, &inflecting}) {
         SetCostAdjustments(*d);
         SortBySurface(*d);
     }
-    for (WordList* d : {&affixes, &functions, &numerals}) SortBySurface(*d);
+    // The affix table's costs only order it: its words count as at the median.
+    for (Word& w : affixes)
+        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.fromTable ? 0 : w.cost, w.count);
+    SortBySurface(affixes, true);
+    for (WordList* d : {&functions, &numerals}) SortBySurface(*d);
 
     UnifiedBases bases = NumberDictionaries(common.size(), inflecting.size(), affixes.size(), functions.size(),
                                             numerals.size(), names.names);

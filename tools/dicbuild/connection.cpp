@@ -230,7 +230,11 @@ PartOfSpeechInfo PartOfSpeech(int pos) {
 
 int ConnectionCode(int previous, int next) { return TheMatrix()[RightClass(previous)][LeftClass(next)]; }
 
-int CostAdjustment(int sourceCost) { return std::clamp(sourceCost / 1000, -2, 14); }
+int CostAdjustment(int relativeCost, int count) {
+    int bits = 0;  // 1 for a count of 1, 4 for 8..15, 12 for 2048..4095
+    for (; count > 0; count >>= 1) ++bits;
+    return std::clamp(relativeCost / 1000 - std::min(4, bits / 3), -4, 14);
+}
 
 Bytes ConnectionSection(std::vector<CostEntry> costs) {
     std::sort(costs.begin(), costs.end(), [](const CostEntry& a, const CostEntry& b) { return a.id < b.id; });

@@ -39,9 +39,13 @@ struct CostEntry {
 };
 Bytes ConnectionSection(std::vector<CostEntry> costs);
 
-// Adjustment in units of 5 for a word's cost relative to its context group
-// (lower = more frequent): -2 for the most frequent words, up to 14 for rare ones.
-int CostAdjustment(int sourceCost);
+// Adjustment in units of 5 for a word's cost relative to the median of its
+// context group (lower = more frequent) and its corpus count: none at the
+// median, one unit per 1000 above or below it, one unit less for every
+// factor of 8 in the count (at most 4: 2 048 occurrences and more); from -4
+// (a content word of base cost 40 costs at least 20, so cutting a word into
+// more words always costs more) to 14.
+int CostAdjustment(int relativeCost, int count);
 
 }  // namespace dicbuild
 

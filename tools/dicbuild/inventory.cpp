@@ -17,6 +17,7 @@ Word MakeWord(SjisEncoder& encoder, const std::string& surface, const std::strin
     w.accent = static_cast<std::uint8_t>(accent);
     w.kanaWritten = kana.empty();
     w.cost = 0;
+    w.fromTable = true;
     return w;
 }
 
@@ -304,8 +305,7 @@ WordList AffixWords(SjisEncoder& encoder, WordList fromLexicon, std::size_t limi
     // lexicon's words of the same spelling, reading and part of speech.
     std::set<std::tuple<CodeString, Reading, std::uint16_t>> tableWords;
     for (const Word& w : words) tableWords.emplace(w.surface, w.reading, w.pos);
-    std::stable_sort(fromLexicon.begin(), fromLexicon.end(),
-                     [](const Word& a, const Word& b) { return a.cost < b.cost; });
+    std::stable_sort(fromLexicon.begin(), fromLexicon.end(), MoreUseful);
     for (Word& w : fromLexicon) {
         if (words.size() >= limit) break;
         if (tableWords.count(std::make_tuple(w.surface, w.reading, w.pos))) continue;
@@ -397,15 +397,19 @@ void PreferEverydayReadings(SjisEncoder& encoder, WordList& words) {
         CodeString s;
         Reading r;
         if (!encoder.Encode(surface, s) || !KanaToMora(kana, r)) continue;
-        int lowest = 0;
+        int lowest = 0, highest = 0;
         bool any = false;
         for (const Word& w : words)
             if (w.surface == s) {
                 lowest = any ? std::min(lowest, w.cost) : w.cost;
+                highest = std::max(highest, w.count);
                 any = true;
             }
         for (Word& w : words)
-            if (w.surface == s && w.reading == r) w.cost = lowest - 1;
+            if (w.surface == s && w.reading == r) {
+                w.cost = lowest - 1;
+                w.count = highest;
+            }
     }
 }
 

@@ -1,7 +1,7 @@
 // dicbuild: builds the system dictionary image pldicsys.dat from UniDic and
 // kanjidic.
 //
-//   dicbuild --unidic DIR --kanjidic FILE --output FILE
+//   dicbuild --unidic DIR --kanjidic FILE [--frequency FILE] --output FILE
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +15,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: dicbuild [--unidic DIR] [--kanjidic FILE] --output FILE\n"
+                 "usage: dicbuild [--unidic DIR] [--kanjidic FILE] [--frequency FILE] --output FILE\n"
                  "  defaults: --unidic /usr/share/mecab/dic/unidic --kanjidic /usr/share/edict/kanjidic\n");
     return 2;
 }
@@ -25,12 +25,13 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string unidic = "/usr/share/mecab/dic/unidic";
     std::string kanjidic = "/usr/share/edict/kanjidic";
-    std::string output;
+    std::string frequency, output;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return Usage();
         if (arg == "--unidic") unidic = argv[++i];
         else if (arg == "--kanjidic") kanjidic = argv[++i];
+        else if (arg == "--frequency") frequency = argv[++i];
         else if (arg == "--output") output = argv[++i];
         else return Usage();
     }
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     dicbuild::BuildOptions options;
     options.lexiconPath = unidic + "/lex_3_1.csv";
     options.kanjidicPath = kanjidic;
+    options.frequencyPath = frequency;
     dicbuild::BuildResult result;
     try {
         result = dicbuild::BuildSystemDictionary(options);
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("lexicon rows: %zu (dropped as not CP932 or too long: %zu)\n", result.lexiconRows,
                 result.droppedRows);
+    if (!frequency.empty()) std::printf("word frequency: %zu words counted in the corpus\n", result.corpusWords);
     const char* roles[6] = {"common words", "proper nouns and more common words", "verb and adjective stems",
                             "affixes, counters, signs", "function words and endings", "numerals"};
     for (int d = 0; d < 6; ++d)

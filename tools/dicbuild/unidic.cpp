@@ -86,6 +86,9 @@ bool ParseLexLine(std::string_view line, LexRow& row) {
     row.kana = f[24];
     row.aType = f[28];
     row.aConType = f[29];
+    row.orthBase = f[14];
+    row.formBase = f[27];
+    row.lemmaId = f.size() > 32 ? f[32] : "";
     return true;
 }
 
@@ -222,7 +225,7 @@ bool WrittenWithDigits(const std::string& surface) {
 
 }  // namespace
 
-Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder) {
+Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
     Lexicon lex;
@@ -255,6 +258,7 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder) {
         }
         Word w;
         w.cost = row.cost;
+        w.count = frequency ? frequency->Count(row.lemmaId, row.orthBase, row.formBase) : 0;
         w.rendaku = row.iType.find("濁") != std::string::npos;
         std::string surface = row.surface, kana = row.kana;
         WordList* target = nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "encoding.h"
+#include "frequency.h"
 #include "word.h"
 
 namespace dicbuild {
@@ -24,6 +25,9 @@ struct LexRow {
     std::string iType, iForm, fForm;
     std::string kana;
     std::string aType, aConType;
+    // What a corpus count is kept under: the lemma, and the spelling and
+    // reading of the word's base form (all forms of 書く count for 書く).
+    std::string lemmaId, orthBase, formBase;
 };
 
 // Splits one CSV line of the lexicon (fields may be quoted); false if malformed.
@@ -67,7 +71,8 @@ struct Lexicon {
 // words by their cost minus the median cost of their context-id group.
 int RelativeCost(int cost, int groupMedian);
 
-Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder);
+// Every kept word takes its corpus count from `frequency` (none: 0).
+Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency = nullptr);
 
 }  // namespace dicbuild
 

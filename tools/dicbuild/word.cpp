@@ -6,10 +6,17 @@
 
 namespace dicbuild {
 
-void SortBySurface(WordList& words) {
-    std::stable_sort(words.begin(), words.end(), [](const Word& a, const Word& b) {
+bool MoreUseful(const Word& a, const Word& b) {
+    if (a.count != b.count) return a.count > b.count;
+    return a.cost < b.cost;
+}
+
+void SortBySurface(WordList& words, bool tableWordsFirst) {
+    std::stable_sort(words.begin(), words.end(), [tableWordsFirst](const Word& a, const Word& b) {
         if (a.surface != b.surface) return a.surface < b.surface;
-        return a.cost < b.cost;
+        if (tableWordsFirst && (a.fromTable || b.fromTable))
+            return a.fromTable && b.fromTable ? a.cost < b.cost : a.fromTable;
+        return MoreUseful(a, b);
     });
 }
 
@@ -29,11 +36,13 @@ void RemoveDuplicates(WordList& words) {
         }
         Word& old = kept[it->second];
         old.fixedSlots.insert(old.fixedSlots.end(), w.fixedSlots.begin(), w.fixedSlots.end());
-        if (w.cost < old.cost) {
+        const int count = std::max(old.count, w.count);
+        if (w.fromTable != old.fromTable ? w.fromTable : MoreUseful(w, old)) {
             std::vector<int> slots = std::move(old.fixedSlots);
             old = std::move(w);
             old.fixedSlots = std::move(slots);
         }
+        old.count = count;
     }
     words = std::move(kept);
 }

@@ -26,24 +26,32 @@ struct Word {
     bool kanaPreferred = false;      // the kana spelling of a homograph
     bool kanaWritten = false;        // no +75 when found by reading (word-cost attribute)
     bool pairing = false;            // proper noun that takes the paired suffix reading
+    bool fromTable = false;          // one of the builder's own table words, not the lexicon's
     // Counter classes (dictionary 3): numeral final change, counter initial change, accent rule.
     std::uint8_t finalClass = 0;
     std::uint8_t initialClass = 0;
     std::uint8_t accentClass = 0;
     int cost = 0;                    // source word cost: lower is more frequent
+    int count = 0;                   // occurrences in the word-frequency corpus
     int costAdjust = 0;              // word-cost list adjustment in units of 5 (0 = none)
     std::vector<int> fixedSlots;     // fixed-entry numbers that name this word
 };
 
 using WordList = std::vector<Word>;
 
-// Sorts a dictionary's words by surface (16-bit code order, shorter prefix
-// first), homographs together with the most frequent first.
-void SortBySurface(WordList& words);
+// The order of usefulness: the word found more often in the corpus first,
+// then the one with the lower source cost.
+bool MoreUseful(const Word& a, const Word& b);
 
-// Drops duplicates of (surface, reading, part of speech, counter classes),
-// keeping the most frequent; fixed-entry slots of dropped words move to the
-// kept one.
+// Sorts a dictionary's words by surface (16-bit code order, shorter prefix
+// first), homographs together with the most useful first, or with the table
+// words first in the order of their costs (dictionary 3, where the table
+// puts 日 ニチ before 日 カ and both before the lexicon's 日 ジツ).
+void SortBySurface(WordList& words, bool tableWordsFirst = false);
+
+// Drops duplicates of (surface, reading, part of speech, counter classes), keeping a table
+// word, else the most useful; fixed-entry slots of dropped words move to the
+// kept one, and it keeps the highest corpus count of them.
 void RemoveDuplicates(WordList& words);
 
 }  // namespace dicbuild

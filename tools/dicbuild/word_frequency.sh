@@ -1,0 +1,57 @@
+#!/bin/bash
+# Counts how often each UniDic word occurs in the Japanese text of the Debian
+# packages listed in corpus-packages, for dicbuild --frequency.
+#
+#   word_frequency.sh OUTPUT_FOLDER
+#
+# Writes into OUTPUT_FOLDER:
+#   word-frequency.tsv   lemma id, base spelling, base reading, count (frequency.h)
+#   corpus-packages.txt  the packages and versions the counts come from
+#
+# The packages are fetched with apt-get download (nothing is installed), their
+# text taken out by corpus_text.py and cut into words by MeCab with UniDic
+# (Debian: mecab, unidic-mecab).  The counts are the same for the same
+# package versions.
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+out=${1:?usage: word_frequency.sh OUTPUT_FOLDER}
+unidic=${UNIDIC_MECAB:-/var/lib/mecab/dic/unidic}
+mkdir -p "$out"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/debs" "$work/unpacked"
+
+mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$here/corpus-packages")
+download() {
+  # As root, apt hands the download to its own user, who cannot write here.
+  local sandbox=()
+  [ "$(id -u)" -ne 0 ] || sandbox=(-o APT::Sandbox::User=root)
+  (cd "$work/debs" && apt-get download -q "${sandbox[@]}" "${packages[@]}" >/dev/null)
+}
+if ! download; then
+  # A machine that never updated its package lists cannot find them yet.
+  [ "$(id -u)" -eq 0 ] || { echo "word_frequency: apt-get download failed (run apt-get update)" >&2; exit 1; }
+  apt-get update -q >/dev/null
+  download
+fi
+
+: > "$out/corpus-packages.txt"
+for deb in "$work"/debs/*.deb; do
+  name=$(dpkg-deb -f "$deb" Package)
+  dpkg-deb --showformat='${Package} ${Version}\n' -W "$deb" >> "$out/corpus-packages.txt"
+  dpkg-deb -x "$deb" "$work/unpacked/$name"
+done
+
+python3 "$here/corpus_text.py" "$work"/unpacked/* > "$work/corpus.txt"
+
+# One line per word: lemma id, base spelling, base reading (unknown words and
+# the sentence ends print nothing of use and are left out).
+mecab -d "$unidic" -O '' -F '%f[28]\t%f[10]\t%f[23]\n' -U '' -B '' -E '' < "$work/corpus.txt" \
+  | awk -F '\t' 'NF == 3 && $1 != "" { count[$0]++ } END { for (w in count) print w "\t" count[w] }' \
+  | LC_ALL=C sort > "$out/word-frequency.tsv"
+
+printf 'word frequency: %d packages, %d lines of text, %d words (%d distinct)\n' \
+  "$(wc -l < "$out/corpus-packages.txt")" "$(wc -l < "$work/corpus.txt")" \
+  "$(awk -F '\t' '{ n += $4 } END { print n + 0 }' "$out/word-frequency.tsv")" \
+  "$(wc -l < "$out/word-frequency.tsv")"
