@@ -137,7 +137,10 @@ TEST_F(BuiltDictionaryRefinement, EverydaySentencesAreReadWordByWord) {
       {"書き方を習う", "書:カ/き:キ/方:カタ/を:オ/習:ナラ/う:ウ"},            // 方 after a continuative
       {"日本語を話せる", "日本:ニホン/語:ゴ/を:オ/話せ:ハナセ/る:ル"},
       {"犬が走っている", "犬:イヌ/が:ガ/走:ハシ/っ:ッ/て:テ/い:イ/る:ル"},
-      {"御家族によろしく", "御:ゴ/家族:カゾク/に:ニ/よろしく:ヨロシク"},
+      {"御家族によろしく", "御:ゴ/家族:カゾク/に:ニ/よろし:ヨロシ/く:ク"},  // よろしい's continuative
+      {"東京へ行きます", "東京:トーキョー/へ:エ/行:イ/き:キ/ます:マス"},
+      // 時 and 上 after a noun are suffixes, not the nouns トキ and ウエ
+      {"起動時に画面上の値を見る", "起動:キドー/時:ジ/に:ニ/画面:ガメン/上:ジョー/の:ノ/値:アタイ/を:オ/見:ミ/る:ル"},
   };
   for (const Case& c : cases) {
     const std::string words = Read(c.text);

@@ -76,6 +76,20 @@ TEST(LexLine, QuotedFieldsKeepTheirCommas) {
     EXPECT_FALSE(ParseLexLine("too,few,fields", r));
 }
 
+TEST(LexLine, ParticlesInsideAWordAreReadAsSpoken) {
+    struct Case {
+        const char *kana, *pron, *reading;
+    } cases[] = {
+        {"モシクハ", "モシクワ", "モシクワ"},
+        {"コンニチハ", "コンニチワ", "コンニチワ"},
+        {"ハハ", "ハハ", "ハハ"},                      // no particle: as written
+        {"トウキョウヘ", "トーキョーエ", "トウキョウエ"},  // long vowels stay as the reading has them
+        {"ヲ", "オ", "オ"},
+        {"ハナシ", "ハナ", "ハナシ"},                   // lengths differ: the reading unchanged
+    };
+    for (const Case& c : cases) EXPECT_EQ(SpokenParticles(c.kana, c.pron), c.reading) << c.kana;
+}
+
 TEST(Joining, AccentConnectionFieldsMapToJoiningKinds) {
     struct Case {
         const char* field;
@@ -260,6 +274,8 @@ TEST(Connections, StemsTakeOnlyTheEndingsOfTheirRow) {
         {199, 47, 0},  // 書い + だ
         {201, 47, 1},  // 泳い + だ
         {0, 125, 1},   // noun + は
+        {0, 277, 1},   // 起動 + 時 (suffix)
+        {0, 0, 2},     // 起動 + 時 (noun): possible, a little dearer
         {0, 161, 0},   // noun + ending
         {1, 221, 1},   // 勉強 + する
         {7, 259, 1},   // 高 + い

@@ -121,7 +121,12 @@ Matrix BuildMatrix() {
     };
     // Nouns and noun-like words.
     for (Right r : {R_NOUN, R_SNOUN}) {
-        set(r, {L_FREE, L_PARTICLE, L_COPULA, L_SUFFIX, L_SIGN, L_BA}, 1);
+        set(r, {L_PARTICLE, L_COPULA, L_SUFFIX, L_SIGN, L_BA}, 1);
+        // A noun right after a noun costs a little: where a suffix of the
+        // same spelling is at hand it wins (起動時 キドージ, 画面上
+        // ガメンジョー, not the nouns トキ and ウエ), and a dictionary compound
+        // beats two shorter nouns.
+        set(r, {L_FREE}, 2);
         set(r, {L_SAHEN}, r == R_SNOUN ? 1 : 2);
         set(r, {L_AUX_RENYOU, L_NA}, 3);
     }
@@ -173,6 +178,8 @@ Matrix BuildMatrix() {
     // Everything else lets a numeral follow where it lets a free word follow.
     for (int r = 0; r < kRightCount; ++r)
         if (r != R_NUMERAL) m[r][L_NUMERAL] = m[r][L_FREE];
+    // ... and a noun lets one follow freely (第 ３, 全 ５, ページ ２).
+    m[R_NOUN][L_NUMERAL] = m[R_SNOUN][L_NUMERAL] = 1;
     return m;
 }
 

@@ -84,9 +84,14 @@ void PrintHit(dicbuild::SjisEncoder& enc, std::uint32_t id, int length) {
     int kind = 0, offset = -1;
     if (pa::WordJoining(id, &kind, &offset))
         joining = "  joining " + std::to_string(kind) + (offset >= 0 ? " offset " + std::to_string(offset) : "");
-    std::printf("%08X len %d  %s  pos %d %s  reading %s  accent %s%s\n", id, length, surface.c_str(), pos,
+    pa::PartOfSpeechInfo info{};
+    pa::GetPartOfSpeechInfo(pos, &info);
+    // The word cost the lattice starts from: the part of speech's base cost
+    // plus the word's adjustment from the word-cost list.
+    const int cost = info.baseCost + pa::WordCostAdjustment(id);
+    std::printf("%08X len %d  %s  pos %d %s  reading %s  accent %s%s  cost %d\n", id, length, surface.c_str(), pos,
                 SjisText(enc, pa::PartOfSpeechName(pos)).c_str(), ReadingOf(id).c_str(),
-                accent == pa::kNoAccent ? "none" : std::to_string(accent).c_str(), joining.c_str());
+                accent == pa::kNoAccent ? "none" : std::to_string(accent).c_str(), joining.c_str(), cost);
 }
 
 int Stats() {

@@ -41,6 +41,21 @@ constexpr Conjugation kConjugations[] = {
 
 }  // namespace
 
+std::string SpokenParticles(const std::string& kana, const std::string& pron) {
+    // Katakana are three bytes in UTF-8; the pronunciation differs from the
+    // reading in long vowels (ー for ウ) and in these three, character for
+    // character, so only readings of the same length are compared.
+    if (kana.size() != pron.size()) return kana;
+    static const std::pair<std::string_view, std::string_view> kSpoken[] = {
+        {"ハ", "ワ"}, {"ヘ", "エ"}, {"ヲ", "オ"}};
+    std::string out = kana;
+    for (std::size_t i = 0; i + 3 <= out.size(); i += 3) {
+        for (const auto& [written, spoken] : kSpoken)
+            if (out.compare(i, 3, written) == 0 && pron.compare(i, 3, spoken) == 0) out.replace(i, 3, spoken);
+    }
+    return out;
+}
+
 int RelativeCost(int cost, int groupMedian) { return cost - groupMedian; }
 
 bool ParseLexLine(std::string_view line, LexRow& row) {
@@ -83,7 +98,7 @@ bool ParseLexLine(std::string_view line, LexRow& row) {
     row.iType = f[17];
     row.iForm = f[18];
     row.fForm = f[20];
-    row.kana = f[24];
+    row.kana = SpokenParticles(f[24], f[13]);
     row.aType = f[28];
     row.aConType = f[29];
     row.orthBase = f[14];

@@ -33,6 +33,12 @@ struct LexRow {
 // Splits one CSV line of the lexicon (fields may be quoted); false if malformed.
 bool ParseLexLine(std::string_view line, LexRow& row);
 
+// The reading with the particles inside a word as they are spoken: UniDic's
+// reading of もしくは is モシクハ, its pronunciation モシクワ; this gives
+// モシクワ (likewise ヘ read エ and ヲ read オ), and leaves every other
+// difference of the pronunciation (ー for a long vowel) to the reading.
+std::string SpokenParticles(const std::string& kana, const std::string& pron);
+
 // A verb or adjective in its dictionary form split into stem and ending.
 struct StemSplit {
     std::string stem;       // written stem (UTF-8)
