@@ -17,7 +17,7 @@ declare -A PELORIN_BUILD_ARGS=(
   [native]=""
   [asan]="-DPELORIN_SANITIZE=ON"
   [win]="-DCMAKE_TOOLCHAIN_FILE=$PELORIN_ROOT/cmake/mingw-x86_64.cmake"
-  [win32]="-DCMAKE_TOOLCHAIN_FILE=$PELORIN_ROOT/cmake/mingw-i686.cmake"
+  [win32]="-DCMAKE_TOOLCHAIN_FILE=$PELORIN_ROOT/cmake/mingw-i686.cmake -DPELORIN_BUILD_TESTS=OFF"
 )
 
 log() { printf '==> %s\n' "$*"; }

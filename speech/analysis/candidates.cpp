@@ -129,10 +129,15 @@ bool CandidateCollector::HasSingleCharacterWord() const {
   return false;
 }
 
+// A temporary or phrase word at the front of a group gives way to a system
+// word of the same span and part of speech. A user word does not: the user
+// registered it to change how the system reads that very span (唐揚 read
+// トーヨー instead of カラアゲ), and as the group's first id it also gives the
+// group its cost of 5.
 void CandidateCollector::PreferSystemWordsFirst() {
   for (int i = 0; i < count_; ++i) {
     CandidateGroup& g = groups_[i];
-    if (!IsAddedWord(g.ids[0])) continue;
+    if (!IsAddedWord(g.ids[0]) || DictionaryOf(g.ids[0]) == kUserDictionary) continue;
     for (int k = 1; k < g.idCount; ++k) {
       if (!IsSystemWord(g.ids[k])) continue;
       const uint32_t first = g.ids[0];

@@ -81,8 +81,10 @@ TEST_F(LatticeTest, UserWordsWinAndGroupsLedBySystemWords) {
   ASSERT_EQ(Build("東京大阪"), kOk);
   const auto words = Words();
   ASSERT_EQ(words.size(), 2u);
-  // Same part of speech: one group, the system word first, the user's beside it.
-  EXPECT_EQ(words[0].alternatives, (std::vector<uint32_t>{IdOf(0, 0), IdOf(kUserDictionary, 0)}));
+  // Same part of speech: one group, the user's word first (the reading the
+  // user registered for this very span), the system word beside it.
+  EXPECT_EQ(words[0].id, IdOf(kUserDictionary, 0));
+  EXPECT_EQ(words[0].alternatives, (std::vector<uint32_t>{IdOf(kUserDictionary, 0), IdOf(0, 0)}));
   // Another part of speech: the user word at cost 5 beats the system word.
   EXPECT_EQ(words[1].id, IdOf(kUserDictionary, 1));
   EXPECT_EQ(words[1].partOfSpeech, 4);

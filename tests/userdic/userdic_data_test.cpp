@@ -99,6 +99,18 @@ TEST_F(LibraryWithUserDictionary, ANounIsReadAsRegisteredUntilItIsDeleted) {
     EXPECT_TRUE(Wave("雪月花") == spokenBefore);
 }
 
+// 角 is a common noun of the system dictionary too (カド): the registered
+// word of the same part of speech shares its candidate group and must lead it.
+TEST_F(LibraryWithUserDictionary, ANounTheSystemKnowsIsReadAsRegistered) {
+    const std::string before = Symbols("角を曲がる");
+    EXPECT_NE(KanaOf(before).find(Sjis("ｶﾄﾞ")), std::string::npos) << before;
+    Change([] { ASSERT_EQ(PLDicRegWord(Sjis("角").c_str(), Sjis("スミ’").c_str(), 0, 0), PL_OK); });
+    const std::string registered = Symbols("角を曲がる");
+    EXPECT_EQ(KanaOf(registered).find(Sjis("ｽﾐｵ")), 0u) << registered;
+    Change([] { ASSERT_EQ(PLDicDelWord(Sjis("角").c_str()), PL_OK); });
+    EXPECT_EQ(Symbols("角を曲がる"), before);
+}
+
 // 呑る read ヤル (「一杯呑ろう」): the system dictionary has no ヤ for 呑.
 TEST_F(LibraryWithUserDictionary, AVerbIsReadAsRegisteredInItsInflectedForms) {
     const std::string before = Symbols("呑った");
