@@ -1,7 +1,11 @@
 # Test registration shared by every folder of the project.
 #
-#   pelorin_add_test(<name> LABELS <unit|data> SOURCES <files...> LIBS <targets...>)
-#       a GoogleTest suite built from SOURCES and linked with LIBS.
+#   pelorin_add_test(<name> LABELS <unit|data> SOURCES <files...> LIBS <targets...>
+#                    [DISPLAY])
+#       a GoogleTest suite built from SOURCES and linked with LIBS.  DISPLAY:
+#       the suite creates windows, so in a cross build it runs under Wine with
+#       a virtual X display (cmake/with-display), in a Wine prefix of its own
+#       outside the shared session.
 #   pelorin_add_command_test(<name> LABELS <labels...> COMMAND <target> [args...]
 #                            [PASS_REGULAR_EXPRESSION <regex>])
 #       runs one of the project's programs and checks its exit code (and output).
@@ -50,11 +54,17 @@ function(pelorin_add_test name)
   if(NOT PELORIN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "LABELS;SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY" "" "LABELS;SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ${PELORIN_GTEST_MAIN})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING AND T_DISPLAY AND CMAKE_CROSSCOMPILING_EMULATOR)
+    # The shared session has no display, and its processes could not get
+    # one; such suites take turns in a prefix of their own.
+    add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/cmake/with-display ${CMAKE_BINARY_DIR}/wine-display
+             $<TARGET_FILE:${name}> --gtest_color=no)
+    _pelorin_test_properties(${name} "${T_LABELS}")
+  elseif(CMAKE_CROSSCOMPILING)
     add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
     _pelorin_test_properties(${name} "${T_LABELS}")
   else()
