@@ -23,6 +23,17 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/debs" "$work/unpacked"
 
 mapfile -t packages < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$here/corpus-packages")
+# Text the readings are checked on must never be counted: the two packages
+# held out for independent checks, and the manual pages the reading
+# evaluation draws its sentences from.
+for package in "${packages[@]}"; do
+  case $package in
+    debian-faq-ja | debian-reference-ja | manpages-ja | manpages-ja-dev)
+      echo "word_frequency: $package is held out of the corpus" >&2
+      exit 1
+      ;;
+  esac
+done
 download() {
   # As root, apt hands the download to its own user, who cannot write here.
   local sandbox=()
