@@ -1,7 +1,7 @@
 // What the dialog thread and the pointer worker share.  The dialog thread
 // writes the settings and the stop flag; the worker reads them once per
-// cycle, so a change may be seen one cycle late.  Each is one atomic 32-bit
-// value, read and written whole without a lock.
+// cycle, so a change may be seen one cycle late.  Each is one atomic value,
+// read and written whole without a lock.
 //
 // The one instance lives in static storage: at exit the worker is not waited
 // for and may still be finishing a cycle while the program returns, so

@@ -12,11 +12,13 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "mouse_reader/core/host_link.h"
@@ -222,13 +224,13 @@ std::pair<WPARAM, LPARAM> RectParams(HWND window) {
 
 // ---- KanavoMC.exe, started and ended.
 
-struct Windows {
+struct DialogSearch {
     DWORD processId;
     std::vector<HWND> found;
 };
 
 BOOL CALLBACK CollectDialog(HWND window, LPARAM parameter) {
-    auto* windows = reinterpret_cast<Windows*>(parameter);
+    auto* windows = reinterpret_cast<DialogSearch*>(parameter);
     char title[32] = {};
     GetWindowTextA(window, title, sizeof title);
     DWORD owner = 0;
@@ -241,7 +243,7 @@ BOOL CALLBACK CollectDialog(HWND window, LPARAM parameter) {
 
 // The top-level windows titled "KanavoMC" (of one process, or of any).
 std::vector<HWND> DialogWindows(DWORD processId = 0) {
-    Windows windows{processId, {}};
+    DialogSearch windows{processId, {}};
     EnumWindows(CollectDialog, reinterpret_cast<LPARAM>(&windows));
     return windows.found;
 }
