@@ -199,13 +199,31 @@ int RunAdd(const DicOptions& o, bool byKind) {
     return dic.Save(action);
 }
 
+// The headword as the dictionary stores it. Verbs and adjectives are stored
+// by their stem (呑る as 呑) and listed with --ex in their dictionary form, so
+// a word not stored as given is looked for among the dictionary forms.
+std::string StoredHeadword(const std::string& headword) {
+    char reading[33] = {};
+    int flag1 = 0, flag2 = 0;
+    if (PLDicGetWord(headword.c_str(), reading, &flag1, &flag2) == PL_OK) return headword;
+    const int count = Count();
+    for (int i = 0; i < count; ++i) {
+        char listed[31] = {}, stored[31] = {};
+        int kind = 0;
+        UserWordAttributes attributes{};
+        if (PLDicListWordEx(i, listed, reading, &kind, &attributes) != PL_OK || headword != listed) continue;
+        if (PLDicListWord(i, stored, reading, &flag1, &flag2) == PL_OK) return stored;
+    }
+    return headword;
+}
+
 int RunDelete(const DicOptions& o) {
     if (o.words.size() != 1) return Usage("delete takes WORD");
     const std::optional<std::string> headword = ToLibrary(o.words[0]);
     if (!headword) return kExitUsage;
     OpenDictionary dic;
     if (dic.Open("delete", o.folder) != kExitOk) return kExitFailure;
-    const int rc = PLDicDelWord(headword->c_str());
+    const int rc = PLDicDelWord(StoredHeadword(*headword).c_str());
     if (rc != PL_OK) return Fail("delete", "deleting " + o.words[0], rc);
     return dic.Save("delete");
 }
@@ -218,7 +236,7 @@ int RunGet(const DicOptions& o) {
     if (dic.Open("get", o.folder) != kExitOk) return kExitFailure;
     char reading[33] = {};
     int flag1 = 0, flag2 = 0;
-    const int rc = PLDicGetWord(headword->c_str(), reading, &flag1, &flag2);
+    const int rc = PLDicGetWord(StoredHeadword(*headword).c_str(), reading, &flag1, &flag2);
     if (rc != PL_OK) return Fail("get", "looking up " + o.words[0], rc);
     std::printf("%s\t%s\tflag1=%d flag2=%d\n", o.words[0].c_str(), FromLibrary(reading).c_str(), flag1, flag2);
     return kExitOk;

@@ -66,6 +66,11 @@ TEST_F(PelorinDic, ASessionFromAnEmptyFolder) {
         {"delete 京都", 0, nullptr, nullptr},
         {"get 京都", 1, nullptr, "no such word in the user dictionary (result 509)"},
         {"count", 0, "2\n", nullptr},
+        // A verb is found by its dictionary form as well as by its stored stem.
+        {"get 見る", 0, "見る\tミ’\t", nullptr},
+        {"delete 見る", 0, nullptr, nullptr},
+        {"delete 見", 1, nullptr, "(result 509)"},
+        {"count", 0, "1\n", nullptr},
         {"add", 2, nullptr, "add takes WORD READING"},
         {"frob", 2, nullptr, "unknown action 'frob'"},
         {"list --noun-kind x", 2, nullptr, "--noun-kind takes a number"},
