@@ -140,8 +140,14 @@ std::string CharacterText(std::string_view character) {
         std::string_view character;
         std::string_view reading;
     };
+    // Text analysis takes a sentence mark at the end of a text for the end
+    // of the sentence, not for a sign to read, so a lone 。 would say
+    // nothing; these are named with the words the analysis reads them with
+    // inside a sentence.
     static constexpr Named kNamed[] = {
         {" ", "スペース"}, {"\u3000", "全角スペース"}, {"\n", "改行"}, {"\r", "改行"}, {"\t", "タブ"},
+        {"。", "マル"},    {"、", "テン"},               {"，", "カンマ"}, {",", "カンマ"},  {"！", "ビックリ"},
+        {"!", "ビックリ"}, {"？", "ハテナ"},             {"?", "ハテナ"},
     };
     for (const Named& named : kNamed) {
         if (character == named.character) return std::string(named.reading);

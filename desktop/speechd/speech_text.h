@@ -22,8 +22,8 @@ std::string Utf8ToCp932(std::string_view utf8);
 std::vector<std::string> Utf8Characters(std::string_view utf8);
 
 // What to say for one character typed or moved over: the character itself,
-// or a word for one that has no sound of its own ("" => "", " " => "スペース",
-// "\n" => "改行").
+// or a word for one that has no sound of its own when it stands alone
+// (" " => "スペース", "\n" => "改行", "。" => "マル", "a" => "a").
 std::string CharacterText(std::string_view character);
 
 // What to say for a key name of speech-dispatcher: its parts joined by '_'

@@ -44,7 +44,9 @@ TEST(CharacterText, CharactersWithoutSoundAreNamed) {
     EXPECT_EQ(CharacterText(" "), "スペース");
     EXPECT_EQ(CharacterText("\u3000"), "全角スペース");
     EXPECT_EQ(CharacterText("\n"), "改行");
-    EXPECT_EQ(CharacterText("。"), "。");
+    EXPECT_EQ(CharacterText("。"), "マル");  // alone, the sentence end is silent
+    EXPECT_EQ(CharacterText("?"), "ハテナ");
+    EXPECT_EQ(CharacterText("・"), "・");    // read as a sign
     EXPECT_EQ(CharacterText("a"), "a");
 }
 

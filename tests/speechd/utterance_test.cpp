@@ -21,7 +21,7 @@ std::string Describe(const Utterance& utterance) {
         // or one of a few Japanese words.
         const std::pair<std::string, std::string> words[] = {
             {Utf8ToCp932("今日は"), "今日は"}, {Utf8ToCp932("です"), "です"}, {Utf8ToCp932("スペース"), "スペース"},
-            {Utf8ToCp932("シフト"), "シフト"}, {Utf8ToCp932("。"), "。"}};
+            {Utf8ToCp932("シフト"), "シフト"}, {Utf8ToCp932("マル"), "マル"}};
         for (const auto& [cp932, utf8] : words) {
             for (std::size_t at = text.find(cp932); at != std::string::npos; at = text.find(cp932, at + utf8.size()))
                 text.replace(at, cp932.size(), utf8);
@@ -60,7 +60,7 @@ TEST(BuildUtterance, SpellingReadsEveryCharacterOnALineOfItsOwn) {
 }
 
 TEST(BuildUtterance, CharactersAndKeysAreReadAsSuch) {
-    EXPECT_EQ(Build(MessageType::Character, "。"), "C:。");
+    EXPECT_EQ(Build(MessageType::Character, "。"), "C:マル");
     EXPECT_EQ(Build(MessageType::Character, "space"), "C:スペース");
     EXPECT_EQ(Build(MessageType::Character, "<"), "C:<");  // not SSML
     EXPECT_EQ(Build(MessageType::Key, "shift_a"), "C:シフト a");
