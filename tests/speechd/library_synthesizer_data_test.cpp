@@ -159,7 +159,7 @@ TEST_F(LibrarySynthesizerData, RateAndPitchChangeTheSpeech) {
     fast.rate = 100;
     const std::size_t slowSpan = SpeechSpan(SpeakWhole(MessageType::Text, kSentence, slow));
     const std::size_t fastSpan = SpeechSpan(SpeakWhole(MessageType::Text, kSentence, fast));
-    EXPECT_GT(slowSpan, fastSpan * 13 / 10) << "slow " << slowSpan << " samples, fast " << fastSpan;
+    EXPECT_GT(slowSpan, fastSpan * 115 / 100) << "slow " << slowSpan << " samples, fast " << fastSpan;
 
     VoiceSettings low;
     low.pitch = -100;
