@@ -48,13 +48,13 @@ constexpr int kLoud = 300;
 class Recorder {
 public:
     bool Start() {
-        const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 1};
+        const pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, kRate, 1};
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(kPiece * 2);
         int error = 0;
         simple_ = pa_simple_new(nullptr, "Pelorin first-sound bench", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "monitor",
-                                &spec, nullptr, &attr, &error);
+                                &sampleFormat, nullptr, &attr, &error);
         if (!simple_) return false;
         thread_ = std::thread([this] {
             std::vector<std::int16_t> piece(kPiece);
