@@ -63,7 +63,7 @@ constexpr const char* kOptionHelp =
     "  --kind N           speaker kind 0..99      --speed N    0..9 (5)\n"
     "  --pitch N          0..9 (5)                --volume N   0..9 (5)\n"
     "  --format N         output format 0..14 (9) --emotion N  0..3 (0)\n"
-    "  --data DIR         the data folder (default $PELORIN_DATA, else build/data)\n"
+    "  --data DIR         the data folder (default $PELORIN_DATA, else the installed one, else build/data)\n"
     "  -o FILE            the WAV file (wav; say when there is no sound device)\n";
 
 void PrintUsage(std::FILE* out) {
@@ -94,14 +94,19 @@ int Fail(const char* subcommand, const char* what, int result) {
     return kExitFailure;
 }
 
-// The data folder when none is named: $PELORIN_DATA, else the build's data
-// folder beside the command's bin folder, else ./build/data.
+// The data folder when none is named: $PELORIN_DATA, else that of an
+// installation (<prefix>/share/pelorin beside <prefix>/bin/pelorin), else
+// the build's data folder beside the command's bin folder, else
+// ./build/data.
 std::string DefaultDataFolder(const char* argv0) {
     if (const char* env = std::getenv("PELORIN_DATA"); env && *env) return env;
-    std::error_code error;
-    const std::filesystem::path beside = std::filesystem::path(argv0).parent_path() / ".." / "data";
-    if (!argv0 || !std::filesystem::is_directory(beside, error)) return "build/data";
-    return beside.lexically_normal().string();
+    if (!argv0) return "build/data";
+    const std::filesystem::path bin = std::filesystem::path(argv0).parent_path();
+    for (const std::filesystem::path& folder : {bin / ".." / "share" / "pelorin", bin / ".." / "data"}) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error)) return folder.lexically_normal().string();
+    }
+    return "build/data";
 }
 
 const char* g_argv0 = nullptr;
