@@ -49,8 +49,11 @@ int LayoutWorkArea(uint8_t* area, uint32_t size, int longestWord, int longestRea
   top -= readingBytes;
   s.readingScratch[1] = area + top;
   s.readingScratchSize = static_cast<int>(readingBytes);
-  s.text = area;
-  s.textSize = top & ~63u;
+  // Records hold 8-byte members: the text buffer they share starts on an
+  // 8-byte boundary even when the area itself is only 4-byte aligned.
+  const uint32_t skip = static_cast<uint32_t>((8 - (reinterpret_cast<uintptr_t>(area) & 7)) & 7);
+  s.text = area + skip;
+  s.textSize = (top - skip) & ~63u;
   s.low = 0;
   s.high = s.textSize;
   s.output = reinterpret_cast<char*>(area + first);

@@ -93,6 +93,17 @@ TEST(WorkAreaTest, RecordsFromBothEndsFailWhenTheyWouldCross) {
   ForgetWorkArea();
 }
 
+TEST(WorkAreaTest, RecordsAreEightByteAlignedInAFourByteAlignedArea) {
+  alignas(8) static uint8_t area[6 * 1024 + 4];
+  ASSERT_EQ(LayoutWorkArea(area + 4, 6 * 1024, 4, 4), 0);
+  ClearRecords(3);
+  for (void* p : {TakeRecord(5), TakeRecord(8), TakeHighRecord(3), TakeHighRecord(16)}) {
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 8, 0u);
+  }
+  ForgetWorkArea();
+}
+
 TEST(SymbolFinishTest, ChunkEndingsReplaceTheSentenceEnd) {
   struct Case {
     const char* symbols;
