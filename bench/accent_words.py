@@ -74,7 +74,7 @@ def main():
     classes = collections.Counter()
     examples = collections.defaultdict(list)
     rows = []
-    agree = same_reading = peer_agree = 0
+    agree = same_reading = peer_agree = ours_flat = 0
     peer = None
     if args.openjtalk:
         peer = ojt.phrases([w for w, _ in ranked], os.path.splitext(args.out)[0] + '.ojtlab', batched=True)
@@ -85,10 +85,13 @@ def main():
         ref_ph = ss.kana_reading(pron)
         cls = classify(types[0], types, pos, ref_ph, ss.phrases(sym), ss.sym_reading(sym))
         if peer is not None:
-            theirs = peer[word]
-            # Open JTalk cannot tell flat from a nucleus on the last mora.
+            # Open JTalk cannot tell flat from a nucleus on the last mora; both
+            # sides are compared that way for the figures beside each other.
             flat = 0 if types[0] == len(ss.kana_morae(pron)) else types[0]
+            theirs = peer[word]
             peer_agree += not classify(flat, types, pos, ref_ph, theirs, ojt.reading(theirs))
+            ours = [(m, 0 if k == len(m) else k) for m, k in ss.phrases(sym)]
+            ours_flat += not classify(flat, types, pos, ref_ph, ours, ss.sym_reading(sym))
         same_reading += cls != 'reading differs'
         if not cls:
             agree += 1
@@ -105,8 +108,9 @@ def main():
           f'same reading {100 * same_reading / total:.2f}%  '
           f'agreement among same reading {100 * agree / max(same_reading, 1):.2f}%')
     if peer is not None:
-        print(f'Open JTalk on the same words (batched, see openjtalk_words.py; a nucleus on the '
-              f'last mora counted as flat): agrees with UniDic {100 * peer_agree / total:.2f}%')
+        print(f'a nucleus on the last mora counted as flat (Open JTalk cannot tell them apart): '
+              f'ours {100 * ours_flat / total:.2f}%, Open JTalk {100 * peer_agree / total:.2f}% '
+              f'(batched, see openjtalk_words.py)')
     print(f'disagreements ({total - agree}) by class, with examples; all in {args.out}:')
     for cls, n in classes.most_common(25):
         print(f'  {n:5d}  {cls}:  ' + ' | '.join(examples[cls][:4]))
