@@ -3,7 +3,9 @@
 A symbol string, as `pelorin sym` prints it, e.g. ｷｮ'ｰﾜ/ﾖ'ｲ/ﾃ'ﾝｷﾃﾞｽﾈ. :
 accent phrases split by / (and by the breath-group marks | and ;), each a
 run of morae with ' after the mora that carries the accent nucleus (none: flat).
-Also: symbols() runs build/bin/sym_lines over many texts in one process.
+Also: symbols() runs build/bin/sym_lines over many texts in one process;
+readings are compared as phonemes the way the shared scorer does (its
+normalise: s e i -> s e e, and kana_reading: katakana -> normalised phonemes).
 """
 import os, re, subprocess, sys, unicodedata
 
@@ -11,6 +13,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EVAL = os.environ.get('PELORIN_EVAL', os.path.join(ROOT, '..', 'shared', 'eval', 'reading'))
 sys.path.insert(0, EVAL)
 from kana import phonemes as kana_phonemes  # noqa: E402  (the shared evaluation's romanisation)
+from score import norm as normalise, parse as kana_reading  # noqa: E402  (and its scorer's comparison)
 
 # Small kana and voicing marks belong to the mora before them; ｯ is a mora.
 _ATTACHED = set('ｧｨｩｪｫｬｭｮﾞﾟ')
@@ -73,16 +76,6 @@ def mora_phonemes(morae):
     return out
 
 
-def normalise(ph):
-    """ei and ou read as long e and o, as the shared scorer does: s e i -> s e e."""
-    out = []
-    for p in ph:
-        if out and ((out[-1] == 'e' and p == 'i') or (out[-1] == 'o' and p == 'u')):
-            p = out[-1]
-        out.append(p)
-    return out
-
-
 def kana_morae(kata):
     """The morae of a katakana reading: キョーカイ -> ['キョ', 'ー', 'カ', 'イ']."""
     out = []
@@ -90,11 +83,6 @@ def kana_morae(kata):
         if c in 'ャュョァィゥェォヮ' and out: out[-1] += c
         else: out.append(c)
     return out
-
-
-def kana_reading(kata):
-    """Normalised phonemes of a katakana reading."""
-    return normalise(kana_phonemes(unicodedata.normalize('NFKC', kata)))
 
 
 def sym_reading(sym):
