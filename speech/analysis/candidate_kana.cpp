@@ -12,6 +12,9 @@
 namespace pelorin::analysis {
 namespace {
 
+constexpr int kFirstSignPos = 292;  // 句読点
+constexpr int kLastSignPos = 294;   // 記号 (293 透明記号 between them)
+
 constexpr int kMaxKanaRun = 128;
 constexpr int kReadingDictionaries[] = {kUserDictionary, 0, 1, kGivenNames, 2, 3, 5};
 constexpr int kPartOfSpeechNoun = 0;
@@ -94,7 +97,12 @@ int SearchReadings(CandidateCollector& collector, const KanaReading& r, const ui
          id = ReadingSearchNext(&cursor, &found)) {
       if (found < 1 || found > r.moraCount) continue;
       if (voicedOnly && (WordFlags(id) & kFlagSequentialVoicing) == 0) continue;
-      const int rc = collector.Add(id, WordPos(id), r.charsOf[found]);
+      // Signs carry readings too (－ read ノ in an address, 〃 read オナジク),
+      // but kana text is never a sign: found by reading, the sign would take
+      // the kana's place and be read silently (ナノ as ナ).
+      const int partOfSpeech = WordPos(id);
+      if (partOfSpeech >= kFirstSignPos && partOfSpeech <= kLastSignPos) continue;
+      const int rc = collector.Add(id, partOfSpeech, r.charsOf[found]);
       if (rc != kOk) return rc;
     }
   }

@@ -237,6 +237,7 @@ TEST_F(CandidateTest, KanaRunsAreSearchedByReading) {
   AddWord(0, "寿司", Kana("スシ"), 0).flags = kFlagSequentialVoicing;
   AddWord(0, "葉", Kana("ハ"), 0);
   AddWord(1, "太", Kana("キャク"), 0);
+  AddWord(3, "－", Kana("スシ"), 294);  // a sign with a reading is found by its surface only
   Load();
   struct Case {
     const char* text;
@@ -254,7 +255,7 @@ TEST_F(CandidateTest, KanaRunsAreSearchedByReading) {
     SCOPED_TRACE(c.text);
     std::vector<std::pair<uint32_t, int>> found;
     for (const auto& [pos, length, id] : GroupsAt(c.text, 0))
-      if (DictionaryOf(id) <= 1) found.emplace_back(id, length);
+      if (DictionaryOf(id) <= 1 || pos == 294) found.emplace_back(id, length);
     EXPECT_EQ(found, c.found);
   }
   // A caller split point ends the run.
