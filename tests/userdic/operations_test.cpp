@@ -1,6 +1,8 @@
 // The nine user dictionary exports as a host calls them: their checks and
 // result codes, registration by word kind, listing, deletion, saving and
 // discarding, and the lines they write to the logs.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -412,10 +414,15 @@ TEST(UserDictionaryLog, CallsAreTracedAndFailuresLoggedWithAnEmptyLabel) {
     logs::RestoreLoadConfiguration();
     logs::SetLogClock(nullptr);
 
-    const std::string trace = folder.ReadPlain("trace_Pelorin_20260502.log");
+    // Lines end in CR LF on Windows: compare them without the CR.
+    auto withoutCr = [](std::string text) {
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        return text;
+    };
+    const std::string trace = withoutCr(folder.ReadPlain("trace_Pelorin_20260502.log"));
     EXPECT_NE(trace.find("12:34:56:789,01,PLDicClose,in=7\n"), std::string::npos);
     EXPECT_NE(trace.find("12:34:56:789,01,PLDicClose,rtn=501\n"), std::string::npos);
-    const std::string errors = folder.ReadPlain("err_Pelorin_20260502.log");
+    const std::string errors = withoutCr(folder.ReadPlain("err_Pelorin_20260502.log"));
     EXPECT_NE(errors.find("12:34:56:789,01,PLDicClose,,in=7 / rtn=501\n"), std::string::npos);
     EXPECT_NE(errors.find(",01,PLDicGetCount,,in=0x"), std::string::npos);
 }
