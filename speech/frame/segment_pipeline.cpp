@@ -123,8 +123,8 @@ int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* re
     const long long pauseSamples = static_cast<long long>(segment.pauseMs) * rate / 1000;
     const char* symbols = SymbolBuffer();
     if (symbols[0] != '\0' && symbols[0] != '.' && symbols[0] != '?') {
-        synthesis::SetEngineParam(7, segment.delimiterEmotion != -1 ? segment.delimiterEmotion
-                                                                     : working.value[kEmotion]);
+        const int emotion = segment.delimiterEmotion != -1 ? segment.delimiterEmotion : working.value[kEmotion];
+        synthesis::SetEngineParam(synthesis::kParamEmotion, emotion);
         int groups = 0;
         if (synthesis::ParseSymbols(symbols, &groups) != 0) return PL_ERR_SYNTHESIS;
         // Room for the samples at the voice's rate such that, raised to

@@ -16,22 +16,22 @@ int status = 0;
 int ParamValue(int id) {
     const EngineParams& p = params;
     switch (id) {
-        case 0: return p.phraseLevel;
-        case 1: return p.pauseShift;
-        case 2: return p.unused2;
-        case 3: return p.speed;
-        case 4: return p.pitch;
-        case 5: return p.volume;
-        case 6: return p.intonation;
-        case 7: return p.emotion;
-        case 8: return p.echoDelayMs;
-        case 9: return p.echoRatio;
-        case 10: return p.echoOn;
-        case 11: return p.templateDurationRatio;
-        case 12: return p.templateDurationOffset;
-        case 13: return p.templatePitchRatio;
-        case 14: return p.templatePitchOffset;
-        case 15: return p.filter;
+        case kParamPhraseLevel: return p.phraseLevel;
+        case kParamPauseShift: return p.pauseShift;
+        case kParamUnused: return p.unused;
+        case kParamSpeed: return p.speed;
+        case kParamPitch: return p.pitch;
+        case kParamVolume: return p.volume;
+        case kParamIntonation: return p.intonation;
+        case kParamEmotion: return p.emotion;
+        case kParamEchoDelay: return p.echoDelayMs;
+        case kParamEchoRatio: return p.echoRatio;
+        case kParamEcho: return p.echoOn;
+        case kParamDurationRatio: return p.templateDurationRatio;
+        case kParamDurationOffset: return p.templateDurationOffset;
+        case kParamPitchRatio: return p.templatePitchRatio;
+        case kParamPitchOffset: return p.templatePitchOffset;
+        case kParamFilter: return p.filter;
         default: return -1;
     }
 }
@@ -42,35 +42,35 @@ namespace {
 struct ParamRange {
     int low, high;
 };
-constexpr ParamRange kRanges[16] = {{0, 9}, {0, 9},   {0, 9},   {0, 9},     {0, 9},    {0, 9},    {0, 9},   {0, 3},
+constexpr ParamRange kRanges[kEngineParamCount] = {{0, 9}, {0, 9},   {0, 9},   {0, 9},     {0, 9},    {0, 9},    {0, 9},   {0, 3},
                                     {1, 190}, {0, 100}, {0, 1}, {50, 200}, {-50, 50}, {50, 200}, {-100, 100}, {0, 4}};
 
 }  // namespace
 
 int SetEngineParam(int id, int value) {
     if (!voice::Loaded()) return kNoVoice;
-    if (id < 0 || id > 15 || value < kRanges[id].low || value > kRanges[id].high) {
+    if (id < 0 || id >= kEngineParamCount || value < kRanges[id].low || value > kRanges[id].high) {
         engine::SetStatus(kBadArgument);
         return kBadArgument;
     }
     EngineParams& p = engine::params;
     const auto v16 = static_cast<std::int16_t>(value);
     switch (id) {
-        case 0: p.phraseLevel = v16; break;
-        case 1: p.pauseShift = v16; break;
-        case 2: p.unused2 = v16; break;
-        case 3: p.speed = v16; break;
-        case 4: p.pitch = v16; break;
-        case 5: p.volume = v16; break;
-        case 6: p.intonation = v16; break;
-        case 7: p.emotion = value; break;
-        case 8: p.echoDelayMs = value; break;
-        case 9: p.echoRatio = value; break;
-        case 10: p.echoOn = value; break;
-        case 11: p.templateDurationRatio = v16; break;
-        case 12: p.templateDurationOffset = v16; break;
-        case 13: p.templatePitchRatio = v16; break;
-        case 14: p.templatePitchOffset = v16; break;
+        case kParamPhraseLevel: p.phraseLevel = v16; break;
+        case kParamPauseShift: p.pauseShift = v16; break;
+        case kParamUnused: p.unused = v16; break;
+        case kParamSpeed: p.speed = v16; break;
+        case kParamPitch: p.pitch = v16; break;
+        case kParamVolume: p.volume = v16; break;
+        case kParamIntonation: p.intonation = v16; break;
+        case kParamEmotion: p.emotion = value; break;
+        case kParamEchoDelay: p.echoDelayMs = value; break;
+        case kParamEchoRatio: p.echoRatio = value; break;
+        case kParamEcho: p.echoOn = value; break;
+        case kParamDurationRatio: p.templateDurationRatio = v16; break;
+        case kParamDurationOffset: p.templateDurationOffset = v16; break;
+        case kParamPitchRatio: p.templatePitchRatio = v16; break;
+        case kParamPitchOffset: p.templatePitchOffset = v16; break;
         default: p.filter = v16; break;
     }
     return kOk;

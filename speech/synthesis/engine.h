@@ -27,11 +27,12 @@ enum StatusCode : int {
     kStatusTooManyTargets = 9014,      // more than 512 unit positions in a group
 };
 
-// Engine parameters 0-15, stored with the widths of the parameter table.
+// The engine parameters (EngineParam in synthesis.h), stored with the
+// widths of the parameter table.
 struct EngineParams {
     std::int16_t phraseLevel = 5;     // 0
     std::int16_t pauseShift = 5;      // 1
-    std::int16_t unused2 = 5;         // 2
+    std::int16_t unused = 5;          // 2
     std::int16_t speed = 5;           // 3
     std::int16_t pitch = 5;           // 4
     std::int16_t volume = 5;          // 5
@@ -54,7 +55,7 @@ extern int status;
 
 inline void SetStatus(int code) { status = code; }
 
-// Reads parameter `id` (0-15) as an int; -1 for an unknown id.
+// Reads parameter `id` as an int; -1 for an unknown id.
 int ParamValue(int id);
 
 }  // namespace engine

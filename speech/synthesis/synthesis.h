@@ -67,9 +67,34 @@ int GetSpeakerKind(int* kind);
 
 // ---- Parameters and output filter ---------------------------------------
 
-// Ids 0-15 (speed, pitch, volume, emotion, echo, filter, template settings).
-// 3001 before a voice is loaded, 3002 (and engine status) for an unknown id
-// or a value out of range.
+// The engine parameters, by id.  The frame sets them from a channel's
+// parameters before every segment; the parser, the prosody stages and the
+// output stage read them.  Ranges in brackets; every level defaults to 5.
+enum EngineParam : int {
+    kParamPhraseLevel = 0,      // default level of accent phrases [0, 9]
+    kParamPauseShift = 1,       // added to the level of every "|" pause, 5 adding nothing [0, 9]
+    kParamUnused = 2,           // taken and stored, read by no stage [0, 9]
+    kParamSpeed = 3,            // default speed level of breath groups [0, 9]
+    kParamPitch = 4,            // default pitch level of breath groups [0, 9]
+    kParamVolume = 5,           // output volume level, also the groups' default [0, 9]
+    kParamIntonation = 6,       // default intonation level of breath groups [0, 9]
+    kParamEmotion = 7,          // 0 none, 1-3 the emotions of the prosody stage [0, 3]; default 0
+    kParamEchoDelay = 8,        // echo delay in ms [1, 190]; default 1
+    kParamEchoRatio = 9,        // echo ratio in percent [0, 100]; default 0
+    kParamEcho = 10,            // 1 echo on [0, 1]; default 0
+    kParamDurationRatio = 11,   // template prosody: duration ratio in percent [50, 200]; default 100
+    kParamDurationOffset = 12,  // duration offset in ms [-50, 50]; default 0
+    kParamPitchRatio = 13,      // template prosody: pitch ratio in percent [50, 200]; default 100
+    kParamPitchOffset = 14,     // pitch offset in Hz [-100, 100]; default 0
+    kParamFilter = 15,          // 4 the shelving output filter, 0-3 none [0, 4]; default 0
+    kEngineParamCount = 16,
+};
+
+// The value of kParamFilter that turns the shelving output filter on.
+inline constexpr int kFilterShelving = 4;
+
+// Sets one engine parameter.  kBadArgument (and the engine status) for an
+// unknown id or a value out of its range, kNoVoice before a voice is loaded.
 int SetEngineParam(int id, int value);
 
 // Designs the output shelving filter for the voice's rate: kind 0 high

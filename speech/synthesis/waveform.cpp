@@ -413,7 +413,7 @@ void ProcessBlock(std::int16_t* block) {
     for (int s = 0; s < blockSize; ++s) x[s] = block[s];
     const bool echo = engine::params.echoOn == 1;
     if (echo) ApplyEcho(x, blockSize);
-    if (engine::params.filter == 4) ApplyFilter(x, blockSize);
+    if (engine::params.filter == kFilterShelving) ApplyFilter(x, blockSize);
     ApplyVolume(x, blockSize);
     for (int s = 0; s < blockSize; ++s) block[s] = Saturate(x[s]);
     if (echo) {
