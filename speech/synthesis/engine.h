@@ -27,25 +27,24 @@ enum StatusCode : int {
     kStatusTooManyTargets = 9014,      // more than 512 unit positions in a group
 };
 
-// The engine parameters (EngineParam in synthesis.h), stored with the
-// widths of the parameter table.
+// The engine parameters (EngineParam in synthesis.h), with their defaults.
 struct EngineParams {
-    std::int16_t phraseLevel = 5;     // 0
-    std::int16_t pauseShift = 5;      // 1
-    std::int16_t unused = 5;          // 2
-    std::int16_t speed = 5;           // 3
-    std::int16_t pitch = 5;           // 4
-    std::int16_t volume = 5;          // 5
-    std::int16_t intonation = 5;      // 6
-    std::int32_t emotion = 0;         // 7
-    std::int32_t echoDelayMs = 1;     // 8
-    std::int32_t echoRatio = 0;       // 9
-    std::int32_t echoOn = 0;          // 10
-    std::int16_t templateDurationRatio = 100;  // 11
-    std::int16_t templateDurationOffset = 0;   // 12
-    std::int16_t templatePitchRatio = 100;     // 13
-    std::int16_t templatePitchOffset = 0;      // 14
-    std::int16_t filter = 0;          // 15
+    int phraseLevel = 5;
+    int pauseShift = 5;
+    int unused = 5;
+    int speed = 5;
+    int pitch = 5;
+    int volume = 5;
+    int intonation = 5;
+    int emotion = 0;
+    int echoDelayMs = 1;
+    int echoRatio = 0;
+    int echoOn = 0;
+    int templateDurationRatio = 100;
+    int templateDurationOffset = 0;
+    int templatePitchRatio = 100;
+    int templatePitchOffset = 0;
+    int filter = 0;
 };
 
 namespace engine {

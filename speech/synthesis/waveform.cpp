@@ -367,8 +367,7 @@ void ApplyFilter(std::int32_t* x, int blockSize) {
 }
 
 void ApplyVolume(std::int32_t* x, int blockSize) {
-    std::int16_t& level = engine::params.volume;
-    level = static_cast<std::int16_t>(std::clamp<int>(level, 0, 9));
+    const int level = std::clamp(engine::params.volume, 0, 9);
     static constexpr int kQuiet[5] = {0, 3072, 6144, 9216, 12288};
     for (int s = 0; s < blockSize; ++s) {
         std::int64_t v = x[s];
