@@ -6,6 +6,7 @@
 
 #include "analysis/dic_image_builder.h"
 #include "common/scramble.h"
+#include "common/voice_files.h"
 #include "synthesis/test_voice.h"
 
 namespace pelorin::testing {
@@ -53,12 +54,9 @@ void DataFolder::Remove(const std::string& name) {
 }
 
 std::vector<std::string> VoiceFileNames(int kind) {
-    if (kind == 0 || kind == 1) {
-        const std::string p = kind == 0 ? "plf" : "plm";
-        return {p + "22k.dat", p + "dur.dat", p + "f0.dat", p + "ext.dat", p + "swd.dat", p + "diff.dat"};
-    }
-    const std::string p = "pl" + std::to_string(kind);
-    return {p + "shn.dat", p + "dur.dat", p + "f0.dat", p + "ext.dat", p + "swd.dat", p + "diff.dat"};
+    std::vector<std::string> names;
+    for (int file = 0; file < kVoiceFileCount; ++file) names.push_back(VoiceFileName(kind, static_cast<VoiceFile>(file)));
+    return names;
 }
 
 void DataFolder::WriteVoice(int kind, int speedBase) {

@@ -69,7 +69,7 @@ TEST_P(BuiltVoice, UnitsCarryNoOffset) {
     VoiceSummary voice;
     std::string error;
     ASSERT_TRUE(ReadVoice(kData, GetParam(), &voice, &error)) << error;
-    const std::vector<std::uint8_t> wave = ReadWhole(kData + VoiceFileName(GetParam(), kWaveFile), false);
+    const std::vector<std::uint8_t> wave = ReadWhole(kData + VoiceFileName(GetParam(), kVoiceWaveformFile), false);
     double sum = 0;
     long long count = 0;
     for (const IndexedUnit& u : voice.units) {
@@ -87,19 +87,19 @@ TEST_P(BuiltVoice, UnitsCarryNoOffset) {
 TEST_P(BuiltVoice, SpeaksEveryMoraInItsContexts) {
     const int kind = GetParam();
     std::vector<std::uint8_t> images[kVoiceFileCount];
-    for (int f : {kHeaderFile, kDurationFile, kPitchFile, kFeatureFile}) {
+    for (int f : {kVoiceHeaderFile, kVoiceDurationFile, kVoicePitchFile, kVoiceFeatureFile}) {
         images[f] = ReadWhole(kData + VoiceFileName(kind, static_cast<VoiceFile>(f)), true);
         ASSERT_FALSE(images[f].empty()) << VoiceFileName(kind, static_cast<VoiceFile>(f));
     }
-    std::FILE* wave = std::fopen((kData + VoiceFileName(kind, kWaveFile)).c_str(), "rb");
-    std::FILE* join = std::fopen((kData + VoiceFileName(kind, kJoinFile)).c_str(), "rb");
+    std::FILE* wave = std::fopen((kData + VoiceFileName(kind, kVoiceWaveformFile)).c_str(), "rb");
+    std::FILE* join = std::fopen((kData + VoiceFileName(kind, kVoiceJoinCostFile)).c_str(), "rb");
     ASSERT_NE(wave, nullptr);
     ASSERT_NE(join, nullptr);
     std::unique_ptr<std::uint32_t[]> area(new std::uint32_t[1 << 18]);
-    ASSERT_EQ(engine::LoadVoice(images[kHeaderFile].data(), images[kHeaderFile].size(),
-                                static_cast<int>(images[kDurationFile].size()), images[kDurationFile].data(),
-                                images[kPitchFile].data(), images[kPitchFile].size(), kind), 0);
-    ASSERT_EQ(engine::BuildUnitIndex(area.get(), 1 << 20, images[kFeatureFile].data(), images[kFeatureFile].size(), wave, join), 0);
+    ASSERT_EQ(engine::LoadVoice(images[kVoiceHeaderFile].data(), images[kVoiceHeaderFile].size(),
+                                static_cast<int>(images[kVoiceDurationFile].size()), images[kVoiceDurationFile].data(),
+                                images[kVoicePitchFile].data(), images[kVoicePitchFile].size(), kind), 0);
+    ASSERT_EQ(engine::BuildUnitIndex(area.get(), 1 << 20, images[kVoiceFeatureFile].data(), images[kVoiceFeatureFile].size(), wave, join), 0);
 
     std::vector<std::string> failures;
     for (int code : InventoryCodes()) {

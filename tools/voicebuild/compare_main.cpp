@@ -26,6 +26,7 @@
 
 namespace {
 
+using namespace pelorin;
 using namespace pelorin::voicebuild;
 namespace engine = pelorin::synthesis;
 using Clock = std::chrono::steady_clock;
@@ -185,15 +186,15 @@ int main(int argc, char** argv) {
 
     // Our voice, loaded into the engine as the library loads it.
     std::vector<std::uint8_t> images[kVoiceFileCount];
-    for (int f : {kHeaderFile, kDurationFile, kPitchFile, kFeatureFile})
+    for (int f : {kVoiceHeaderFile, kVoiceDurationFile, kVoicePitchFile, kVoiceFeatureFile})
         images[f] = ReadWhole(data + VoiceFileName(kind, static_cast<VoiceFile>(f)), true);
-    std::FILE* wave = std::fopen((data + VoiceFileName(kind, kWaveFile)).c_str(), "rb");
-    std::FILE* join = std::fopen((data + VoiceFileName(kind, kJoinFile)).c_str(), "rb");
+    std::FILE* wave = std::fopen((data + VoiceFileName(kind, kVoiceWaveformFile)).c_str(), "rb");
+    std::FILE* join = std::fopen((data + VoiceFileName(kind, kVoiceJoinCostFile)).c_str(), "rb");
     std::unique_ptr<std::uint32_t[]> area(new std::uint32_t[1 << 18]);
     if (wave == nullptr || join == nullptr ||
-        engine::LoadVoice(images[kHeaderFile].data(), images[kHeaderFile].size(), static_cast<int>(images[kDurationFile].size()),
-                          images[kDurationFile].data(), images[kPitchFile].data(), images[kPitchFile].size(), kind) != 0 ||
-        engine::BuildUnitIndex(area.get(), 1 << 20, images[kFeatureFile].data(), images[kFeatureFile].size(), wave, join) != 0) {
+        engine::LoadVoice(images[kVoiceHeaderFile].data(), images[kVoiceHeaderFile].size(), static_cast<int>(images[kVoiceDurationFile].size()),
+                          images[kVoiceDurationFile].data(), images[kVoicePitchFile].data(), images[kVoicePitchFile].size(), kind) != 0 ||
+        engine::BuildUnitIndex(area.get(), 1 << 20, images[kVoiceFeatureFile].data(), images[kVoiceFeatureFile].size(), wave, join) != 0) {
         std::fprintf(stderr, "pelorin-voice-compare: cannot load speaker kind %d from %s\n", kind, data.c_str());
         return 1;
     }

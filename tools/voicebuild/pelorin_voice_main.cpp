@@ -13,6 +13,7 @@
 #include "voice_reader.h"
 
 int main(int argc, char** argv) {
+    using namespace pelorin;
     using namespace pelorin::voicebuild;
     if (argc != 3) {
         std::fprintf(stderr, "usage: pelorin-voice DATA_FOLDER KIND\n");

@@ -63,13 +63,6 @@ bool CanFollow(const Group& a, const Group& b) {
 
 }  // namespace
 
-std::string VoiceFileName(int kind, VoiceFile file) {
-    static const char* kLetterNames[kVoiceFileCount] = {"22k", "dur", "f0", "ext", "swd", "diff"};
-    static const char* kNumberNames[kVoiceFileCount] = {"shn", "dur", "f0", "ext", "swd", "diff"};
-    if (kind == 0 || kind == 1) return std::string("pl") + (kind == 0 ? "f" : "m") + kLetterNames[file] + ".dat";
-    return "pl" + std::to_string(kind) + kNumberNames[file] + ".dat";
-}
-
 std::size_t DerivedTableSize(std::size_t units, std::size_t groups) { return 8 * units + 12 * groups; }
 
 JoinCosts BuildJoinCosts(const std::vector<Unit>& units) {
@@ -125,7 +118,7 @@ bool BuildUnitImages(const VoiceHeader& header, int rate, const std::vector<Unit
     }
 
     // Waveforms: units that share samples (aliases) share them in the file too.
-    std::vector<std::uint8_t>& wave = images->files[kWaveFile];
+    std::vector<std::uint8_t>& wave = images->files[kVoiceWaveformFile];
     wave.clear();
     std::map<const std::vector<std::int16_t>*, std::uint32_t> written;
     std::vector<std::uint32_t> waveOffsets;
@@ -143,7 +136,7 @@ bool BuildUnitImages(const VoiceHeader& header, int rate, const std::vector<Unit
     }
 
     // Voice header with the per-code records and the unit index.
-    std::vector<std::uint8_t>& h = images->files[kHeaderFile];
+    std::vector<std::uint8_t>& h = images->files[kVoiceHeaderFile];
     h.assign(292, 0);
     const char kTag[12] = {'P', 'e', 'l', 'o', 'r', 'i', 'n', 'V', 'o', 'i', 'c', 'e'};
     std::copy(kTag, kTag + 12, h.begin());
@@ -181,7 +174,7 @@ bool BuildUnitImages(const VoiceHeader& header, int rate, const std::vector<Unit
 
     // Feature file: header, join-cost directory, feature records, and an
     // empty in-file matrix area (all matrices live in the join-cost file).
-    std::vector<std::uint8_t>& f = images->files[kFeatureFile];
+    std::vector<std::uint8_t>& f = images->files[kVoiceFeatureFile];
     f.assign(40, 0);
     const std::uint32_t directory = 40;
     const std::uint32_t directoryBytes = static_cast<std::uint32_t>(joins.directory.size() * 16);
@@ -220,14 +213,14 @@ bool BuildUnitImages(const VoiceHeader& header, int rate, const std::vector<Unit
     }
     PutU32(f, 0);
 
-    images->files[kJoinFile] = joins.bytes;
+    images->files[kVoiceJoinCostFile] = joins.bytes;
     return true;
 }
 
 bool WriteVoiceFiles(const std::string& folder, int kind, const VoiceImages& images, std::string* error) {
     for (int file = 0; file < kVoiceFileCount; ++file) {
         std::vector<std::uint8_t> bytes = images.files[file];
-        if (IsScrambled(static_cast<VoiceFile>(file))) ScrambleBytes(bytes.data(), bytes.size());
+        if (IsReadWhole(static_cast<VoiceFile>(file))) ScrambleBytes(bytes.data(), bytes.size());
         std::string path = folder + VoiceFileName(kind, static_cast<VoiceFile>(file));
         std::FILE* out = std::fopen(path.c_str(), "wb");
         bool ok = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();

@@ -26,7 +26,7 @@ bool ReadWhole(const std::string& path, std::vector<std::uint8_t>* out) {
 }  // namespace
 
 bool ParseVoiceImages(const VoiceImages& images, VoiceSummary* out, std::string* error) {
-    const std::vector<std::uint8_t>& h = images.files[kHeaderFile];
+    const std::vector<std::uint8_t>& h = images.files[kVoiceHeaderFile];
     if (h.size() < 296) {
         *error = "voice header too short";
         return false;
@@ -46,7 +46,7 @@ bool ParseVoiceImages(const VoiceImages& images, VoiceSummary* out, std::string*
     out->rate = GetU16(&h[index]);
     const int count = GetU16(&h[index + 4]);
     std::size_t at = index + 12;
-    const std::size_t waveBytes = images.files[kWaveFile].size();
+    const std::size_t waveBytes = images.files[kVoiceWaveformFile].size();
     out->units.clear();
     out->groups.clear();
     for (int i = 0; i < count; ++i) {
@@ -78,7 +78,7 @@ bool ParseVoiceImages(const VoiceImages& images, VoiceSummary* out, std::string*
         out->units.push_back(std::move(u));
         at += static_cast<std::size_t>(length);
     }
-    const std::vector<std::uint8_t>& f = images.files[kFeatureFile];
+    const std::vector<std::uint8_t>& f = images.files[kVoiceFeatureFile];
     if (f.size() < 44 || GetU32(&f[4]) + 4ull > f.size()) {
         *error = "feature file too short";
         return false;
@@ -101,7 +101,7 @@ bool ReadVoice(const std::string& folder, int kind, VoiceSummary* out, std::stri
             *error = "cannot read " + path;
             return false;
         }
-        if (IsScrambled(static_cast<VoiceFile>(file)))
+        if (IsReadWhole(static_cast<VoiceFile>(file)))
             ScrambleBytes(images.files[file].data(), images.files[file].size());
     }
     return ParseVoiceImages(images, out, error);
