@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "byte_reader.h"
+#include "common/little_endian.h"
 #include "common/scramble.h"
 #include "engine.h"
 #include "output_convert.h"
@@ -139,11 +139,11 @@ bool Fits(std::uint64_t offset, std::uint64_t length, std::size_t size) {
 // lengths as differences of marks, which must never come out negative.
 bool UnitFitsItsWaveform(const std::uint8_t* r, int marks, int sizeField) {
     const int samples = (sizeField - 14) / 2;
-    const int segStart = ReadU16(r + 8), segEnd = ReadU16(r + 10), storedLength = ReadU16(r + 4);
+    const int segStart = Le16(r + 8), segEnd = Le16(r + 10), storedLength = Le16(r + 4);
     if (segStart > segEnd || segEnd > samples || storedLength > samples) return false;
     int previous = -1;
     for (int i = 0; i < marks; ++i) {
-        const int mark = ReadU16(r + 20 + 2 * i);
+        const int mark = Le16(r + 20 + 2 * i);
         if (mark <= previous || mark >= samples) return false;
         previous = mark;
     }
@@ -155,19 +155,19 @@ bool UnitFitsItsWaveform(const std::uint8_t* r, int marks, int sizeField) {
 // 16-bit back pointer and the join-cost directory's 16-bit counts can name.
 bool WalkUnitIndex(const std::uint8_t* header, std::size_t size, std::size_t index, int* units, int* groups) {
     if (!Fits(index, 12, size)) return false;
-    int count = ReadU16(header + index + 4);
+    int count = Le16(header + index + 4);
     std::size_t at = index + 12;
     int groupCount = 0, lastKey = -1, lastType = -1, inGroup = 0;
     for (int i = 0; i < count; ++i) {
         if (!Fits(at, kUnitRecordFixed, size)) return false;
         const std::uint8_t* r = header + at;
-        int marks = ReadU16(r + 6);
-        int length = ReadI16(r + 14);
-        int sizeField = ReadU16(r + 2);
+        int marks = Le16(r + 6);
+        int length = LeSigned16(r + 14);
+        int sizeField = Le16(r + 2);
         if (marks < 1 || length < static_cast<int>(kUnitRecordFixed) + 2 * marks || !Fits(at, length, size)) return false;
         if (sizeField < 14 || (sizeField - 14) / 2 > kMaxWaveformSamples) return false;
         if (!UnitFitsItsWaveform(r, marks, sizeField)) return false;
-        int key = ReadU16(r), type = ReadU16(r + 12);
+        int key = Le16(r), type = Le16(r + 12);
         if (key != lastKey || type != lastType) {
             ++groupCount;
             inGroup = 0;
@@ -188,9 +188,9 @@ bool WalkUnitIndex(const std::uint8_t* header, std::size_t size, std::size_t ind
 // it when it speaks).
 bool HeaderTablesUsable(const std::uint8_t* header) {
     for (int level = 0; level < 10; ++level) {
-        const std::int32_t pause = ReadI32(header + kPauseTable + 4 * level);
-        const std::int32_t offset = ReadI32(header + kVowelOffsetTable + 4 * level);
-        const float pitch = ReadF32(header + kBasePitchTable + 4 * level);
+        const std::int32_t pause = LeSigned32(header + kPauseTable + 4 * level);
+        const std::int32_t offset = LeSigned32(header + kVowelOffsetTable + 4 * level);
+        const float pitch = LeFloat32(header + kBasePitchTable + 4 * level);
         if (pause < 0 || pause > kMaxPauseMs || offset < -kMaxVowelOffsetMs || offset > kMaxVowelOffsetMs) return false;
         if (!std::isfinite(pitch) || pitch < 0) return false;
     }
@@ -199,13 +199,13 @@ bool HeaderTablesUsable(const std::uint8_t* header) {
 
 bool CheckPitchModel(const std::uint8_t* pitch, std::size_t size, int* rules, int* patterns) {
     if (size < 56) return false;
-    std::int32_t r = ReadI32(pitch + 52);
+    std::int32_t r = LeSigned32(pitch + 52);
     if (r < 0 || r > kMaxRules || !Fits(56, static_cast<std::uint64_t>(r) * kRuleSize + 4, size)) return false;
     std::size_t patternsAt = 56 + static_cast<std::size_t>(r) * kRuleSize;
-    std::int32_t p = ReadI32(pitch + patternsAt);
+    std::int32_t p = LeSigned32(pitch + patternsAt);
     if (p < 0 || !Fits(patternsAt + 4, static_cast<std::uint64_t>(p) * kPatternSize, size)) return false;
     for (int i = 0; i < p; ++i) {
-        int points = ReadI16(pitch + patternsAt + 4 + static_cast<std::size_t>(i) * kPatternSize + 32);
+        int points = LeSigned16(pitch + patternsAt + 4 + static_cast<std::size_t>(i) * kPatternSize + 32);
         if (points < 0 || points > kMaxPatternPoints) return false;
     }
     *rules = r;
@@ -246,7 +246,7 @@ const std::uint8_t* DirectoryEntry(int i) {
 
 int CompareDirectory(const std::uint8_t* e, int prevKey, int prevType, int key, int type) {
     const int wanted[4] = {prevKey, prevType, key, type};
-    const int have[4] = {ReadI16(e), ReadI16(e + 2), ReadI16(e + 6), ReadI16(e + 8)};
+    const int have[4] = {LeSigned16(e), LeSigned16(e + 2), LeSigned16(e + 6), LeSigned16(e + 8)};
     for (int i = 0; i < 4; ++i) {
         if (have[i] != wanted[i]) return have[i] < wanted[i] ? -1 : 1;
     }
@@ -267,7 +267,7 @@ int LoadVoice(const void* header, std::size_t headerSize, int durationSize, cons
     const auto* p = static_cast<const std::uint8_t*>(pitchModel);
 
     if (headerSize < kCodeRecords || !HeaderTablesUsable(h)) return kVoiceRefused;
-    std::int32_t codeRecords = ReadI32(h + kCodeRecordCount);
+    std::int32_t codeRecords = LeSigned32(h + kCodeRecordCount);
     if (codeRecords < 0) return kVoiceRefused;
     std::uint64_t unitIndex = kCodeRecords + static_cast<std::uint64_t>(codeRecords) * kCodeRecordSize + kUnitIndexGap;
     int units = 0, groups = 0;
@@ -275,11 +275,11 @@ int LoadVoice(const void* header, std::size_t headerSize, int durationSize, cons
         return kVoiceRefused;
     // Every block of samples ends in the output stage: a rate it cannot
     // convert would speak silence.
-    int rate = ReadU16(h + unitIndex);
+    int rate = Le16(h + unitIndex);
     if (!IsConvertibleRate(rate, 16)) return kVoiceRefused;
 
     if (durationSize < 16) return kVoiceRefused;
-    std::int32_t records = ReadI32(d), factors = ReadI32(d + 12);
+    std::int32_t records = LeSigned32(d), factors = LeSigned32(d + 12);
     if (records < 0 || factors < 0 ||
         16 + static_cast<std::int64_t>(factors) + 8 * static_cast<std::int64_t>(records) != durationSize)
         return kVoiceRefused;
@@ -298,12 +298,12 @@ int LoadVoice(const void* header, std::size_t headerSize, int durationSize, cons
     g_voice.duration = d;
     g_voice.durationCount = records;
     g_voice.lengthFactorCount = factors;
-    g_voice.alpha = ReadF32(d + 4);
-    g_voice.beta = ReadF32(d + 8);
+    g_voice.alpha = LeFloat32(d + 4);
+    g_voice.beta = LeFloat32(d + 8);
     g_voice.pitch = p;
     g_voice.ruleCount = rules;
     g_voice.patternCount = patterns;
-    for (int i = 0; i < 13; ++i) g_voice.constants[i] = ReadF32(p + 4 * i);
+    for (int i = 0; i < 13; ++i) g_voice.constants[i] = LeFloat32(p + 4 * i);
     g_voice.constants[0] = voice::BasePitch(5);  // reads the header just recorded
     LinkRules();
     prosody::ResetPitchState();
@@ -329,17 +329,17 @@ int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::
 
     const auto* f = static_cast<const std::uint8_t*>(features);
     if (featuresSize < kFeatureHeader) return kVoiceRefused;
-    std::uint32_t directory = ReadU32(f + 4), records = ReadU32(f + 8), matrices = ReadU32(f + 12);
+    std::uint32_t directory = Le32(f + 4), records = Le32(f + 8), matrices = Le32(f + 12);
     if (!Fits(directory, 4, featuresSize)) return kVoiceRefused;
-    std::uint32_t directoryBytes = ReadU32(f + directory);
+    std::uint32_t directoryBytes = Le32(f + directory);
     if (!Fits(directory + 4ull, directoryBytes, featuresSize)) return kVoiceRefused;
     if (!Fits(records, static_cast<std::uint64_t>(g_voice.unitCount) * kFeatureRecordSize, featuresSize))
         return kVoiceRefused;
     int entries = static_cast<int>(directoryBytes / kDirectoryEntrySize);
     for (int i = 0; i < entries; ++i) {
         const std::uint8_t* e = f + directory + 4 + static_cast<std::size_t>(i) * kDirectoryEntrySize;
-        int rows = ReadI16(e + 4), columns = ReadI16(e + 10);
-        std::uint32_t location = ReadU32(e + 12);
+        int rows = LeSigned16(e + 4), columns = LeSigned16(e + 10);
+        std::uint32_t location = Le32(e + 12);
         if (rows < 0 || columns < 0) return kVoiceRefused;
         if (location >= kInFileMatrix &&
             !Fits(matrices + 4ull + (location - kInFileMatrix), static_cast<std::uint64_t>(rows) * columns, featuresSize))
@@ -353,7 +353,7 @@ int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::
     int groupIndex = -1;
     for (int i = 0; i < g_voice.unitCount; ++i) {
         const std::uint8_t* r = g_voice.header + at;
-        int key = ReadU16(r), type = ReadU16(r + 12);
+        int key = Le16(r), type = Le16(r + 12);
         if (groupIndex < 0 || groupTable[groupIndex].key != key || groupTable[groupIndex].type != type) {
             ++groupIndex;
             groupTable[groupIndex] = UnitGroup{static_cast<std::uint16_t>(key), static_cast<std::uint16_t>(type), 0,
@@ -363,7 +363,7 @@ int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::
         entryTable[i] = UnitEntry{static_cast<std::uint32_t>(at), static_cast<std::uint16_t>(g.count),
                                   static_cast<std::uint16_t>(i)};
         ++g.count;
-        at += static_cast<std::size_t>(ReadI16(r + 14));
+        at += static_cast<std::size_t>(LeSigned16(r + 14));
     }
 
     g_voice.entries = entryTable;
@@ -378,11 +378,11 @@ int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::
     g_voice.directoryCount = entries;
     g_voice.featureRecords = records;
     g_voice.inFileMatrices = matrices;
-    g_voice.modifyThreshold = ReadF32(f + 16);
-    g_voice.excludeThreshold = ReadF32(f + 20);
-    g_voice.ratioLimit = ReadF32(f + 24);
-    g_voice.lastUnitFixed = ReadI32(f + 32) == 1;
-    g_voice.keepPlosivePeriods = ReadI32(f + 36) == 1;
+    g_voice.modifyThreshold = LeFloat32(f + 16);
+    g_voice.excludeThreshold = LeFloat32(f + 20);
+    g_voice.ratioLimit = LeFloat32(f + 24);
+    g_voice.lastUnitFixed = LeSigned32(f + 32) == 1;
+    g_voice.keepPlosivePeriods = LeSigned32(f + 36) == 1;
     g_voice.waveFile = waveforms;
     g_voice.joinFile = joinCosts;
     voice::ClearWaveformCache();
@@ -432,9 +432,9 @@ int BlockSize() { return g_voice.rate / 500; }
 int SamplesPerMs() { return g_voice.rate / 1000; }
 int Samples200Ms() { return g_voice.rate / 5; }
 
-int PauseMs(int level) { return ReadI32(g_voice.header + kPauseTable + 4 * std::clamp(level, 0, 9)); }
-int VowelOffsetMs(int speedLevel) { return ReadI32(g_voice.header + kVowelOffsetTable + 4 * std::clamp(speedLevel, 0, 9)); }
-float BasePitch(int pitchLevel) { return ReadF32(g_voice.header + kBasePitchTable + 4 * std::clamp(pitchLevel, 0, 9)); }
+int PauseMs(int level) { return LeSigned32(g_voice.header + kPauseTable + 4 * std::clamp(level, 0, 9)); }
+int VowelOffsetMs(int speedLevel) { return LeSigned32(g_voice.header + kVowelOffsetTable + 4 * std::clamp(speedLevel, 0, 9)); }
+float BasePitch(int pitchLevel) { return LeFloat32(g_voice.header + kBasePitchTable + 4 * std::clamp(pitchLevel, 0, 9)); }
 
 // A code without a per-code record takes 0 (read as ｯ).
 int LongVowelFor(int code) {
@@ -461,7 +461,7 @@ bool FindDuration(int k0, int k1, int k2, float* base, int* coefficient) {
         std::uint32_t have = (static_cast<std::uint32_t>(r[0]) << 16) | (r[1] << 8) | r[2];
         if (have == wanted) {
             *coefficient = r[3];
-            *base = ReadF32(r + 4);
+            *base = LeFloat32(r + 4);
             return true;
         }
         if (have < wanted) lo = mid + 1;
@@ -475,14 +475,14 @@ int RuleCount() { return g_voice.ruleCount; }
 
 PitchRule Rule(int index) {
     const std::uint8_t* r = RuleAt(index);
-    return PitchRule{ReadI16(r + 64), ReadI16(r + 66), ReadI16(r + 68), ReadI16(r + 70), ReadI16(r + 72),
+    return PitchRule{LeSigned16(r + 64), LeSigned16(r + 66), LeSigned16(r + 68), LeSigned16(r + 70), LeSigned16(r + 72),
                      static_cast<std::int8_t>(r[74]), static_cast<std::int8_t>(r[75]), g_voice.ruleLinks[index]};
 }
 
-int PatternPointCount(int pattern) { return ReadI16(PatternAt(pattern) + 32); }
-float PatternValue(int pattern, int point) { return ReadF32(PatternAt(pattern) + 36 + 4 * point); }
-float PatternOffset(int pattern, int point) { return ReadF32(PatternAt(pattern) + 548 + 4 * point); }
-int PatternReference(int pattern, int point) { return ReadI16(PatternAt(pattern) + 1060 + 2 * point); }
+int PatternPointCount(int pattern) { return LeSigned16(PatternAt(pattern) + 32); }
+float PatternValue(int pattern, int point) { return LeFloat32(PatternAt(pattern) + 36 + 4 * point); }
+float PatternOffset(int pattern, int point) { return LeFloat32(PatternAt(pattern) + 548 + 4 * point); }
+int PatternReference(int pattern, int point) { return LeSigned16(PatternAt(pattern) + 1060 + 2 * point); }
 
 // The first group in index order with this key and type.
 const UnitGroup* FindGroup(int key, int type) {
@@ -502,14 +502,14 @@ UnitView Unit(const UnitEntry& entry) {
     const std::uint8_t* r = g_voice.header + entry.recordOffset;
     UnitView u;
     u.recordOffset = entry.recordOffset;
-    u.key = ReadU16(r);
-    u.sizeField = ReadU16(r + 2);
-    u.storedLength = ReadU16(r + 4);
-    u.markCount = ReadU16(r + 6);
-    u.segStart = ReadU16(r + 8);
-    u.segEnd = ReadU16(r + 10);
-    u.type = ReadU16(r + 12);
-    u.waveOffset = ReadU32(r + 16);
+    u.key = Le16(r);
+    u.sizeField = Le16(r + 2);
+    u.storedLength = Le16(r + 4);
+    u.markCount = Le16(r + 6);
+    u.segStart = Le16(r + 8);
+    u.segEnd = Le16(r + 10);
+    u.type = Le16(r + 12);
+    u.waveOffset = Le32(r + 16);
     u.marks = r + 20;
     u.globalNumber = entry.globalNumber;
     return u;
@@ -518,9 +518,9 @@ UnitView Unit(const UnitEntry& entry) {
 UnitFeatures Features(int globalNumber) {
     const std::uint8_t* r = g_voice.features + g_voice.featureRecords + static_cast<std::size_t>(globalNumber) * kFeatureRecordSize;
     UnitFeatures f;
-    for (int i = 0; i < 3; ++i) f.pitch[i] = ReadF32(r + 4 * i);
-    f.duration[0] = ReadI32(r + 12);
-    f.duration[1] = ReadI32(r + 16);
+    for (int i = 0; i < 3; ++i) f.pitch[i] = LeFloat32(r + 4 * i);
+    f.duration[0] = LeSigned32(r + 12);
+    f.duration[1] = LeSigned32(r + 16);
     std::memcpy(f.left, r + 40, 8);
     std::memcpy(f.right, r + 48, 8);
     return f;
@@ -570,7 +570,7 @@ const std::uint8_t* ReadWaveform(const UnitView& unit) {
 
 int WaveSample(const std::uint8_t* raw, int sampleCount, int i) {
     if (raw == nullptr || i < 0 || i >= sampleCount) return 0;
-    return static_cast<std::int16_t>(ReadU16(raw + 2 * i) ^ kWaveformMask);
+    return static_cast<std::int16_t>(Le16(raw + 2 * i) ^ kWaveformMask);
 }
 
 bool SelectJoinMatrix(int prevKey, int prevType, int key, int type) {
@@ -582,14 +582,14 @@ bool SelectJoinMatrix(int prevKey, int prevType, int key, int type) {
         const std::uint8_t* e = DirectoryEntry(mid);
         int c = CompareDirectory(e, prevKey, prevType, key, type);
         if (c == 0) {
-            std::uint32_t location = ReadU32(e + 12);
+            std::uint32_t location = Le32(e + 12);
             j.selected = true;
             j.prevKey = prevKey;
             j.prevType = prevType;
             j.key = key;
             j.type = type;
-            j.rows = ReadI16(e + 4);
-            j.columns = ReadI16(e + 10);
+            j.rows = LeSigned16(e + 4);
+            j.columns = LeSigned16(e + 10);
             j.inFile = location >= kInFileMatrix;
             j.location = j.inFile ? g_voice.inFileMatrices + 4ull + (location - kInFileMatrix) : location;
             return true;

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "byte_writer.h"
+#include "common/little_endian.h"
 #include "inventory.h"
 
 namespace pelorin::voicebuild {
@@ -150,10 +150,10 @@ std::vector<std::uint8_t> FitDurationModel(const std::vector<Recording>& recordi
     const double alpha = lo, beta = hi > lo ? (hi - lo) / 254 : 1;
 
     std::vector<std::uint8_t> out;
-    PutU32(out, static_cast<std::uint32_t>(fits.size()));
-    PutF32(out, static_cast<float>(alpha));
-    PutF32(out, static_cast<float>(beta));
-    PutU32(out, kLengthFactors);
+    AppendLe32(out, static_cast<std::uint32_t>(fits.size()));
+    AppendLeFloat32(out, static_cast<float>(alpha));
+    AppendLeFloat32(out, static_cast<float>(beta));
+    AppendLe32(out, kLengthFactors);
     for (int i = 0; i < kLengthFactors; ++i) out.push_back(static_cast<std::uint8_t>(i));
     for (const Fit& f : fits) {  // std::map order is the ascending key order the engine searches
         out.push_back(static_cast<std::uint8_t>(f.key >> 16));
@@ -172,7 +172,7 @@ std::vector<std::uint8_t> FitDurationModel(const std::vector<Recording>& recordi
             base = f.base - slope * meanFactor;
         }
         out.push_back(static_cast<std::uint8_t>(index));
-        PutF32(out, static_cast<float>(base));
+        AppendLeFloat32(out, static_cast<float>(base));
     }
     return out;
 }
@@ -334,7 +334,7 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
                                  0.8f,   // c8: phrase levels 1-4 narrow the accent range
                                  0, 1.25f,  // c10: levels 6-9 widen it
                                  0, 1.0f};
-    for (float c : constants) PutF32(out, c);
+    for (float c : constants) AppendLeFloat32(out, c);
     // A pattern needs a few phrases behind every point.
     std::vector<const PatternFit*> used;
     for (const PatternFit& p : patterns) {
@@ -345,7 +345,7 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
     // Rules, most specific first: for each class, first and last in the group,
     // first, last, then any position (which also takes the positions whose
     // own pattern had too few phrases).
-    PutU32(out, static_cast<std::uint32_t>(used.size()));
+    AppendLe32(out, static_cast<std::uint32_t>(used.size()));
     for (int c : {kHead, kMiddle, kFlat})
         for (const auto& [initial, final] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}})
             for (const PatternFit* p : used) {
@@ -353,11 +353,11 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
                 out.insert(out.end(), 64, 0);
                 int accentValue = c == kFlat ? 0 : c == kHead ? 1 : 2;
                 int accentTest = c == kMiddle ? 3 : 0;  // equal, or at or above 2
-                PutU16(out, static_cast<unsigned>(accentValue));
-                PutU16(out, static_cast<unsigned>(accentTest));
-                PutU16(out, 0);
-                PutU16(out, 1);
-                PutU16(out, 3);  // any length of at least one mora
+                AppendLe16(out, static_cast<unsigned>(accentValue));
+                AppendLe16(out, static_cast<unsigned>(accentTest));
+                AppendLe16(out, 0);
+                AppendLe16(out, 1);
+                AppendLe16(out, 3);  // any length of at least one mora
                 out.push_back(static_cast<std::uint8_t>(initial ? 3 : -1));
                 out.push_back(static_cast<std::uint8_t>(final ? 3 : -1));
                 char name[32] = {};
@@ -365,20 +365,20 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
                 out.insert(out.end(), name, name + 32);
                 out.insert(out.end(), 4, 0);
             }
-    PutU32(out, static_cast<std::uint32_t>(used.size()));
+    AppendLe32(out, static_cast<std::uint32_t>(used.size()));
     for (const PatternFit* p : used) {
         char name[32] = {};
         std::strncpy(name, p->name.c_str(), 31);
         out.insert(out.end(), name, name + 32);
-        PutU16(out, static_cast<unsigned>(p->points.size()));
-        PutU16(out, 0);
+        AppendLe16(out, static_cast<unsigned>(p->points.size()));
+        AppendLe16(out, 0);
         for (int i = 0; i < 128; ++i) {
             const PatternPoint* point = i < static_cast<int>(p->points.size()) ? &p->points[i] : nullptr;
-            PutF32(out, point && point->count > 0 ? static_cast<float>(point->sum / point->count) : 0.0f);
+            AppendLeFloat32(out, point && point->count > 0 ? static_cast<float>(point->sum / point->count) : 0.0f);
         }
-        for (int i = 0; i < 128; ++i) PutF32(out, 0.0f);
+        for (int i = 0; i < 128; ++i) AppendLeFloat32(out, 0.0f);
         for (int i = 0; i < 128; ++i)
-            PutU16(out, i < static_cast<int>(p->points.size()) ? static_cast<unsigned>(p->points[i].reference) : 0);
+            AppendLe16(out, i < static_cast<int>(p->points.size()) ? static_cast<unsigned>(p->points[i].reference) : 0);
     }
     return out;
 }
