@@ -17,7 +17,8 @@ enum Phoneme : int {
     kPhLongA = 58,  // long vowels 58-62 follow the order a i u e o
 };
 
-// Mora codes with a role of their own.
+// Mora codes of the notation with a role of their own.  They are not text
+// analysis's reading codes (common/mora_codes.h says where the two meet).
 enum MoraCode : int {
     kMoraU = 3,
     kMoraHa = 28,
