@@ -8,7 +8,6 @@
 #include <system_error>
 #include <thread>
 
-#include "frame/engine_lock.h"
 #include "frame/engine_state.h"
 #include "frame/engine_use.h"
 #include "frame/export_call.h"
@@ -266,23 +265,20 @@ PL_API int PLWaveOut(int ch, void* buf, int bufSize, int* wavSize, int* endFlag)
     for (;;) {
         if (Terminating()) return call.Return(PL_ERR_NOT_INITIALISED);
         {
-            EngineLock lock;
-            if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
-            PrepareSegment(ch);
-            StepResult step;
-            const int rc = SegmentStep(ch, &step);
-            if (rc != PL_OK) return call.Return(rc);
-            if (step.outLen > 0) {
+            SegmentRun run(ch, SegmentStep);
+            if (run.Code() != PL_OK) return call.Return(run.Code());
+            const int length = run.OutputLength();
+            if (length > 0) {
                 // A segment is never split: one that does not fit waits for
                 // the next call (or, alone, is too big for the buffer).
-                if (*wavSize + step.outLen > bufSize) {
+                if (*wavSize + length > bufSize) {
                     if (*wavSize == 0) return call.Return(PL_ERR_BUFFER_TOO_SMALL);
                     return call.Succeed("rtn=%d (out)wavsize=%d endflag=%d", *wavSize, *endFlag);
                 }
-                std::memcpy(static_cast<char*>(buf) + *wavSize, e.region[kRegionOutput], step.outLen);
-                *wavSize += step.outLen;
+                std::memcpy(static_cast<char*>(buf) + *wavSize, e.region[kRegionOutput], length);
+                *wavSize += length;
             }
-            c.cursor = step.cursorAfter;
+            run.Advance();
         }
         if (*c.cursor == '\0') {
             *endFlag = 1;
@@ -346,19 +342,15 @@ PL_API int PLMakeSym(int ch, const char* text, char* out, int outSize) {
     int used = 0;
     do {
         if (Terminating()) return call.Return(PL_ERR_NOT_INITIALISED);
-        EngineLock lock;
-        if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
-        PrepareSegment(ch);
-        StepResult step;
-        const int stepRc = SymbolStep(ch, &step);
-        if (stepRc != PL_OK) return call.Return(stepRc);
+        SegmentRun run(ch, SymbolStep);
+        if (run.Code() != PL_OK) return call.Return(run.Code());
         const int length = static_cast<int>(std::strlen(SymbolText()));
         if (length > 0) {
             if (outSize < used + length + 1) return call.Return(PL_ERR_BUFFER_TOO_SMALL);
             std::memcpy(out + used, SymbolText(), length + 1);
             used += length;
         }
-        c.cursor = step.cursorAfter;
+        run.Advance();
     } while (*c.cursor != '\0');
     return call.Return(PL_OK);
 }
@@ -373,13 +365,9 @@ PL_API int PLCheckSym(int ch, const char* symbols) {
     ChannelRecord& c = Engine().channel[ch];
     do {
         if (Terminating()) return call.Return(PL_ERR_NOT_INITIALISED);
-        EngineLock lock;
-        if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
-        PrepareSegment(ch);
-        StepResult step;
-        const int stepRc = CheckStep(ch, &step);
-        if (stepRc != PL_OK) return call.Return(stepRc);
-        c.cursor = step.cursorAfter;
+        SegmentRun run(ch, CheckStep);
+        if (run.Code() != PL_OK) return call.Return(run.Code());
+        run.Advance();
     } while (*c.cursor != '\0');
     return call.Return(PL_OK);
 }

@@ -5,7 +5,6 @@
 #include <optional>
 #include <thread>
 
-#include "frame/engine_lock.h"
 #include "frame/engine_state.h"
 #include "frame/output_formats.h"
 #include "frame/segment_pipeline.h"
@@ -65,11 +64,11 @@ private:
 using Slice = TalkSegments::Slice;
 
 // A segment produced under the engine lock, kept in the talk's storage, or
-// still in the output region with the lock held (`lock` engaged).
+// still in the output region with the lock held (`run` engaged).
 struct NextSegment {
     bool ready = false;
     Slice slice;
-    std::optional<EngineLock> lock;
+    std::optional<SegmentRun> run;
 };
 
 // Produces the next segment under the engine lock and moves the cursor past
@@ -78,24 +77,23 @@ struct NextSegment {
 // segment code (the cursor moves on all the same), or 901 when the lock
 // could not be had.
 int ProduceNext(int ch, TalkSegments& segments, const Slice& playing, NextSegment* next) {
-    next->lock.emplace();
-    if (!next->lock->held()) {
-        next->lock.reset();
-        return PL_ERR_OS_RESOURCE;
+    next->run.emplace(ch, SegmentStep);
+    const int rc = next->run->Code();
+    if (rc == PL_ERR_OS_RESOURCE) {
+        next->run.reset();
+        return rc;
     }
-    PrepareSegment(ch);
-    StepResult step;
-    const int rc = SegmentStep(ch, &step);
-    Engine().channel[ch].cursor = step.cursorAfter;
+    next->run->Advance();
     if (rc != PL_OK) {
-        next->lock.reset();
+        next->run.reset();
         return rc;
     }
     next->ready = true;
-    if (segments.Keep(step.outLen, playing, &next->slice)) {
-        next->lock.reset();
+    const int length = next->run->OutputLength();
+    if (segments.Keep(length, playing, &next->slice)) {
+        next->run.reset();
     } else {
-        next->slice = Slice{0, step.outLen};
+        next->slice = Slice{0, length};
     }
     return PL_OK;
 }
@@ -104,9 +102,9 @@ int ProduceNext(int ch, TalkSegments& segments, const Slice& playing, NextSegmen
 // a segment still waiting in the output region is copied to its start and
 // the engine lock released.
 void SettleNext(TalkSegments& segments, NextSegment* next) {
-    if (!next->lock) return;
+    if (!next->run) return;
     segments.Keep(next->slice.length, Slice{}, &next->slice);
-    next->lock.reset();
+    next->run.reset();
 }
 
 // How the wait for a queued buffer ended.
@@ -227,24 +225,18 @@ void RunWaveFile(int ch) {
     std::uint32_t written = 0;
     for (;;) {
         {
-            EngineLock lock;
-            if (!lock.held()) {
-                control.endCode = PL_ERR_OS_RESOURCE;
+            SegmentRun run(ch, SegmentStep);
+            if (run.Code() != PL_OK) {
+                control.endCode = run.Code();
                 break;
             }
-            PrepareSegment(ch);
-            StepResult step;
-            const int rc = SegmentStep(ch, &step);
-            if (rc != PL_OK) {
-                control.endCode = rc;
-                break;
-            }
-            if (step.outLen > 0 && !AppendToWavFile(c.filePath, e.working[ch].value[kFormat],
-                                                    e.region[kRegionOutput], step.outLen, &written)) {
+            const int length = run.OutputLength();
+            if (length > 0 && !AppendToWavFile(c.filePath, e.working[ch].value[kFormat], e.region[kRegionOutput],
+                                               length, &written)) {
                 control.endCode = PL_ERR_WAVE_FILE;
                 break;
             }
-            c.cursor = step.cursorAfter;
+            run.Advance();
         }
         if (AtEnd(c) || control.command == 1) break;
         std::this_thread::sleep_for(kWaveFileInterval);

@@ -161,7 +161,6 @@ int Produce(int ch, Segment& segment, StepResult* result) {
     ParamBlock& working = e.working[ch];
     if (segment.pending.code == kCmdBeep) {
         result->outLen = PlayBeep(working, segment.pending.value);
-        ApplyPendingCommand(segment.pending, working);
         return PL_OK;
     }
     if (segment.length > 0) {
@@ -173,10 +172,7 @@ int Produce(int ch, Segment& segment, StepResult* result) {
             ApplyRiseOrFall(segment.pending);
         }
     }
-    const int rc = Synthesise(working, segment, result);
-    if (rc != PL_OK) return rc;
-    ApplyPendingCommand(segment.pending, working);
-    return PL_OK;
+    return Synthesise(working, segment, result);
 }
 
 // The cut limit for the text left at the cursor: 400, or the rest rounded
@@ -186,12 +182,8 @@ int FirstLimit(const char* cursor) {
     return rest > kSegmentLimit ? kSegmentLimit : (rest + kLimitStep - 1) / kLimitStep * kLimitStep;
 }
 
-}  // namespace
-
-const char* SymbolText() {
-    return SymbolBuffer();
-}
-
+// Applies the channel's working parameters to both engines, loads its kind
+// and switches the built-in delimiters as its flags say.
 void PrepareSegment(int ch) {
     EngineState& e = Engine();
     ParamBlock& working = e.working[ch];
@@ -201,32 +193,31 @@ void PrepareSegment(int ch) {
     e.delimiters.ApplyFlags(working);
 }
 
+}  // namespace
+
+const char* SymbolText() {
+    return SymbolBuffer();
+}
+
 int SegmentStep(int ch, StepResult* result) {
     EngineState& e = Engine();
     Scratch& scratch = CurrentScratch();
     result->outLen = 0;
     result->cursorAfter = e.channel[ch].cursor;
-    int limit = FirstLimit(e.channel[ch].cursor);
-    if (limit < kLimitStep) {
-        ApplyPendingCommand(scratch.segment.pending, e.working[ch]);
-        return PL_OK;
-    }
     int rc = PL_OK;
-    for (; limit >= kLimitStep; limit -= kLimitStep) {
+    for (int limit = FirstLimit(e.channel[ch].cursor); limit >= kLimitStep; limit -= kLimitStep) {
         SymbolBuffer()[0] = '\0';
         scratch.sampleCount = 0;
         result->outLen = 0;
         Cut(ch, limit, scratch.segment);
         result->cursorAfter = scratch.segment.cursorAfter;
         rc = Produce(ch, scratch.segment, result);
-        if (rc != PL_ERR_ANALYSIS && rc != PL_ERR_SYNTHESIS) return rc;
+        if (rc != PL_ERR_ANALYSIS && rc != PL_ERR_SYNTHESIS) break;
     }
-    ApplyPendingCommand(scratch.segment.pending, e.working[ch]);
     return rc;
 }
 
 int SymbolStep(int ch, StepResult* result) {
-    EngineState& e = Engine();
     Segment& segment = CurrentScratch().segment;
     int rc = PL_OK;
     for (int limit = kSegmentLimit; limit >= 20; limit -= 20) {
@@ -241,11 +232,7 @@ int SymbolStep(int ch, StepResult* result) {
         if (rc == PL_OK) break;
     }
     // Commands that only shape speech have nothing to act on here.
-    if (segment.pending.code >= kCmdKind && segment.pending.code <= kCmdNasal) {
-        segment.pending = InTextCommand{};
-    } else {
-        ApplyPendingCommand(segment.pending, e.working[ch]);
-    }
+    if (segment.pending.code >= kCmdKind && segment.pending.code <= kCmdNasal) segment.pending = InTextCommand{};
     return rc;
 }
 
@@ -257,6 +244,19 @@ int CheckStep(int ch, StepResult* result) {
     std::memcpy(SymbolBuffer(), segment.text, segment.length + 1);
     int groups = 0;
     return synthesis::ParseSymbols(SymbolBuffer(), &groups) == 0 ? PL_OK : PL_ERR_BAD_SYMBOLS;
+}
+
+SegmentRun::SegmentRun(int ch, SegmentStepFunction step) : ch_(ch), code_(PL_ERR_OS_RESOURCE) {
+    if (!lock_.held()) return;
+    PrepareSegment(ch);
+    code_ = step(ch, &result_);
+    // The command that ended the segment takes effect once the segment is
+    // produced (or given up), whichever step ran.
+    ApplyPendingCommand(CurrentScratch().segment.pending, Engine().working[ch]);
+}
+
+void SegmentRun::Advance() {
+    if (lock_.held()) Engine().channel[ch_].cursor = result_.cursorAfter;
 }
 
 }  // namespace pelorin
