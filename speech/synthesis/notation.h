@@ -20,6 +20,7 @@ enum Phoneme : int {
 // Mora codes of the notation with a role of their own.  They are not text
 // analysis's reading codes (common/mora_codes.h says where the two meet).
 enum MoraCode : int {
+    kMoraI = 2,
     kMoraU = 3,
     kMoraHa = 28,
     kMoraHo = 32,

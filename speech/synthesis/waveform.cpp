@@ -12,6 +12,7 @@
 #include "notation.h"
 #include "sentence.h"
 #include "synthesis.h"
+#include "unit_keys.h"
 #include "unit_selection.h"
 #include "voice_data.h"
 
@@ -66,7 +67,9 @@ struct RenderedUnit {
     }
 };
 
-bool HasFadeIn(int type) { return type == 10 || type == 11 || type == 31 || type == 51; }
+bool HasFadeIn(int type) {
+    return type == kTypeVowel || type == kTypeVowelToNext || type == kTypeVoicedCv || type == kTypeVowelToVowel;
+}
 
 std::int16_t Saturate(std::int64_t v) {
     return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
@@ -155,16 +158,16 @@ bool RenderModified(const SelectedUnit& s, const std::uint8_t* raw, RenderedUnit
     const int n = u.markCount, type = u.type, sampleCount = u.SampleCount();
     int count = 0;
     switch (type) {
-        case 10: AppendPlan(s.firstVowelPlan, 0, n, n, &count); break;
-        case 11: AppendPlan(s.secondVowelPlan, 0, n, n, &count); break;
-        case 31: {
+        case kTypeVowel: AppendPlan(s.firstVowelPlan, 0, n, n, &count); break;
+        case kTypeVowelToNext: AppendPlan(s.secondVowelPlan, 0, n, n, &count); break;
+        case kTypeVoicedCv: {
             int consonantPeriods = MarksBefore(u, u.segEnd);
             if (consonantPeriods > 0) AppendConsonantPlan(s, consonantPeriods, &count);
             AppendPlan(s.firstVowelPlan, consonantPeriods, n - consonantPeriods, n, &count);
             break;
         }
-        case 32: AppendPlan(s.firstVowelPlan, 0, n, n, &count); break;
-        case 51: {
+        case kTypeVoicelessCv: AppendPlan(s.firstVowelPlan, 0, n, n, &count); break;
+        case kTypeVowelToVowel: {
             int beforeStart = MarksBefore(u, u.segStart), beforeEnd = MarksBefore(u, u.segEnd);
             AppendPlan(s.secondVowelPlan, 0, beforeStart, n, &count);
             AppendPlan(s.firstVowelPlan, beforeStart, n - beforeEnd, n, &count);
@@ -172,7 +175,7 @@ bool RenderModified(const SelectedUnit& s, const std::uint8_t* raw, RenderedUnit
         }
         default: break;
     }
-    const int rawLength = type == 20 || type == 32 ? std::max(0, u.segEnd - u.segStart) : 0;
+    const int rawLength = type == kTypeRaw || type == kTypeVoicelessCv ? std::max(0, u.segEnd - u.segStart) : 0;
 
     // Everything the unit writes must fit the work buffer.
     std::int64_t extent = kLeadIn + static_cast<std::int64_t>(rawLength) + kMaxWindow;
@@ -185,7 +188,7 @@ bool RenderModified(const SelectedUnit& s, const std::uint8_t* raw, RenderedUnit
     g_workDirty = static_cast<int>(extent);
 
     for (int k = 0; k < rawLength; ++k) g_work[kLeadIn + k] = voice::WaveSample(raw, sampleCount, k);
-    if (type == 32 && count > 0) {
+    if (type == kTypeVoicelessCv && count > 0) {
         int leftHalf = std::min(SourcePeriod(u, 0), kMaxLeftHalf);
         int fade = std::min({g_renderMarks[0].distance, leftHalf, rawLength});
         for (int k = 0; k < fade; ++k) {
@@ -247,10 +250,10 @@ void RenderUnchanged(const SelectedUnit& s, const std::uint8_t* raw, RenderedUni
     const int firstPeriod = n > 1 ? u.Mark(1) - u.Mark(0) : onePeriod;
     const int lastPeriod = n > 1 ? u.Mark(n - 1) - u.Mark(n - 2) : onePeriod;
     switch (u.type) {
-        case 20:
+        case kTypeRaw:
             r->length = u.storedLength;
             break;
-        case 32:
+        case kTypeVoicelessCv:
             r->length = u.Mark(n - 1);
             r->hasFadeOut = true;
             r->fadeOut = lastPeriod;

@@ -27,7 +27,6 @@ enum : int {
     kCodeFirstDevoiced = 171,
     kCodeLastDevoiced = 181,
     kCodeCount = 182,       // codes 0-181
-    kNotFirstOffset = 1200, // key variant of a mora that does not open its breath group
 };
 
 // 0 when the code has no consonant (vowels, ﾝ) or is not assigned.

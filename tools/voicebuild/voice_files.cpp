@@ -33,13 +33,11 @@ std::vector<Group> Groups(const std::vector<Unit>& units) {
     return groups;
 }
 
-int BaseCode(int key) { return key >= kNotFirstOffset ? key - kNotFirstOffset : key; }
-
 // The vowel a group ends in the middle of (0 when it ends elsewhere).
 int EndVowel(const Group& g) {
     switch (g.type) {
-        case kTypeVowel: case kTypeVoicedCv: case kTypeVoicelessCv: return MoraVowel(BaseCode(g.key));
-        case kTypeVowelToVowel: return MoraVowel(g.key % 1000);
+        case kTypeVowel: case kTypeVoicedCv: case kTypeVoicelessCv: return MoraVowel(synthesis::OwnKeyCode(g.key));
+        case kTypeVowelToVowel: return MoraVowel(synthesis::TransitionFollower(g.key));
         default: return 0;
     }
 }
@@ -51,11 +49,12 @@ bool IsOwn(const Group& g) {
 // Whether units of group b can follow units of group a inside a breath group.
 bool CanFollow(const Group& a, const Group& b) {
     int vowel = EndVowel(a);
-    if (vowel != 0) return (b.type == kTypeVowelToNext || b.type == kTypeVowelToVowel) && b.key / 1000 == vowel;
+    if (vowel != 0) return (b.type == kTypeVowelToNext || b.type == kTypeVowelToVowel) && synthesis::TransitionVowel(b.key) == vowel;
     if (a.type == kTypeVowelToNext) {
-        int consonant = a.key % 1000 - 500;
-        if (consonant <= 0 || consonant >= 499) return false;
-        return IsOwn(b) && b.type != kTypeVowel && MoraConsonant(BaseCode(b.key)) == consonant;
+        // Not before the pause, nor before a consonant that is none.
+        const int consonant = synthesis::TransitionConsonant(a.key);
+        if (!synthesis::IsVowelToConsonantKey(a.key) || consonant == 0) return false;
+        return IsOwn(b) && b.type != kTypeVowel && MoraConsonant(synthesis::OwnKeyCode(b.key)) == consonant;
     }
     if (a.type == kTypeRaw) return IsOwn(b) && (a.key != kCodeGeminate || b.type != kTypeVowel);
     return false;

@@ -128,7 +128,7 @@ void FindMissingGroups(const VoiceSummary& voice, std::vector<std::pair<int, int
     for (const auto& [key, type] : ExpectedGroups()) {
         if (have.count({key, type})) continue;
         const bool own = type == kTypeVowel || type == kTypeRaw || type == kTypeVoicedCv || type == kTypeVoicelessCv;
-        const int other = key >= 1000 ? key - kNotFirstOffset : key + kNotFirstOffset;
+        const int other = synthesis::OtherPositionKey(key);
         if (own && have.count({other, type})) fallbackOnly->emplace_back(key, type);
         else missing->emplace_back(key, type);
     }
