@@ -1,11 +1,7 @@
-// Engine parameters, status and the sentence entry point.
+// The engine parameters and status.
 #include "engine.h"
 
-#include "notation.h"
-#include "prosody.h"
-#include "sentence.h"
 #include "synthesis.h"
-#include "voice_data.h"
 
 namespace pelorin::synthesis {
 
@@ -46,30 +42,13 @@ bool KnownParam(int id) { return id >= 0 && id < kEngineParamCount; }
 
 int engine::ParamValue(int id) { return KnownParam(id) ? params.*kParamSlots[id].member : -1; }
 
-int SetEngineParam(int id, int value) {
-    if (!voice::Loaded()) return kNoVoice;
+int engine::SetParam(int id, int value) {
     if (!KnownParam(id) || value < kParamSlots[id].low || value > kParamSlots[id].high) {
-        engine::SetStatus(kBadArgument);
+        SetStatus(kBadArgument);
         return kBadArgument;
     }
-    engine::params.*kParamSlots[id].member = value;
+    params.*kParamSlots[id].member = value;
     return kOk;
 }
-
-int ParseSymbols(const char* symbols, int* groupCountOut) {
-    if (!voice::Loaded()) return kNoVoice;
-    if (symbols == nullptr) return kBadArgument;
-    engine::SetStatus(0);
-    prosody::ResetPitchState();
-    if (int rc = ParseNotation(symbols)) return rc;
-    if (int rc = prosody::ComputeDurations()) return rc;
-    prosody::ComputePitch();
-    if (engine::params.emotion >= 1 && engine::params.emotion <= 3) prosody::ApplyEmotion();
-    ResetOutput();
-    if (groupCountOut != nullptr) *groupCountOut = sentence::info.groupCount;
-    return kOk;
-}
-
-int EngineStatus() { return engine::status; }
 
 }  // namespace pelorin::synthesis

@@ -3,6 +3,7 @@
 #ifndef PELORIN_SYNTHESIS_ENGINE_H
 #define PELORIN_SYNTHESIS_ENGINE_H
 
+#include <algorithm>
 #include <cstdint>
 
 namespace pelorin::synthesis {
@@ -47,6 +48,11 @@ struct EngineParams {
     int filter = 0;
 };
 
+// A value held at the ends of the 16-bit sample range rather than wrapped.
+inline std::int16_t Saturate16(std::int64_t v) {
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
+}
+
 namespace engine {
 
 extern EngineParams params;
@@ -56,6 +62,9 @@ inline void SetStatus(int code) { status = code; }
 
 // Reads parameter `id` as an int; -1 for an unknown id.
 int ParamValue(int id);
+// Sets parameter `id`: kOk, or kBadArgument (and the status) for an unknown
+// id or a value outside its range.
+int SetParam(int id, int value);
 
 }  // namespace engine
 }  // namespace pelorin::synthesis

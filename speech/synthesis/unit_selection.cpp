@@ -9,6 +9,7 @@
 #include "notation.h"
 #include "sentence.h"
 #include "unit_keys.h"
+#include "voice_streams.h"
 
 namespace pelorin::synthesis::selection {
 namespace {

@@ -14,6 +14,7 @@
 #include "output_convert.h"
 #include "prosody.h"
 #include "synthesis.h"
+#include "voice_streams.h"
 
 namespace pelorin::synthesis {
 namespace {
@@ -41,11 +42,6 @@ constexpr int kMaxPatternPoints = 127;
 // Feature file layout.
 constexpr std::size_t kFeatureHeader = 40;
 constexpr std::size_t kFeatureRecordSize = 56;
-constexpr std::size_t kDirectoryEntrySize = 16;
-constexpr std::uint32_t kInFileMatrix = 0x40000000u;
-
-constexpr std::size_t kWaveBufferBytes = 50004;
-constexpr std::size_t kJoinStreamBytes = 32768;
 
 struct Voice {
     bool loaded = false;
@@ -75,14 +71,9 @@ struct Voice {
     const UnitGroup* groups = nullptr;
     const std::uint8_t* features = nullptr;
     std::size_t featuresSize = 0;
-    std::size_t directory = 0;
-    int directoryCount = 0;
     std::size_t featureRecords = 0;
-    std::size_t inFileMatrices = 0;
     float modifyThreshold = 0, excludeThreshold = 0, ratioLimit = 0;
     bool lastUnitFixed = false, keepPlosivePeriods = false;
-    std::FILE* waveFile = nullptr;
-    std::FILE* joinFile = nullptr;
 };
 
 Voice g_voice;
@@ -92,43 +83,6 @@ Voice g_voice;
 std::uint16_t g_groupOrder[65536];
 
 std::uint32_t GroupSortKey(const UnitGroup& g) { return (static_cast<std::uint32_t>(g.key) << 16) | g.type; }
-
-// Two alternating waveform buffers with the records they hold.
-struct WaveCache {
-    std::uint8_t buffers[2][kWaveBufferBytes];
-    std::uint32_t record[2];
-    bool valid[2] = {false, false};
-    int next = 0;
-    long long filePosition = -1;  // where the file stands after the last read
-};
-WaveCache g_waves;
-
-// The join-cost matrix being read and the 32 KB stream buffer over the file.
-struct JoinReader {
-    bool selected = false;
-    int prevKey = 0, prevType = 0, key = 0, type = 0;
-    int rows = 0, columns = 0;
-    bool inFile = false;  // in the feature image
-    std::uint64_t location = 0;
-    std::uint8_t stream[kJoinStreamBytes];
-    long long streamStart = -1;
-    std::size_t streamLength = 0;
-    long long filePosition = -1;
-};
-JoinReader g_join;
-
-// Positions a file at an unsigned 64-bit offset with portable fseek calls.
-bool SeekTo(std::FILE* file, std::uint64_t offset) {
-    if (offset <= static_cast<std::uint64_t>(LONG_MAX)) return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
-    if (std::fseek(file, LONG_MAX, SEEK_SET) != 0) return false;
-    offset -= LONG_MAX;
-    while (offset > 0) {
-        long step = static_cast<long>(std::min<std::uint64_t>(offset, LONG_MAX));
-        if (std::fseek(file, step, SEEK_CUR) != 0) return false;
-        offset -= static_cast<std::uint64_t>(step);
-    }
-    return true;
-}
 
 bool Fits(std::uint64_t offset, std::uint64_t length, std::size_t size) {
     return offset <= size && length <= size - offset;
@@ -240,26 +194,14 @@ void LinkRules() {
     }
 }
 
-const std::uint8_t* DirectoryEntry(int i) {
-    return g_voice.features + g_voice.directory + 4 + static_cast<std::size_t>(i) * kDirectoryEntrySize;
-}
-
-int CompareDirectory(const std::uint8_t* e, int prevKey, int prevType, int key, int type) {
-    const int wanted[4] = {prevKey, prevType, key, type};
-    const int have[4] = {LeSigned16(e), LeSigned16(e + 2), LeSigned16(e + 6), LeSigned16(e + 8)};
-    for (int i = 0; i < 4; ++i) {
-        if (have[i] != wanted[i]) return have[i] < wanted[i] ? -1 : 1;
-    }
-    return 0;
-}
-
 }  // namespace
 
-// ---- Public seam --------------------------------------------------------
+// ---- Engine-internal access --------------------------------------------
 
-int LoadVoice(const void* header, std::size_t headerSize, int durationSize, const void* duration,
-              const void* pitchModel, std::size_t pitchModelSize, int speakerKind) {
-    if (header == nullptr || duration == nullptr || pitchModel == nullptr) return kBadArgument;
+namespace voice {
+
+int Load(const void* header, std::size_t headerSize, int durationSize, const void* duration, const void* pitchModel,
+         std::size_t pitchModelSize, int speakerKind) {
     g_voice.loaded = false;
     g_voice.indexed = false;
     const auto* h = static_cast<const std::uint8_t*>(header);
@@ -304,28 +246,23 @@ int LoadVoice(const void* header, std::size_t headerSize, int durationSize, cons
     g_voice.ruleCount = rules;
     g_voice.patternCount = patterns;
     for (int i = 0; i < 13; ++i) g_voice.constants[i] = LeFloat32(p + 4 * i);
-    g_voice.constants[0] = voice::BasePitch(5);  // reads the header just recorded
+    g_voice.constants[0] = BasePitch(5);  // reads the header just recorded
     LinkRules();
     prosody::ResetPitchState();
-    voice::ClearWaveformCache();
-    g_join = JoinReader{};
+    ResetStreams();
     g_voice.loaded = true;
     return kOk;
 }
 
-std::size_t UnitIndexSize() {
+std::size_t IndexSize() {
     if (!g_voice.loaded) return 0;
     return 8 * static_cast<std::size_t>(g_voice.unitCount) + 12 * static_cast<std::size_t>(g_voice.groupCount);
 }
 
-int SetWaveformsInMemory(int flag) { return flag == 0 ? kOk : kBadArgument; }
-
-int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::size_t featuresSize,
-                   std::FILE* waveforms, std::FILE* joinCosts) {
-    if (!g_voice.loaded) return kNoVoice;
-    if (area == nullptr || features == nullptr || waveforms == nullptr || joinCosts == nullptr) return kBadArgument;
+int BuildIndex(void* area, std::size_t areaSize, const void* features, std::size_t featuresSize,
+               std::FILE* waveforms, std::FILE* joinCosts) {
     g_voice.indexed = false;
-    if (areaSize < UnitIndexSize() || reinterpret_cast<std::uintptr_t>(area) % 4 != 0) return kVoiceRefused;
+    if (areaSize < IndexSize() || reinterpret_cast<std::uintptr_t>(area) % 4 != 0) return kVoiceRefused;
 
     const auto* f = static_cast<const std::uint8_t*>(features);
     if (featuresSize < kFeatureHeader) return kVoiceRefused;
@@ -335,14 +272,14 @@ int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::
     if (!Fits(directory + 4ull, directoryBytes, featuresSize)) return kVoiceRefused;
     if (!Fits(records, static_cast<std::uint64_t>(g_voice.unitCount) * kFeatureRecordSize, featuresSize))
         return kVoiceRefused;
-    int entries = static_cast<int>(directoryBytes / kDirectoryEntrySize);
+    int entries = static_cast<int>(directoryBytes / voice::kDirectoryEntrySize);
     for (int i = 0; i < entries; ++i) {
-        const std::uint8_t* e = f + directory + 4 + static_cast<std::size_t>(i) * kDirectoryEntrySize;
+        const std::uint8_t* e = f + directory + 4 + static_cast<std::size_t>(i) * voice::kDirectoryEntrySize;
         int rows = LeSigned16(e + 4), columns = LeSigned16(e + 10);
         std::uint32_t location = Le32(e + 12);
         if (rows < 0 || columns < 0) return kVoiceRefused;
-        if (location >= kInFileMatrix &&
-            !Fits(matrices + 4ull + (location - kInFileMatrix), static_cast<std::uint64_t>(rows) * columns, featuresSize))
+        if (location >= voice::kInFileMatrix &&
+            !Fits(matrices + 4ull + (location - voice::kInFileMatrix), static_cast<std::uint64_t>(rows) * columns, featuresSize))
             return kVoiceRefused;
     }
 
@@ -374,59 +311,25 @@ int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::
     });
     g_voice.features = f;
     g_voice.featuresSize = featuresSize;
-    g_voice.directory = directory;
-    g_voice.directoryCount = entries;
     g_voice.featureRecords = records;
-    g_voice.inFileMatrices = matrices;
     g_voice.modifyThreshold = LeFloat32(f + 16);
     g_voice.excludeThreshold = LeFloat32(f + 20);
     g_voice.ratioLimit = LeFloat32(f + 24);
     g_voice.lastUnitFixed = LeSigned32(f + 32) == 1;
     g_voice.keepPlosivePeriods = LeSigned32(f + 36) == 1;
-    g_voice.waveFile = waveforms;
-    g_voice.joinFile = joinCosts;
-    voice::ClearWaveformCache();
-    g_waves.filePosition = -1;
-    g_join = JoinReader{};
+    OpenStreams(waveforms, joinCosts, JoinDirectory{f, directory, entries, matrices});
     g_voice.indexed = true;
     return kOk;
 }
 
-void UnloadVoice() {
+void Unload() {
     g_voice.loaded = false;
     g_voice.indexed = false;
-    g_voice.waveFile = nullptr;
-    g_voice.joinFile = nullptr;
-    voice::ClearWaveformCache();
-    g_join = JoinReader{};
+    CloseStreams();
 }
-
-int GetSampleRate(int* rate) {
-    if (!g_voice.loaded) return kNoVoice;
-    if (rate == nullptr) return kBadArgument;
-    *rate = g_voice.rate;
-    return kOk;
-}
-
-int GetBlockSize(int* samplesPerBlock) {
-    if (!g_voice.loaded) return kNoVoice;
-    if (samplesPerBlock == nullptr) return kBadArgument;
-    *samplesPerBlock = voice::BlockSize();
-    return kOk;
-}
-
-int GetSpeakerKind(int* kind) {
-    if (!g_voice.loaded) return kNoVoice;
-    if (kind == nullptr) return kBadArgument;
-    *kind = g_voice.kind;
-    return kOk;
-}
-
-// ---- Engine-internal access --------------------------------------------
-
-namespace voice {
 
 bool Loaded() { return g_voice.loaded; }
+int Kind() { return g_voice.kind; }
 int Rate() { return g_voice.rate; }
 int BlockSize() { return g_voice.rate / 500; }
 int SamplesPerMs() { return g_voice.rate / 1000; }
@@ -531,102 +434,6 @@ float ExclusionThreshold() { return g_voice.excludeThreshold; }
 float RatioLimit() { return g_voice.ratioLimit; }
 bool LastUnitNeverModified() { return g_voice.lastUnitFixed; }
 bool KeepVoicedPlosivePeriods() { return g_voice.keepPlosivePeriods; }
-
-void ClearWaveformCache() {
-    g_waves.valid[0] = g_waves.valid[1] = false;
-    g_waves.next = 0;
-}
-
-const std::uint8_t* ReadWaveform(const UnitView& unit) {
-    for (int i = 0; i < 2; ++i) {
-        if (g_waves.valid[i] && g_waves.record[i] == unit.recordOffset) return g_waves.buffers[i];
-    }
-    if (g_voice.waveFile == nullptr) {
-        engine::SetStatus(kStatusWaveformUnreadable);
-        return nullptr;
-    }
-    int slot = g_waves.next;
-    g_waves.next ^= 1;
-    g_waves.valid[slot] = false;
-    std::size_t bytes = static_cast<std::size_t>(unit.SampleCount()) * 2;
-    if (g_waves.filePosition != static_cast<long long>(unit.waveOffset)) {
-        if (!SeekTo(g_voice.waveFile, unit.waveOffset)) {
-            g_waves.filePosition = -1;
-            engine::SetStatus(kStatusWaveformUnreadable);
-            return nullptr;
-        }
-    }
-    std::size_t got = std::fread(g_waves.buffers[slot], 1, bytes, g_voice.waveFile);
-    if (got != bytes) {
-        g_waves.filePosition = -1;
-        engine::SetStatus(kStatusWaveformUnreadable);
-        return nullptr;
-    }
-    g_waves.filePosition = static_cast<long long>(unit.waveOffset) + static_cast<long long>(bytes);
-    g_waves.record[slot] = unit.recordOffset;
-    g_waves.valid[slot] = true;
-    return g_waves.buffers[slot];
-}
-
-int WaveSample(const std::uint8_t* raw, int sampleCount, int i) {
-    if (raw == nullptr || i < 0 || i >= sampleCount) return 0;
-    return static_cast<std::int16_t>(Le16(raw + 2 * i) ^ kWaveformMask);
-}
-
-bool SelectJoinMatrix(int prevKey, int prevType, int key, int type) {
-    JoinReader& j = g_join;
-    if (j.selected && j.prevKey == prevKey && j.prevType == prevType && j.key == key && j.type == type) return true;
-    int lo = 0, hi = g_voice.directoryCount - 1;
-    while (lo <= hi) {
-        int mid = lo + (hi - lo) / 2;
-        const std::uint8_t* e = DirectoryEntry(mid);
-        int c = CompareDirectory(e, prevKey, prevType, key, type);
-        if (c == 0) {
-            std::uint32_t location = Le32(e + 12);
-            j.selected = true;
-            j.prevKey = prevKey;
-            j.prevType = prevType;
-            j.key = key;
-            j.type = type;
-            j.rows = LeSigned16(e + 4);
-            j.columns = LeSigned16(e + 10);
-            j.inFile = location >= kInFileMatrix;
-            j.location = j.inFile ? g_voice.inFileMatrices + 4ull + (location - kInFileMatrix) : location;
-            return true;
-        }
-        if (c < 0) lo = mid + 1;
-        else hi = mid - 1;
-    }
-    return false;
-}
-
-int ReadJoinCost(int prevIndex, int index) {
-    JoinReader& j = g_join;
-    if (!j.selected || prevIndex < 0 || prevIndex >= j.rows || index < 0 || index >= j.columns) {
-        engine::SetStatus(kStatusJoinCostUnreadable);
-        return 0;
-    }
-    std::uint64_t at = j.location + static_cast<std::uint64_t>(index) * j.rows + prevIndex;
-    if (j.inFile) return g_voice.features[at];
-    long long position = static_cast<long long>(at);
-    if (j.streamStart < 0 || position < j.streamStart ||
-        position >= j.streamStart + static_cast<long long>(j.streamLength)) {
-        if (g_voice.joinFile == nullptr || (j.filePosition != position && !SeekTo(g_voice.joinFile, at))) {
-            j.streamStart = j.filePosition = -1;
-            engine::SetStatus(kStatusJoinCostUnreadable);
-            return 0;
-        }
-        j.streamLength = std::fread(j.stream, 1, kJoinStreamBytes, g_voice.joinFile);
-        j.streamStart = position;
-        j.filePosition = position + static_cast<long long>(j.streamLength);
-        if (j.streamLength == 0) {
-            j.streamStart = j.filePosition = -1;
-            engine::SetStatus(kStatusJoinCostUnreadable);
-            return 0;
-        }
-    }
-    return j.stream[position - j.streamStart];
-}
 
 }  // namespace voice
 }  // namespace pelorin::synthesis

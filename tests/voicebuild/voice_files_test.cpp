@@ -11,6 +11,7 @@
 #include "models.h"
 #include "synthesis/synthesis.h"
 #include "synthesis/voice_data.h"
+#include "synthesis/voice_streams.h"
 #include "synthetic_recording.h"
 #include "units.h"
 #include "voice_files.h"
