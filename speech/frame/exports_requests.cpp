@@ -23,8 +23,6 @@ namespace {
 constexpr auto kControlPoll = std::chrono::milliseconds(10);
 constexpr auto kWaveOutPause = std::chrono::milliseconds(5);
 
-enum RequestMode : int { kModeIdle = 0, kModeTalk = 1, kModeWaveFile = 2 };
-
 // A request call's hold on its channel's text, cursor and working block:
 // one call at a time works on them, however many threads call requests.
 class ChannelClaim {
@@ -54,9 +52,9 @@ private:
 bool ClaimFreeChannel(int ch, ChannelClaim& claim) {
     if (!claim.Take(ch)) return false;
     ChannelRecord& c = Engine().channel[ch];
-    const int mode = c.mode;
+    const RequestMode mode = c.mode;
     if (mode != kModeTalk && mode != kModeWaveFile) return true;
-    if ((mode == kModeTalk ? c.talk.status : c.file.status) != 0) return false;
+    if ((mode == kModeTalk ? c.talk.status : c.file.status) != kRequestEnded) return false;
     c.mode = kModeIdle;
     return true;
 }
@@ -71,7 +69,7 @@ struct TextRequest {
 
 // Leaves the channel with nothing to say: PLWaveOut then reports 204.
 void ClearPreset(ChannelRecord& c) {
-    c.symbolInput = 0;
+    c.symbolInput = false;
     c.convertedText[0] = '\0';
     c.cursor = c.convertedText;
 }
@@ -89,7 +87,7 @@ int CheckAndPreset(const EngineUse& use, const TextRequest& r, ChannelClaim& cla
 
     ChannelRecord& c = e.channel[r.ch];
     c.npmNo = r.npmNo;
-    c.symbolInput = r.symbols ? 1 : 0;
+    c.symbolInput = r.symbols;
     std::memcpy(c.inputText, r.text, length + 1);
     if (r.symbols) {
         c.cursor = c.inputText;
@@ -118,9 +116,9 @@ void RunRequestThread(void (*loop)(int), int ch) {
 // Runs `loop` on a detached thread (mode `mode`) or in the caller's thread.
 int Start(int ch, RequestControl& control, RequestMode mode, void (*loop)(int), bool async) {
     ChannelRecord& c = Engine().channel[ch];
-    control.command = 0;
+    control.command = kCommandNone;
     control.endCode = 0;
-    control.status = 1;
+    control.status = kRequestRunning;
     if (!async) {
         loop(ch);
         return control.endCode;
@@ -132,7 +130,7 @@ int Start(int ch, RequestControl& control, RequestMode mode, void (*loop)(int), 
     } catch (const std::system_error&) {
         LeaveEngineFromThread();
         c.mode = kModeIdle;
-        control.status = 0;
+        control.status = kRequestEnded;
         return PL_ERR_OS_RESOURCE;
     }
     return PL_OK;
@@ -174,7 +172,7 @@ int WaveFile(ExportCall& call, const EngineUse& use, const TextRequest& r, const
 // Sets a command and waits until the request has taken it or ended.
 void SendCommand(RequestControl& control, int command) {
     control.command = command;
-    while (control.status != 0 && control.command != 0) std::this_thread::sleep_for(kControlPoll);
+    while (control.status != kRequestEnded && control.command != kCommandNone) std::this_thread::sleep_for(kControlPoll);
 }
 
 int ControlCall(const char* name, int ch, int talkCommand, bool fileToo) {
@@ -184,16 +182,16 @@ int ControlCall(const char* name, int ch, int talkCommand, bool fileToo) {
     if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (!ValidChannel(ch)) return call.Return(PL_ERR_ARGUMENT);
     ChannelRecord& c = Engine().channel[ch];
-    const int mode = c.mode;
+    const RequestMode mode = c.mode;
     if (mode == kModeTalk) SendCommand(c.talk, talkCommand);
-    if (mode == kModeWaveFile && fileToo) SendCommand(c.file, 1);
+    if (mode == kModeWaveFile && fileToo) SendCommand(c.file, kCommandAbort);
     return call.Return(PL_OK);
 }
 
 bool ValidAsync(int async) { return async == 0 || async == 1; }
 
 // A synchronous request stops at the next segment once PLTermLib has begun.
-bool Terminating() { return Engine().initialised == 0; }
+bool Terminating() { return !Engine().initialised; }
 
 }  // namespace
 
@@ -381,18 +379,18 @@ PL_API int PLStatus(int ch, int* endFlag, int* endCode) {
     const ChannelRecord& c = Engine().channel[ch];
     *endFlag = 1;
     *endCode = 0;
-    const int mode = c.mode;
+    const RequestMode mode = c.mode;
     if (mode == kModeTalk || mode == kModeWaveFile) {
         const RequestControl& control = mode == kModeTalk ? c.talk : c.file;
-        *endFlag = control.status == 0 ? 1 : 0;
+        *endFlag = control.status == kRequestEnded ? 1 : 0;
         *endCode = control.endCode;
     }
     return call.Succeed("rtn=%d (out)endflag=%d endcode=%d", *endFlag, *endCode);
 }
 
-PL_API int PLAbort(int ch) { return ControlCall("PLAbort", ch, kTalkAbort, true); }
-PL_API int PLPause(int ch) { return ControlCall("PLPause", ch, kTalkPause, false); }
-PL_API int PLContinue(int ch) { return ControlCall("PLContinue", ch, kTalkContinue, false); }
-PL_API int PLNext(int ch) { return ControlCall("PLNext", ch, kTalkNext, false); }
+PL_API int PLAbort(int ch) { return ControlCall("PLAbort", ch, kCommandAbort, true); }
+PL_API int PLPause(int ch) { return ControlCall("PLPause", ch, kCommandPause, false); }
+PL_API int PLContinue(int ch) { return ControlCall("PLContinue", ch, kCommandContinue, false); }
+PL_API int PLNext(int ch) { return ControlCall("PLNext", ch, kCommandNext, false); }
 
 }  // extern "C"

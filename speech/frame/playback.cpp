@@ -117,32 +117,32 @@ WaitEnd WaitForBuffer(int ch, AudioDevice& device, TalkSegments& segments, const
     RequestControl& control = c.talk;
     while (!device.IsDone()) {
         const int command = control.command;
-        if (command == kTalkAbort) {
+        if (command == kCommandAbort) {
             device.Reset();
-        } else if (command == kTalkPause) {
+        } else if (command == kCommandPause) {
             device.Pause();
-            control.command = kTalkNone;
-            control.status = kTalkPaused;
+            control.command = kCommandNone;
+            control.status = kRequestPaused;
             for (;;) {
                 std::this_thread::sleep_for(kPollInterval);
                 const int whilePaused = control.command;
-                if (whilePaused == kTalkAbort) {
+                if (whilePaused == kCommandAbort) {
                     device.Reset();
                     break;
                 }
-                if (whilePaused == kTalkPause || whilePaused == kTalkNext) control.command = kTalkNone;
-                if (whilePaused == kTalkContinue) {
+                if (whilePaused == kCommandPause || whilePaused == kCommandNext) control.command = kCommandNone;
+                if (whilePaused == kCommandContinue) {
                     device.Restart();
-                    control.command = kTalkNone;
-                    control.status = kTalkPlaying;
+                    control.command = kCommandNone;
+                    control.status = kRequestRunning;
                     break;
                 }
             }
-        } else if (command == kTalkContinue) {
-            control.command = kTalkNone;
-        } else if (command == kTalkNext) {
+        } else if (command == kCommandContinue) {
+            control.command = kCommandNone;
+        } else if (command == kCommandNext) {
             device.Reset();
-            control.command = kTalkNone;
+            control.command = kCommandNone;
         } else if (!AtEnd(c) && !next->ready) {
             const int rc = ProduceNext(ch, segments, playing, next);
             if (rc == PL_ERR_OS_RESOURCE) {
@@ -186,7 +186,7 @@ void PlayAll(int ch, AudioDevice& device) {
             }
             if (WaitForBuffer(ch, device, segments, playing, &next) == WaitEnd::LockFailed) return;
         }
-        if (control.command == kTalkAbort) return;
+        if (control.command == kCommandAbort) return;
         if (!next.ready && AtEnd(c)) return;
     }
 }
@@ -198,11 +198,10 @@ void RunPlayback(int ch) {
     RequestControl& control = e.channel[ch].talk;
     if (!e.deviceLock || !e.deviceLock->try_acquire()) {
         control.endCode = PL_ERR_BUSY;
-        control.status = kTalkEnded;
+        control.status = kRequestEnded;
         return;
     }
-    const OutputFormat& f = kOutputFormats[e.working[ch].value[kFormat]];
-    const AudioFormat format{f.formatTag, f.sampleRate, f.bitsPerSample, f.blockAlign, f.bytesPerSecond};
+    const AudioFormat& format = kOutputFormats[e.working[ch].value[kFormat]];
     {
         std::unique_ptr<AudioDevice> device = CurrentAudioDeviceOpener()(format);
         if (!device) {
@@ -214,8 +213,8 @@ void RunPlayback(int ch) {
     // The device is free before the talk reports its end, so that a talk
     // started once this one has ended finds the device free.
     e.deviceLock->release();
-    control.command = kTalkNone;
-    control.status = kTalkEnded;
+    control.command = kCommandNone;
+    control.status = kRequestEnded;
 }
 
 void RunWaveFile(int ch) {
@@ -238,11 +237,11 @@ void RunWaveFile(int ch) {
             }
             run.Advance();
         }
-        if (AtEnd(c) || control.command == 1) break;
+        if (AtEnd(c) || control.command == kCommandAbort) break;
         std::this_thread::sleep_for(kWaveFileInterval);
     }
-    control.command = 0;
-    control.status = 0;
+    control.command = kCommandNone;
+    control.status = kRequestEnded;
 }
 
 }  // namespace pelorin

@@ -7,6 +7,7 @@
 #include "frame/apply_params.h"
 #include "frame/beep_cache.h"
 #include "frame/engine_state.h"
+#include "frame/output_formats.h"
 #include "frame/segmenter.h"
 #include "frame/voice_loader.h"
 #include "pelorin.h"
@@ -75,23 +76,17 @@ void ApplyRiseOrFall(InTextCommand& pending) {
     pending = InTextCommand{};
 }
 
-// The largest beep (in samples) that fits the output of `format`.
+// The largest beep (in samples) that fits the sample region once raised to
+// the rate of output format `format`.  An 8-bit beep played in an 8-bit
+// linear format takes a byte a sample, the whole region; every other takes
+// two.  The 4000 Hz formats are given the room of the 22 050 Hz ones.
 long long BeepCapacity(int format, int rate, int bits) {
-    const double whole = bits == 8 ? 2979152.0 : 1489576.0;
-    const double h = 1489576.0;
-    auto scaled = [rate](double base, double formatRate) {
-        return rate < formatRate ? static_cast<long long>(base / (formatRate / rate)) : static_cast<long long>(base);
-    };
-    switch (format) {
-        case 0: return static_cast<long long>(whole);
-        case 1: return scaled(whole, 16000);
-        case 2: case 4: return static_cast<long long>(h);
-        case 3: case 5: return scaled(h, 16000);
-        case 6: return scaled(whole, 11025);
-        case 7: return scaled(whole, 22050);
-        case 8: case 10: return scaled(h, 11025);
-        default: return scaled(h, 22050);
-    }
+    const AudioFormat& f = kOutputFormats[format];
+    const bool lowRate = f.sampleRate == 4000;
+    const bool byteSamples = bits == 8 && f.formatTag == kFormatTagPcm && f.bitsPerSample == 8 && !lowRate;
+    const double room = byteSamples ? kSampleBufferSize : kSampleBufferSize / 2;
+    const int formatRate = lowRate ? 22050 : f.sampleRate;
+    return static_cast<long long>(rate < formatRate ? room / (static_cast<double>(formatRate) / rate) : room);
 }
 
 // Converts `count` samples of `bits` at `rate` into the channel's format.
@@ -140,7 +135,7 @@ int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* re
                 return PL_ERR_SYNTHESIS;
             }
             for (int b = 0; b < blocks; ++b) {
-                if (synthesis::OutputBlock(g, b, blocks, Samples() + scratch.sampleCount) != 0) {
+                if (synthesis::OutputBlock(g, b, Samples() + scratch.sampleCount) != 0) {
                     return PL_ERR_SYNTHESIS;
                 }
                 scratch.sampleCount += blockSize;

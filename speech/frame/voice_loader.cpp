@@ -75,10 +75,10 @@ int LoadVoiceSet(int kind) {
     }
     OpenFile waveforms = OpenVoiceFile(kind, kVoiceWaveformFile);
     if (!waveforms) return PL_ERR_NO_VOICE_WAVEFORMS;
-    e.swdFile = std::move(waveforms);
+    e.waveformFile = std::move(waveforms);
     OpenFile joinCosts = OpenVoiceFile(kind, kVoiceJoinCostFile);
     if (!joinCosts) return PL_ERR_NO_VOICE_JOIN_COSTS;
-    e.diffFile = std::move(joinCosts);
+    e.joinCostFile = std::move(joinCosts);
 
     if (synthesis::LoadVoice(e.region[kRegionVoiceHeader], bytes[0], bytes[1], e.region[kRegionVoiceDuration],
                              e.region[kRegionVoicePitch], bytes[2], kind) != 0) {
@@ -90,7 +90,7 @@ int LoadVoiceSet(int kind) {
     }
     synthesis::SetWaveformsInMemory(0);
     if (synthesis::BuildUnitIndex(e.region[kRegionSynthesisWork], kSynthesisWorkSize, e.region[kRegionVoiceFeatures],
-                                  bytes[3], e.swdFile.get(), e.diffFile.get()) != 0) {
+                                  bytes[3], e.waveformFile.get(), e.joinCostFile.get()) != 0) {
         synthesis::UnloadVoice();
         return PL_ERR_VOICE_INIT;
     }
@@ -103,8 +103,8 @@ int LoadVoiceSet(int kind) {
 void UnloadVoiceSet() {
     EngineState& e = Engine();
     synthesis::UnloadVoice();
-    e.swdFile.reset();
-    e.diffFile.reset();
+    e.waveformFile.reset();
+    e.joinCostFile.reset();
     e.loadedKind = -1;
     e.loadedHeaderBytes = 0;
 }

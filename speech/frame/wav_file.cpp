@@ -12,14 +12,14 @@ namespace pelorin {
 namespace {
 
 bool IsMuLaw(int format) {
-    return kOutputFormats[format].formatTag == 7;
+    return kOutputFormats[format].formatTag == kFormatTagMuLaw;
 }
 
 // The header of an empty file: its size fields already describe a file
 // with no samples, so the header alone is a valid WAV file.  They are
 // patched after every append.
 int BuildHeader(int format, std::uint8_t* h) {
-    const OutputFormat& f = kOutputFormats[format];
+    const AudioFormat& f = kOutputFormats[format];
     const bool muLaw = IsMuLaw(format);
     const int size = muLaw ? kMuLawHeaderSize : kLinearHeaderSize;
     std::memcpy(h, "RIFF", 4);

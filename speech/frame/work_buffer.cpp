@@ -139,7 +139,7 @@ void CarveWorkBuffer(void* buffer) {
         c.inputText = reinterpret_cast<char*>(texts);
         c.convertedText = reinterpret_cast<char*>(texts + inputSize);
         c.cursor = c.inputText;
-        c.mode = 0;
+        c.mode = kModeIdle;
         texts += inputSize + convertedSize;
     }
 }

@@ -9,8 +9,12 @@
 
 namespace pelorin {
 
+// The format tags of WAVE files and of the Windows audio functions.
+inline constexpr int kFormatTagPcm = 1;
+inline constexpr int kFormatTagMuLaw = 7;
+
 struct AudioFormat {
-    int formatTag;       // 1 linear PCM, 7 mu-law
+    int formatTag;       // kFormatTagPcm or kFormatTagMuLaw
     int sampleRate;
     int bitsPerSample;   // 8 or 16
     int blockAlign;

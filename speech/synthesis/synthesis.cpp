@@ -93,8 +93,7 @@ int SynthesizeGroup(int groupIndex, int* blockCountOut) {
     return kOk;
 }
 
-int OutputBlock(int groupIndex, int blockIndex, int blockCount, std::int16_t* out) {
-    (void)blockCount;  // the engine knows the group's block count itself
+int OutputBlock(int groupIndex, int blockIndex, std::int16_t* out) {
     if (out == nullptr || !waveform::CopyBlock(groupIndex, blockIndex, out)) return kBadArgument;
     filters::ProcessBlock(out);
     return kOk;

@@ -116,7 +116,7 @@ int SynthesizeGroup(int groupIndex, int* blockCountOut);
 // Writes block `blockIndex` of the last synthesised group (block size
 // samples) with echo, output filter and volume applied.  Blocks are asked
 // for in order from 0.  Returns 0, or 3002 for an index outside the group.
-int OutputBlock(int groupIndex, int blockIndex, int blockCount, std::int16_t* out);
+int OutputBlock(int groupIndex, int blockIndex, std::int16_t* out);
 
 // Clears the echo accumulator (ParseSymbols does so for every sentence).
 void ResetOutput();

@@ -56,9 +56,9 @@ TEST(InputConversion, WidensDropsAndCombines) {
 
 TEST(DelimiterTable, SortsLongestFirstAndIgnoresDuplicates) {
     DelimiterTable table;
-    ASSERT_TRUE(table.Add(Sjis("。").c_str(), -1, 1));
-    ASSERT_TRUE(table.Add(Sjis("。。。").c_str(), 2, 0));
-    ASSERT_TRUE(table.Add(Sjis("。").c_str(), 3, 0));  // same text: unchanged
+    ASSERT_TRUE(table.Add(Sjis("。").c_str(), -1, true));
+    ASSERT_TRUE(table.Add(Sjis("。。。").c_str(), 2, false));
+    ASSERT_TRUE(table.Add(Sjis("。").c_str(), 3, false));  // same text: unchanged
     EXPECT_EQ(table.Count(), 2);
     const std::string text = Sjis("。。。あ");
     ASSERT_NE(table.Match(text.c_str()), nullptr);
@@ -67,14 +67,14 @@ TEST(DelimiterTable, SortsLongestFirstAndIgnoresDuplicates) {
     table.Remove(Sjis("。").c_str());
     EXPECT_EQ(table.Match(text.c_str() + 2), nullptr);
     for (int i = 0; table.Count() < DelimiterTable::kCapacity; ++i) {
-        ASSERT_TRUE(table.Add(std::to_string(i).c_str(), -1, 1));
+        ASSERT_TRUE(table.Add(std::to_string(i).c_str(), -1, true));
     }
-    EXPECT_FALSE(table.Add("full", -1, 1));
+    EXPECT_FALSE(table.Add("full", -1, true));
 }
 
 TEST(DelimiterTable, RefusesAnEmptyText) {
     DelimiterTable table;
-    EXPECT_FALSE(table.Add("", 1, 1));
+    EXPECT_FALSE(table.Add("", 1, true));
     EXPECT_EQ(table.Count(), 0);
     EXPECT_EQ(table.Match("\x82\xA0"), nullptr);
 }

@@ -126,7 +126,7 @@ TEST_F(WaveformTest, GroupsThatCannotBeRenderedAreRefused) {
         EXPECT_EQ(blocks, 0) << c.name;
         EXPECT_EQ(EngineStatus(), c.status) << c.name;
         std::int16_t out[44];
-        EXPECT_EQ(OutputBlock(0, 0, 1, out), 3002) << c.name;  // nothing to output
+        EXPECT_EQ(OutputBlock(0, 0, out), 3002) << c.name;  // nothing to output
     }
 }
 

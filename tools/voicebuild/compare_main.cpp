@@ -218,7 +218,7 @@ int main(int argc, char** argv) {
             int blocks = 0;
             rc = engine::SynthesizeGroup(g, &blocks);
             for (int b = 0; rc == 0 && b < blocks; ++b) {
-                engine::OutputBlock(g, b, blocks, buffer.data());
+                engine::OutputBlock(g, b, buffer.data());
                 ours.insert(ours.end(), buffer.begin(), buffer.end());
             }
         }
