@@ -62,7 +62,11 @@ void ApplyVolume(std::int32_t* x, int blockSize) {
     for (int s = 0; s < blockSize; ++s) {
         std::int64_t v = x[s];
         switch (level) {
-            case 0: case 1: case 2: case 3: case 4: v = (v * kQuiet[level]) >> 14; break;
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4: v = (v * kQuiet[level]) >> 14; break;
             case 5: break;
             case 6: v = Clip(v + (v >> 2)); break;
             case 7: v = Clip(v + ((v * 7168) >> 14)); break;

@@ -29,7 +29,9 @@ enum UnitType : int {
 
 inline constexpr int kLaterPositionShift = 1200;  // own units of morae that do not open their group
 
-constexpr int OwnKey(int code, bool first) { return first || code == kMoraGeminate ? code : code + kLaterPositionShift; }
+constexpr int OwnKey(int code, bool first) {
+    return first || code == kMoraGeminate ? code : code + kLaterPositionShift;
+}
 // The same own unit in the other position.
 constexpr int OtherPositionKey(int key) { return key >= 1000 ? key - kLaterPositionShift : key + kLaterPositionShift; }
 // The mora code of an own key in either position.

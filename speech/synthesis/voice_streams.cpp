@@ -47,7 +47,8 @@ JoinReader g_join;
 
 // Positions a file at an unsigned 64-bit offset with portable fseek calls.
 bool SeekTo(std::FILE* file, std::uint64_t offset) {
-    if (offset <= static_cast<std::uint64_t>(LONG_MAX)) return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
+    if (offset <= static_cast<std::uint64_t>(LONG_MAX))
+        return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
     if (std::fseek(file, LONG_MAX, SEEK_SET) != 0) return false;
     offset -= LONG_MAX;
     while (offset > 0) {
@@ -59,7 +60,8 @@ bool SeekTo(std::FILE* file, std::uint64_t offset) {
 }
 
 const std::uint8_t* DirectoryEntry(int i) {
-    return g_files.directory.features + g_files.directory.directory + 4 + static_cast<std::size_t>(i) * kDirectoryEntrySize;
+    return g_files.directory.features + g_files.directory.directory + 4 +
+           static_cast<std::size_t>(i) * kDirectoryEntrySize;
 }
 
 int CompareDirectory(const std::uint8_t* e, int prevKey, int prevType, int key, int type) {
