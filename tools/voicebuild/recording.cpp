@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "inventory.h"
 
@@ -32,7 +33,7 @@ long long ToSample(long long time100ns, int rate) { return (time100ns * rate + 5
 
 }  // namespace
 
-std::vector<LabelPhone> ParseTimedLabels(const std::string& text, std::string* error) {
+bool ParseTimedLabels(const std::string& text, std::vector<LabelPhone>* out, std::string* error) {
     std::vector<LabelPhone> phones;
     std::istringstream in(text);
     std::string line;
@@ -45,12 +46,12 @@ std::vector<LabelPhone> ParseTimedLabels(const std::string& text, std::string* e
         std::string label;
         if (!(fields >> p.start >> p.end >> label) || p.end < p.start) {
             if (error) *error = "label line " + std::to_string(lineNumber) + " is not \"start end label\"";
-            return {};
+            return false;
         }
         std::size_t minus = label.find('-'), plus = label.find('+', minus == std::string::npos ? 0 : minus);
         if (minus == std::string::npos || plus == std::string::npos) {
             if (error) *error = "label line " + std::to_string(lineNumber) + " has no phoneme";
-            return {};
+            return false;
         }
         p.name = label.substr(minus + 1, plus - minus - 1);
         if (!IsLabelPause(p.name)) {
@@ -62,7 +63,8 @@ std::vector<LabelPhone> ParseTimedLabels(const std::string& text, std::string* e
         }
         phones.push_back(p);
     }
-    return phones;
+    *out = std::move(phones);
+    return true;
 }
 
 float Recording::PitchAt(int sample) const {
