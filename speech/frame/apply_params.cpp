@@ -47,8 +47,8 @@ int ApplyToSynthesis(const ParamBlock& block, SynthesisSettings& synthesis) {
     int result = PL_OK;
     auto set = [&](int id, int value) {
         const int rc = synthesis.SetEngineParam(id, value);
-        if (rc != 0) result = PL_ERR_SETTING_REJECTED;
-        return rc == 0;
+        if (rc != synthesis::kOk) result = PL_ERR_SETTING_REJECTED;
+        return rc == synthesis::kOk;
     };
     const int speed = v[kSpeed];
     set(synthesis::kParamSpeed, speed);

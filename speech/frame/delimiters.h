@@ -32,7 +32,7 @@ public:
     void Remove(const char* text);
 
     // Adds each built-in delimiter whose flag is on and removes the others.
-    // Returns 0, or 306 when an add failed.
+    // Returns PL_OK, or PL_ERR_SETTING_REJECTED when an add failed.
     int ApplyFlags(const ParamBlock& block);
     // Adds or removes built-in delimiter `index` (0..7).
     bool SwitchBuiltIn(int index, bool on);

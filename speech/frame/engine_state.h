@@ -56,7 +56,7 @@ struct ChannelRecord {
     std::atomic<RequestMode> mode{kModeIdle};
     // Held by the request call that works on the channel's text, so that two
     // threads calling requests on one channel never share it (the second
-    // gets 205).
+    // gets PL_ERR_BUSY).
     std::atomic<bool> claimed{false};
     int npmNo = 0;
     bool symbolInput = false;       // the text is a phonetic symbol string

@@ -67,7 +67,8 @@ struct TextRequest {
     bool ownArgumentsValid;
 };
 
-// Leaves the channel with nothing to say: PLWaveOut then reports 204.
+// Leaves the channel with nothing to say: PLWaveOut then reports
+// PL_ERR_TEXT_USED_UP.
 void ClearPreset(ChannelRecord& c) {
     c.symbolInput = false;
     c.convertedText[0] = '\0';
@@ -75,8 +76,8 @@ void ClearPreset(ChannelRecord& c) {
 }
 
 // The checks every text request makes, in order, then the preset.  A preset
-// that conversion refuses (101) leaves the channel with nothing to say
-// rather than with the previous request's cursor.
+// that conversion refuses (PL_ERR_ARGUMENT) leaves the channel with nothing
+// to say rather than with the previous request's cursor.
 int CheckAndPreset(const EngineUse& use, const TextRequest& r, ChannelClaim& claim) {
     EngineState& e = Engine();
     if (!use.Entered()) return PL_ERR_NOT_INITIALISED;
@@ -149,7 +150,7 @@ bool ValidWavePath(const char* path) {
 
 // Makes room for a new WAV file at `path`: a regular file there is deleted.
 // Anything else of that name (a folder, a device, a pipe) is never deleted
-// and makes the request fail with 109.
+// and makes the request fail with PL_ERR_WAVE_FILE.
 int ClearWavePath(const char* path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);

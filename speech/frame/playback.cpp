@@ -73,9 +73,9 @@ struct NextSegment {
 
 // Produces the next segment under the engine lock and moves the cursor past
 // it; on success it is copied to the talk's storage beside `playing` while
-// the lock is held (or the lock stays held, see TalkSegments).  Returns 0, a
-// segment code (the cursor moves on all the same), or 901 when the lock
-// could not be had.
+// the lock is held (or the lock stays held, see TalkSegments).  Returns
+// PL_OK, a segment code (the cursor moves on all the same), or
+// PL_ERR_OS_RESOURCE when the lock could not be had.
 int ProduceNext(int ch, TalkSegments& segments, const Slice& playing, NextSegment* next) {
     next->run.emplace(ch, SegmentStep);
     const int rc = next->run->Code();

@@ -109,7 +109,9 @@ int PlayBeep(const ParamBlock& working, int number) {
     return ConvertSamples(working, Samples(), count, beep.rate, beep.bits);
 }
 
-// Synthesises the symbol text after a pause of `pauseMs`; 0 or 304.
+// Synthesises the symbol text and appends the segment's pause (`pauseMs` of
+// silence) after the speech, then converts the whole into the output format:
+// PL_OK, or PL_ERR_SYNTHESIS when the speech does not fit or a stage fails.
 int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* result) {
     Scratch& scratch = CurrentScratch();
     int rate = 0, blockSize = 0;
@@ -121,7 +123,7 @@ int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* re
         const int emotion = segment.delimiterEmotion != -1 ? segment.delimiterEmotion : working.value[kEmotion];
         synthesis::SetEngineParam(synthesis::kParamEmotion, emotion);
         int groups = 0;
-        if (synthesis::ParseSymbols(symbols, &groups) != 0) return PL_ERR_SYNTHESIS;
+        if (synthesis::ParseSymbols(symbols, &groups) != synthesis::kOk) return PL_ERR_SYNTHESIS;
         // Room for the samples at the voice's rate such that, raised to
         // 22 050 Hz, they still fit the output buffer; never more than the
         // sample buffer itself.
@@ -130,12 +132,12 @@ int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* re
                      : 0;
         for (int g = 0; g < groups; ++g) {
             int blocks = 0;
-            if (synthesis::SynthesizeGroup(g, &blocks) != 0) return PL_ERR_SYNTHESIS;
+            if (synthesis::SynthesizeGroup(g, &blocks) != synthesis::kOk) return PL_ERR_SYNTHESIS;
             if (capacity < scratch.sampleCount + static_cast<long long>(blocks) * blockSize + pauseSamples) {
                 return PL_ERR_SYNTHESIS;
             }
             for (int b = 0; b < blocks; ++b) {
-                if (synthesis::OutputBlock(g, b, Samples() + scratch.sampleCount) != 0) {
+                if (synthesis::OutputBlock(g, b, Samples() + scratch.sampleCount) != synthesis::kOk) {
                     return PL_ERR_SYNTHESIS;
                 }
                 scratch.sampleCount += blockSize;
@@ -238,7 +240,7 @@ int CheckStep(int ch, StepResult* result) {
     if (segment.length == 0) return PL_ERR_BAD_SYMBOLS;
     std::memcpy(SymbolBuffer(), segment.text, segment.length + 1);
     int groups = 0;
-    return synthesis::ParseSymbols(SymbolBuffer(), &groups) == 0 ? PL_OK : PL_ERR_BAD_SYMBOLS;
+    return synthesis::ParseSymbols(SymbolBuffer(), &groups) == synthesis::kOk ? PL_OK : PL_ERR_BAD_SYMBOLS;
 }
 
 SegmentRun::SegmentRun(int ch, SegmentStepFunction step) : ch_(ch), code_(PL_ERR_OS_RESOURCE) {

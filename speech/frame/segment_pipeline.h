@@ -23,15 +23,16 @@ struct StepResult {
 // The work done on the next segment of channel `ch`: 0 or a result code.
 using SegmentStepFunction = int (*)(int ch, StepResult* result);
 
-// Produces the next segment of channel `ch` in its output format.  Returns 0
-// or a result code (303, 304); a shorter segment is tried after a failure.
+// Produces the next segment of channel `ch` in its output format.  Returns
+// PL_OK, or PL_ERR_ANALYSIS or PL_ERR_SYNTHESIS when even the shortest cut
+// failed (a shorter segment is tried after each failure).
 int SegmentStep(int ch, StepResult* result);
 
 // The symbol string of the next segment, into the symbol region (PLMakeSym).
 int SymbolStep(int ch, StepResult* result);
 
 // Checks that the next sentence of a symbol string can be synthesised
-// (PLCheckSym): 0 or 111.
+// (PLCheckSym): PL_OK or PL_ERR_BAD_SYMBOLS.
 int CheckStep(int ch, StepResult* result);
 
 // The symbol text the last step produced.
@@ -49,7 +50,8 @@ public:
     SegmentRun(const SegmentRun&) = delete;
     SegmentRun& operator=(const SegmentRun&) = delete;
 
-    // 0, the step's result code, or 901 when the engine lock was not had.
+    // PL_OK, the step's result code, or PL_ERR_OS_RESOURCE when the engine
+    // lock was not had.
     int Code() const { return code_; }
     // Bytes of the segment in the output region.
     int OutputLength() const { return result_.outLen; }

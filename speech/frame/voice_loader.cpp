@@ -81,7 +81,7 @@ int LoadVoiceSet(int kind) {
     e.joinCostFile = std::move(joinCosts);
 
     if (synthesis::LoadVoice(e.region[kRegionVoiceHeader], bytes[0], bytes[1], e.region[kRegionVoiceDuration],
-                             e.region[kRegionVoicePitch], bytes[2], kind) != 0) {
+                             e.region[kRegionVoicePitch], bytes[2], kind) != synthesis::kOk) {
         return PL_ERR_VOICE_INIT;
     }
     if (synthesis::UnitIndexSize() > static_cast<std::size_t>(kSynthesisWorkSize)) {
@@ -90,7 +90,7 @@ int LoadVoiceSet(int kind) {
     }
     synthesis::SetWaveformsInMemory(0);
     if (synthesis::BuildUnitIndex(e.region[kRegionSynthesisWork], kSynthesisWorkSize, e.region[kRegionVoiceFeatures],
-                                  bytes[3], e.waveformFile.get(), e.joinCostFile.get()) != 0) {
+                                  bytes[3], e.waveformFile.get(), e.joinCostFile.get()) != synthesis::kOk) {
         synthesis::UnloadVoice();
         return PL_ERR_VOICE_INIT;
     }

@@ -13,14 +13,14 @@ inline constexpr int kTimeUnitsPerSecond = 16384;
 inline constexpr int kPitchScale = 16384;
 
 // Warning and error values that later stages leave in the engine status.
-// Any of them makes the breath group fail with 2005.
+// Any of them makes the breath group fail with kGroupFailed.
 enum StatusCode : int {
     kStatusTooManyMarks = 9002,     // a ninth pitch mark in one block
     kStatusMoraTooLong = 9003,      // a mora of more than 250 blocks
     kStatusUnitNotFound = 9005,     // a unit (key, type) group is missing
     kStatusMoraClipped = 9007,      // consonant + vowel over 500 ms
     kStatusUnitMissing = 9009,      // a mora's own or transition unit is missing
-    // Codes of this implementation for conditions the design leaves open:
+    // What the voice files or a request can still run into:
     kStatusWaveformUnreadable = 9010,  // waveform file read failed or short
     kStatusJoinCostUnreadable = 9011,  // join-cost matrix unreadable or inconsistent
     kStatusZeroPitch = 9012,           // the pitch model gave 0 Hz: no period

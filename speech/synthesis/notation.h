@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "synthesis.h"
+
 namespace pelorin::synthesis {
 
 // Phoneme numbers shared with the duration model and the voice files.
@@ -40,23 +42,9 @@ int ConsonantClass(int phoneme);
 int DevoicedCode(int code);
 inline bool IsDevoicedCode(int code) { return code >= kMoraFirstDevoiced && code <= kMoraLastDevoiced; }
 
-// Parser error codes.
-enum ParseError : int {
-    kErrPrefixDigit = 1001,
-    kErrBadKana = 1002,
-    kErrBadByte = 1003,
-    kErrNoEnd = 1004,
-    kErrTooManyMorae = 1005,
-    kErrTooManyGroups = 1006,
-    kErrTooManyPhrases = 1007,
-    kErrGroupPhrases = 1008,
-    kErrGroupMorae = 1009,
-    kErrPhraseMorae = 1010,
-    kErrKValue = 1012,
-};
-
 // Parses one symbol string into the sentence model; "ｰ" takes its code from
-// the loaded voice's long-vowel table.  Returns 0 or a parser error code.
+// the loaded voice's long-vowel table.  Returns kOk or a ParseError
+// (synthesis.h).
 int ParseNotation(const char* symbols);
 
 }  // namespace pelorin::synthesis
