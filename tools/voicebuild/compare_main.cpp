@@ -13,11 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "common/scramble.h"
+#include "engine_voice.h"
 #include "recorder.h"
 #include "signal_processing.h"
 #include "symbols.h"
@@ -55,16 +54,6 @@ const char* const kSentences[] = {
 };
 
 constexpr int kHop = 110;  // 5 ms frames at 22 050 Hz
-
-std::vector<std::uint8_t> ReadWhole(const std::string& path, bool scrambled) {
-    std::vector<std::uint8_t> bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return bytes;
-    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
-    std::fclose(f);
-    if (scrambled) pelorin::ScrambleBytes(bytes.data(), bytes.size());
-    return bytes;
-}
 
 // F0 of a frame by normalised autocorrelation; 0 when it is not clearly periodic.
 float FramePitch(const std::vector<std::int16_t>& s, int centre, int rate) {
@@ -185,17 +174,10 @@ int main(int argc, char** argv) {
     }
 
     // Our voice, loaded into the engine as the library loads it.
-    std::vector<std::uint8_t> images[kVoiceFileCount];
-    for (int f : {kVoiceHeaderFile, kVoiceDurationFile, kVoicePitchFile, kVoiceFeatureFile})
-        images[f] = ReadWhole(data + VoiceFileName(kind, static_cast<VoiceFile>(f)), true);
-    std::FILE* wave = std::fopen((data + VoiceFileName(kind, kVoiceWaveformFile)).c_str(), "rb");
-    std::FILE* join = std::fopen((data + VoiceFileName(kind, kVoiceJoinCostFile)).c_str(), "rb");
-    std::unique_ptr<std::uint32_t[]> area(new std::uint32_t[1 << 18]);
-    if (wave == nullptr || join == nullptr ||
-        engine::LoadVoice(images[kVoiceHeaderFile].data(), images[kVoiceHeaderFile].size(), static_cast<int>(images[kVoiceDurationFile].size()),
-                          images[kVoiceDurationFile].data(), images[kVoicePitchFile].data(), images[kVoicePitchFile].size(), kind) != 0 ||
-        engine::BuildUnitIndex(area.get(), 1 << 20, images[kVoiceFeatureFile].data(), images[kVoiceFeatureFile].size(), wave, join) != 0) {
-        std::fprintf(stderr, "pelorin-voice-compare: cannot load speaker kind %d from %s\n", kind, data.c_str());
+    EngineVoice voice;
+    if (!voice.Load(data, kind, &error)) {
+        std::fprintf(stderr, "pelorin-voice-compare: cannot load speaker kind %d from %s: %s\n", kind, data.c_str(),
+                     error.c_str());
         return 1;
     }
     engine::DesignShelvingFilter(kind == 1 || kind == 3 ? 1000 : 2000, 0, 5);
@@ -271,9 +253,6 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(temporary, ec);
-    engine::UnloadVoice();
-    std::fclose(wave);
-    std::fclose(join);
 
     std::printf("\nspeaker kind %d against %s, %d sentences (%d failed)\n", kind,
                 std::filesystem::path(settings.voicePath).filename().c_str(), mcdCount, failed);

@@ -93,18 +93,22 @@ bool ParseVoiceImages(const VoiceImages& images, VoiceSummary* out, std::string*
     return true;
 }
 
-bool ReadVoice(const std::string& folder, int kind, VoiceSummary* out, std::string* error) {
-    VoiceImages images;
+bool ReadVoiceImages(const std::string& folder, int kind, VoiceImages* images, std::string* error) {
     for (int file = 0; file < kVoiceFileCount; ++file) {
         std::string path = folder + VoiceFileName(kind, static_cast<VoiceFile>(file));
-        if (!ReadWhole(path, &images.files[file])) {
+        if (!ReadWhole(path, &images->files[file])) {
             *error = "cannot read " + path;
             return false;
         }
         if (IsReadWhole(static_cast<VoiceFile>(file)))
-            ScrambleBytes(images.files[file].data(), images.files[file].size());
+            ScrambleBytes(images->files[file].data(), images->files[file].size());
     }
-    return ParseVoiceImages(images, out, error);
+    return true;
+}
+
+bool ReadVoice(const std::string& folder, int kind, VoiceSummary* out, std::string* error) {
+    VoiceImages images;
+    return ReadVoiceImages(folder, kind, &images, error) && ParseVoiceImages(images, out, error);
 }
 
 std::vector<std::pair<int, int>> ExpectedGroups() {
