@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_voice.h"
 #include "synthesis/synthesis.h"
-#include "synthesis/test_voice.h"
 
 namespace {
 

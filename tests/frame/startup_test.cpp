@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "analysis/dic_image_builder.h"
-#include "data_folder.h"
 #include "frame/engine_state.h"
 #include "pelorin.h"
+#include "support/data_folder.h"
 
 namespace pelorin {
 namespace {

@@ -7,14 +7,14 @@
 
 #include "frame/log.h"
 #include "frame/log_clock.h"
-#include "logs/temp_folder.h"
 #include "pelorin.h"
+#include "support/temp_folder.h"
 
 namespace pelorin::logs {
 namespace {
 
-using test::ReadText;
-using test::TempFolder;
+using testing::ReadText;
+using testing::TempFolder;
 
 const char kSep = static_cast<char>(std::filesystem::path::preferred_separator);
 
@@ -153,7 +153,7 @@ TEST_F(LogExportsTest, GetRejectsAnyNullPointer) {
 TEST_F(LogExportsTest, SettingsWithoutTraceFolderLeaveOnlyTheTraceLogOff) {
     ASSERT_EQ(PLSetLogFile(traceDir.c_str(), errDir.c_str(), errDir.c_str(), 1, 1, 0, 0), 0);
     const std::string settings = folder.File("settings.ini");
-    test::WriteBytes(settings, "[Pelorin]\nDicPath=" + folder.Dir() + "\nErrLogPath=elsewhere\nTraceLogLevel=0\n");
+    testing::WriteBytes(settings, "[Pelorin]\nDicPath=" + folder.Dir() + "\nErrLogPath=elsewhere\nTraceLogLevel=0\n");
     int size = 0;
     EXPECT_EQ(PLWorkBufSizeEx(settings.c_str(), 1, 100, &size), 1001);
 

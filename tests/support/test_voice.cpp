@@ -1,4 +1,4 @@
-#include "test_voice.h"
+#include "support/test_voice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,23 +339,6 @@ LoadedVoice::~LoadedVoice() {
     UnloadVoice();
     std::fclose(waveFile);
     std::fclose(joinFile);
-}
-
-std::string Sjis(const std::string& utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        unsigned cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
-                      (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
-        out.push_back(static_cast<char>(0xA1 + (cp - 0xFF61)));
-        i += 3;
-    }
-    return out;
 }
 
 }  // namespace pelorin::synthesis::testing

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "dictionary_folder.h"
+#include "support/dictionary_folder.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "frame/data_folder.h"
+#include "support/data_folder.h"
 #include "text_encoding.h"
 
 namespace {

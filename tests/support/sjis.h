@@ -1,6 +1,6 @@
 // Test helper: Shift-JIS (code page 932) text from UTF-8 literals, and back.
-#ifndef PELORIN_TESTS_COMMON_SJIS_H
-#define PELORIN_TESTS_COMMON_SJIS_H
+#ifndef PELORIN_TESTS_SUPPORT_SJIS_H
+#define PELORIN_TESTS_SUPPORT_SJIS_H
 
 #include <string>
 

@@ -6,13 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "logs/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace pelorin {
 namespace {
 
-using test::TempFolder;
-using test::WriteBytes;
+using testing::TempFolder;
+using testing::WriteBytes;
 
 // A settings file that exercises every rule of the reader.  The Pelorin
 // section appears twice; lines before the first section belong to the empty

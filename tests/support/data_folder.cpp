@@ -1,28 +1,16 @@
-#include "data_folder.h"
+#include "support/data_folder.h"
 
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "analysis/dic_image_builder.h"
 #include "common/scramble.h"
 #include "common/voice_files.h"
-#include "synthesis/test_voice.h"
+#include "support/test_voice.h"
 
 namespace pelorin::testing {
 
 namespace fs = std::filesystem;
-
-DataFolder::DataFolder() {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("pelorin-test-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(root_);
-}
-
-DataFolder::~DataFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
-}
 
 std::string DataFolder::PathWithSeparator() const {
     return Path() + static_cast<char>(fs::path::preferred_separator);
@@ -31,7 +19,7 @@ std::string DataFolder::PathWithSeparator() const {
 void DataFolder::Write(const std::string& name, const std::vector<std::uint8_t>& bytes, bool scrambled) {
     std::vector<std::uint8_t> stored = bytes;
     if (scrambled) ScrambleBytes(stored.data(), stored.size());
-    std::FILE* f = std::fopen((root_ / name).string().c_str(), "wb");
+    std::FILE* f = std::fopen(FilePath(name).c_str(), "wb");
     if (!f) return;
     if (!stored.empty()) std::fwrite(stored.data(), 1, stored.size(), f);
     std::fclose(f);
@@ -50,7 +38,7 @@ void DataFolder::WriteSystemDictionary() {
 }
 
 void DataFolder::Remove(const std::string& name) {
-    fs::remove(root_ / name);
+    fs::remove(folder_.Path() / name);
 }
 
 std::vector<std::string> VoiceFileNames(int kind) {

@@ -1,8 +1,5 @@
-#include "dictionary_folder.h"
+#include "support/dictionary_folder.h"
 
-#include <gtest/gtest.h>
-
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -13,34 +10,18 @@ namespace pelorin::testing {
 
 namespace fs = std::filesystem;
 
-DictionaryFolder::DictionaryFolder() {
-    static std::atomic<int> counter{0};
-    std::ostringstream name;
-    name << "pelorin-userdic-" << ::testing::UnitTest::GetInstance()->random_seed() << "-" << counter++ << "-"
-         << std::hash<std::string>{}(fs::current_path().string());
-    root_ = fs::temp_directory_path() / name.str();
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-}
-
-DictionaryFolder::~DictionaryFolder() {
-    std::error_code error;
-    fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(root_, error);
-}
-
 void DictionaryFolder::WriteScrambled(const std::string& name, std::string text) {
     ScrambleBytes(text.data(), text.size());
     WritePlain(name, text);
 }
 
 void DictionaryFolder::WritePlain(const std::string& name, const std::string& bytes) {
-    std::ofstream out(root_ / name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(folder_.Path() / name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string DictionaryFolder::ReadPlain(const std::string& name) const {
-    std::ifstream in(root_ / name, std::ios::binary);
+    std::ifstream in(folder_.Path() / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -52,7 +33,7 @@ std::string DictionaryFolder::ReadScrambled(const std::string& name) const {
 
 std::set<std::string> DictionaryFolder::Names() const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(root_)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_.Path())) names.insert(entry.path().filename().string());
     return names;
 }
 

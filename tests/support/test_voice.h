@@ -1,12 +1,14 @@
 // A small synthetic voice written in the voice file formats, so that the
 // synthesis engine can be tested without the built voice data.
-#ifndef PELORIN_TESTS_SYNTHESIS_TEST_VOICE_H
-#define PELORIN_TESTS_SYNTHESIS_TEST_VOICE_H
+#ifndef PELORIN_TESTS_SUPPORT_TEST_VOICE_H
+#define PELORIN_TESTS_SUPPORT_TEST_VOICE_H
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "support/sjis.h"
 
 namespace pelorin::synthesis::testing {
 
@@ -113,9 +115,9 @@ private:
     std::vector<std::uint32_t> area_;
 };
 
-// Half-width katakana and ASCII written in UTF-8, as the single-byte
-// Shift-JIS symbol string the engine reads.
-std::string Sjis(const std::string& utf8);
+// Symbol strings are written in UTF-8 in the tests and read by the engine
+// in Shift-JIS.
+using pelorin::testing::Sjis;
 
 }  // namespace pelorin::synthesis::testing
 

@@ -1,30 +1,36 @@
 // A fresh, empty folder under the system's temporary folder, removed again
 // when the test ends.
-#ifndef PELORIN_TESTS_LOGS_TEMP_FOLDER_H
-#define PELORIN_TESTS_LOGS_TEMP_FOLDER_H
+#ifndef PELORIN_TESTS_SUPPORT_TEMP_FOLDER_H
+#define PELORIN_TESTS_SUPPORT_TEMP_FOLDER_H
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
-namespace pelorin::test {
+namespace pelorin::testing {
 
 class TempFolder {
 public:
+    // A name of random digits and a count, so that suites running side by
+    // side never meet in one folder.
     TempFolder() {
         static std::atomic<int> counter{0};
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        std::random_device random;
         path_ = std::filesystem::temp_directory_path() /
-                ("pelorin_logs_" + std::to_string(stamp) + "_" + std::to_string(counter++));
+                ("pelorin-test-" + std::to_string(random()) + std::to_string(random()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
+    // Also when a test took away the owner's rights on the folder.
     ~TempFolder() {
         std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(path_, ignored);
     }
     TempFolder(const TempFolder&) = delete;
@@ -63,6 +69,6 @@ inline std::string ReadBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-}  // namespace pelorin::test
+}  // namespace pelorin::testing
 
 #endif

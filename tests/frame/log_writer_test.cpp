@@ -7,15 +7,15 @@
 
 #include "frame/log.h"
 #include "frame/log_clock.h"
-#include "logs/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace pelorin::logs {
 namespace {
 
-using test::ReadBytes;
-using test::ReadText;
-using test::TempFolder;
-using test::WriteBytes;
+using testing::ReadBytes;
+using testing::ReadText;
+using testing::TempFolder;
+using testing::WriteBytes;
 
 const std::string kRule(100, '-');
 

@@ -1,4 +1,4 @@
-#include "common/sjis.h"
+#include "support/sjis.h"
 
 #include <stdexcept>
 

@@ -1,28 +1,25 @@
 // A throw-away data folder with small files, for tests that size and start
 // the library without the built data.
-#ifndef PELORIN_TESTS_FRAME_DATA_FOLDER_H
-#define PELORIN_TESTS_FRAME_DATA_FOLDER_H
+#ifndef PELORIN_TESTS_SUPPORT_DATA_FOLDER_H
+#define PELORIN_TESTS_SUPPORT_DATA_FOLDER_H
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "synthesis/test_voice.h"
+#include "support/temp_folder.h"
+#include "support/test_voice.h"
 
 namespace pelorin::testing {
 
 class DataFolder {
 public:
-    DataFolder();
-    ~DataFolder();
-    DataFolder(const DataFolder&) = delete;
-    DataFolder& operator=(const DataFolder&) = delete;
 
     // The folder without a trailing separator.
-    std::string Path() const { return root_.string(); }
+    std::string Path() const { return folder_.Path().string(); }
     std::string PathWithSeparator() const;
-    std::string FilePath(const std::string& name) const { return (root_ / name).string(); }
+    std::string FilePath(const std::string& name) const { return folder_.File(name); }
 
     // Writes `bytes` as file `name`; `scrambled` stores them as the library
     // expects files that it reads whole.
@@ -44,7 +41,7 @@ public:
     void WriteMinimal();
 
 private:
-    std::filesystem::path root_;
+    TempFolder folder_;
 };
 
 // The six file names of a kind, in the order header, duration, pitch,

@@ -1,4 +1,4 @@
-#include "platform/sound_signal.h"
+#include "support/sound_signal.h"
 
 #include <algorithm>
 #include <cmath>

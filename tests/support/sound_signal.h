@@ -1,7 +1,7 @@
 // Known sounds for the sound tests and the means to find them again in a
 // recording of the sink.
-#ifndef PELORIN_TESTS_PLATFORM_SOUND_SIGNAL_H
-#define PELORIN_TESTS_PLATFORM_SOUND_SIGNAL_H
+#ifndef PELORIN_TESTS_SUPPORT_SOUND_SIGNAL_H
+#define PELORIN_TESTS_SUPPORT_SOUND_SIGNAL_H
 
 #include <cstddef>
 #include <cstdint>

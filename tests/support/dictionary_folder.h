@@ -1,24 +1,22 @@
 // A throw-away folder for a user dictionary, with its files read and
 // written as the library keeps them (scrambled) or as plain bytes.
-#ifndef PELORIN_TESTS_USERDIC_DICTIONARY_FOLDER_H
-#define PELORIN_TESTS_USERDIC_DICTIONARY_FOLDER_H
+#ifndef PELORIN_TESTS_SUPPORT_DICTIONARY_FOLDER_H
+#define PELORIN_TESTS_SUPPORT_DICTIONARY_FOLDER_H
 
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace pelorin::testing {
 
 class DictionaryFolder {
 public:
-    DictionaryFolder();
-    ~DictionaryFolder();
-    DictionaryFolder(const DictionaryFolder&) = delete;
-    DictionaryFolder& operator=(const DictionaryFolder&) = delete;
 
-    std::string Path() const { return root_.string(); }
-    std::string FilePath(const std::string& name) const { return (root_ / name).string(); }
+    std::string Path() const { return folder_.Path().string(); }
+    std::string FilePath(const std::string& name) const { return folder_.File(name); }
 
     // An empty dictionary: "pldicusr.src" of 0 bytes.
     void CreateEmpty() { WriteScrambled("pldicusr.src", ""); }
@@ -27,14 +25,14 @@ public:
     // The file's bytes, unscrambled; empty when missing.
     std::string ReadScrambled(const std::string& name) const;
     std::string ReadPlain(const std::string& name) const;
-    bool Exists(const std::string& name) const { return std::filesystem::exists(root_ / name); }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(folder_.Path() / name); }
     // The names of the files in the folder.
     std::set<std::string> Names() const;
     // The lines of the source text, without their ends.
     std::vector<std::string> SourceLines() const;
 
 private:
-    std::filesystem::path root_;
+    TempFolder folder_;
 };
 
 }  // namespace pelorin::testing
