@@ -20,7 +20,7 @@ struct StepResult {
     const char* cursorAfter = nullptr;   // where the next segment starts
 };
 
-// The work done on the next segment of channel `ch`: 0 or a result code.
+// The work done on the next segment of channel `ch`: PL_OK or a result code.
 using SegmentStepFunction = int (*)(int ch, StepResult* result);
 
 // Produces the next segment of channel `ch` in its output format.  Returns
