@@ -201,7 +201,7 @@ void RunPlayback(int ch) {
         control.status = kRequestEnded;
         return;
     }
-    const AudioFormat& format = kOutputFormats[e.working[ch].value[kFormat]];
+    const AudioFormat format = DeviceFormat(e.working[ch].value[kFormat]);
     {
         std::unique_ptr<AudioDevice> device = CurrentAudioDeviceOpener()(format);
         if (!device) {

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "analysis/analysis.h"
+#include "common/output_formats.h"
 #include "frame/apply_params.h"
 #include "frame/beep_cache.h"
 #include "frame/engine_state.h"
-#include "frame/output_formats.h"
 #include "frame/segmenter.h"
 #include "frame/voice_loader.h"
 #include "pelorin.h"
@@ -81,7 +81,7 @@ void ApplyRiseOrFall(InTextCommand& pending) {
 // linear format takes a byte a sample, the whole region; every other takes
 // two.  The 4000 Hz formats are given the room of the 22 050 Hz ones.
 long long BeepCapacity(int format, int rate, int bits) {
-    const AudioFormat& f = kOutputFormats[format];
+    const OutputFormat& f = kOutputFormats[format];
     const bool lowRate = f.sampleRate == 4000;
     const bool byteSamples = bits == 8 && f.formatTag == kFormatTagPcm && f.bitsPerSample == 8 && !lowRate;
     const double room = byteSamples ? kSampleBufferSize : kSampleBufferSize / 2;

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "common/little_endian.h"
-#include "frame/output_formats.h"
+#include "common/output_formats.h"
 
 namespace pelorin {
 
@@ -19,7 +19,7 @@ bool IsMuLaw(int format) {
 // with no samples, so the header alone is a valid WAV file.  They are
 // patched after every append.
 int BuildHeader(int format, std::uint8_t* h) {
-    const AudioFormat& f = kOutputFormats[format];
+    const OutputFormat& f = kOutputFormats[format];
     const bool muLaw = IsMuLaw(format);
     const int size = muLaw ? kMuLawHeaderSize : kLinearHeaderSize;
     std::memcpy(h, "RIFF", 4);
@@ -29,8 +29,8 @@ int BuildHeader(int format, std::uint8_t* h) {
     SetLe16(h + 20, f.formatTag);
     SetLe16(h + 22, 1);
     SetLe32(h + 24, f.sampleRate);
-    SetLe32(h + 28, f.bytesPerSecond);
-    SetLe16(h + 32, f.blockAlign);
+    SetLe32(h + 28, f.BytesPerSecond());
+    SetLe16(h + 32, f.BlockAlign());
     SetLe16(h + 34, f.bitsPerSample);
     if (!muLaw) {
         std::memcpy(h + 36, "data", 4);

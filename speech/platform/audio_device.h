@@ -7,11 +7,9 @@
 #include <cstddef>
 #include <memory>
 
-namespace pelorin {
+#include "common/output_formats.h"
 
-// The format tags of WAVE files and of the Windows audio functions.
-inline constexpr int kFormatTagPcm = 1;
-inline constexpr int kFormatTagMuLaw = 7;
+namespace pelorin {
 
 struct AudioFormat {
     int formatTag;       // kFormatTagPcm or kFormatTagMuLaw

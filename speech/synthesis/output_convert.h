@@ -20,8 +20,6 @@ enum OutputCode : int {
     kOutputUnsupported = 3010,
 };
 
-inline constexpr int kFormatCount = 15;
-
 // Converts `sampleCount` samples at `sourceRate` Hz into the output format
 // `format` (0..14) and writes them to `destination`.
 //
