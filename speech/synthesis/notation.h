@@ -14,8 +14,9 @@ enum Phoneme : int {
     kPhA = 1, kPhI = 2, kPhU = 3, kPhE = 4, kPhO = 5, kPhN = 6,
     kPhP = 7, kPhT = 8, kPhK = 9, kPhTs = 10, kPhCh = 11, kPhB = 12, kPhD = 13, kPhG = 14,
     kPhZ = 15, kPhM = 16, kPhNn = 17, kPhS = 18, kPhSh = 19, kPhH = 20, kPhF = 21, kPhR = 22,
-    kPhW = 23, kPhY = 24, kPhJ = 25, kPhV = 26, kPhKy = 28, kPhPy = 34, kPhKw = 36,
-    kPhTy = 38, kPhFy = 39, kPhQ = 42, kPhShortPause = 43, kPhFinalPause = 46,
+    kPhW = 23, kPhY = 24, kPhJ = 25, kPhV = 26, kPhMy = 27, kPhKy = 28, kPhBy = 29, kPhGy = 30,
+    kPhNy = 31, kPhHy = 32, kPhRy = 33, kPhPy = 34, kPhDy = 35, kPhKw = 36, kPhNg = 37,
+    kPhTy = 38, kPhFy = 39, kPhGw = 40, kPhNgy = 41, kPhQ = 42, kPhShortPause = 43, kPhFinalPause = 46,
     kPhLongA = 58,  // long vowels 58-62 follow the order a i u e o
 };
 
