@@ -34,10 +34,11 @@
 #include <thread>
 #include <vector>
 
-#include "common/sjis.h"
-#include "frame/data_folder.h"
 #include "pelorin.h"
 #include "platform/virtual_audio_device.h"
+#include "support/data_folder.h"
+#include "support/sjis.h"
+#include "support/wav_image.h"
 
 namespace {
 
@@ -85,27 +86,10 @@ Texts MakeTexts() {
 
 // A beep of 2000 samples, 16 bits at 22 050 Hz.
 void WriteBeep(const std::string& path) {
-    std::vector<std::uint8_t> w(44 + 4000);
-    auto put = [&w](int at, std::uint32_t v, int bytes) {
-        for (int i = 0; i < bytes; ++i) w[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    };
-    std::memcpy(w.data(), "RIFF\0\0\0\0WAVEfmt ", 16);
-    put(4, static_cast<std::uint32_t>(w.size() - 8), 4);
-    put(16, 16, 4);
-    put(20, 1, 2);
-    put(22, 1, 2);
-    put(24, 22050, 4);
-    put(28, 44100, 4);
-    put(32, 2, 2);
-    put(34, 16, 2);
-    std::memcpy(w.data() + 36, "data", 4);
-    put(40, 4000, 4);
-    for (int i = 0; i < 2000; ++i) put(44 + 2 * i, static_cast<std::uint16_t>(i % 30 < 15 ? 9000 : -9000), 2);
+    std::vector<std::int16_t> samples(2000);
+    for (int i = 0; i < 2000; ++i) samples[i] = static_cast<std::int16_t>(i % 30 < 15 ? 9000 : -9000);
+    const std::vector<std::uint8_t> w = pelorin::testing::WavImage(1, 22050, 16, pelorin::testing::SampleBytes(samples));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(w.data()), static_cast<long>(w.size()));
-}
-
-std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
 }
 
 // Empty when the WAV file is valid, else what is wrong with it.  A request
@@ -116,14 +100,14 @@ std::string CheckWav(const std::string& path) {
     const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), {});
     if (b.size() < 44) return "shorter than a header (" + std::to_string(b.size()) + " bytes)";
     if (std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVEfmt ", 8) != 0) return "no RIFF/WAVE";
-    if (U32(b, 4) != b.size() - 8) return "RIFF size " + std::to_string(U32(b, 4)) + " for " + std::to_string(b.size());
-    const bool muLaw = (b[20] | b[21] << 8) == 7;
+    if (pelorin::testing::Field32(b, 4) != b.size() - 8) return "RIFF size " + std::to_string(pelorin::testing::Field32(b, 4)) + " for " + std::to_string(b.size());
+    const bool muLaw = pelorin::testing::Field16(b, 20) == pelorin::kFormatTagMuLaw;
     const std::size_t header = muLaw ? 58 : 44;
     if (b.size() < header) return "shorter than its header";
     const std::size_t data = header - 8;
     if (std::memcmp(b.data() + data, "data", 4) != 0) return "no data chunk";
-    if (U32(b, data + 4) != b.size() - header) return "data size " + std::to_string(U32(b, data + 4));
-    if (muLaw && U32(b, 46) != b.size() - header) return "fact size " + std::to_string(U32(b, 46));
+    if (pelorin::testing::Field32(b, data + 4) != b.size() - header) return "data size " + std::to_string(pelorin::testing::Field32(b, data + 4));
+    if (muLaw && pelorin::testing::Field32(b, 46) != b.size() - header) return "fact size " + std::to_string(pelorin::testing::Field32(b, 46));
     return {};
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_voice.h"
 #include "synthesis/synthesis.h"
-#include "synthesis/test_voice.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ std::int64_t Speak(const std::string& symbols, std::vector<std::int16_t>& block)
         int blocks = 0;
         if (SynthesizeGroup(g, &blocks) != 0) return -1;
         for (int b = 0; b < blocks; ++b) {
-            OutputBlock(g, b, blocks, block.data());
+            OutputBlock(g, b, block.data());
             samples += static_cast<std::int64_t>(block.size());
         }
     }

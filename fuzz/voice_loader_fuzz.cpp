@@ -36,7 +36,7 @@ void Speak() {
         for (int g = 0; g < groups; ++g) {
             int blocks = 0;
             if (SynthesizeGroup(g, &blocks) != 0) continue;
-            for (int b = 0; b < blocks; ++b) OutputBlock(g, b, blocks, block);
+            for (int b = 0; b < blocks; ++b) OutputBlock(g, b, block);
         }
     }
 }

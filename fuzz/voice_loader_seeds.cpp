@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "support/test_voice.h"
 #include "synthesis/notation.h"
 #include "synthesis/sentence.h"
 #include "synthesis/synthesis.h"
-#include "synthesis/test_voice.h"
 #include "voice_images.h"
 
 namespace {

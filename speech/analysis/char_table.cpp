@@ -5,9 +5,9 @@
 #include <array>
 
 #include "analysis/dictionary_sections.h"
-#include "analysis/image_bytes.h"
 #include "analysis/kana.h"
 #include "analysis/mora.h"
+#include "common/little_endian.h"
 
 namespace pelorin::analysis {
 namespace {

@@ -24,10 +24,10 @@
 #include "analysis/analysis_options.h"
 #include "analysis/dictionary.h"
 #include "analysis/dictionary_sections.h"
-#include "analysis/image_bytes.h"
 #include "analysis/kana.h"
 #include "analysis/mora.h"
 #include "analysis/word_dictionary.h"
+#include "common/little_endian.h"
 
 namespace pelorin::analysis {
 namespace {

@@ -13,10 +13,10 @@
 #include "analysis/dictionary.h"
 #include "analysis/dictionary_internal_names.h"
 #include "analysis/dictionary_sections.h"
-#include "analysis/image_bytes.h"
 #include "analysis/kana.h"
 #include "analysis/temporary_words.h"
 #include "analysis/word_dictionary.h"
+#include "common/little_endian.h"
 
 namespace pelorin::analysis {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "analysis/dictionary.h"
-#include "analysis/image_bytes.h"
 #include "analysis/parts_of_speech.h"
 #include "analysis/word_list_edit.h"
+#include "common/little_endian.h"
 
 namespace pelorin::analysis {
 namespace {

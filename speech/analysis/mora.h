@@ -1,29 +1,28 @@
 // Mora codes: the one-byte units in which every reading is held, from the
-// dictionaries through the word list to the symbol-string builder.
-//
-// Codes 1..244 are morae laid out in rows of five by vowel (a i u e o), code 0
-// ends a reading, 247..255 are pause/accent/command marks.
+// dictionaries through the word list to the symbol-string builder.  The
+// codes and their spellings are defined in common/mora_codes.h, which the
+// dictionary builder shares.
 #pragma once
 
 #include <cstdint>
 
+#include "common/mora_codes.h"
+
 namespace pelorin::analysis {
 
-inline constexpr uint8_t kMoraEnd = 0;
-inline constexpr uint8_t kMoraLong = 1;      // ー
-inline constexpr uint8_t kMoraSokuon = 2;    // ッ
-inline constexpr uint8_t kMoraN = 3;         // ン
-inline constexpr uint8_t kMoraHiraganaI = 241;
-inline constexpr uint8_t kMoraHiraganaU = 242;
-inline constexpr uint8_t kMoraHiraganaO = 244;
-inline constexpr uint8_t kFirstMark = 247;
-inline constexpr uint8_t kMarkAccent = 249;    // accent nucleus
-inline constexpr uint8_t kMarkBoundary = 250;  // accent-phrase boundary
-inline constexpr uint8_t kMarkPause = 251;
-
-// Vowel numbers of the devoiced rows (キ＞ シ＞ ... take 44, ク＞ ス＞ ... take 45).
-inline constexpr int kVowelDevoicedI = 44;
-inline constexpr int kVowelDevoicedU = 45;
+using mora_codes::kFirstMark;
+using mora_codes::kMarkAccent;
+using mora_codes::kMarkBoundary;
+using mora_codes::kMarkPause;
+using mora_codes::kMoraEnd;
+using mora_codes::kMoraHiraganaI;
+using mora_codes::kMoraHiraganaO;
+using mora_codes::kMoraHiraganaU;
+using mora_codes::kMoraLong;
+using mora_codes::kMoraN;
+using mora_codes::kMoraSokuon;
+using mora_codes::kVowelDevoicedI;
+using mora_codes::kVowelDevoicedU;
 
 // Full-width text of a mora code (what the symbol builder writes), up to three
 // 16-bit Shift-JIS characters; *length receives their number (0 for unused codes).

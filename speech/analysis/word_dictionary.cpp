@@ -32,7 +32,7 @@
 #include "analysis/word_dictionary.h"
 
 #include "analysis/dictionary.h"
-#include "analysis/image_bytes.h"
+#include "common/little_endian.h"
 
 namespace pelorin::analysis {
 namespace {

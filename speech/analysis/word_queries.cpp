@@ -5,10 +5,10 @@
 #include "analysis/char_table.h"
 #include "analysis/dictionary.h"
 #include "analysis/dictionary_sections.h"
-#include "analysis/image_bytes.h"
 #include "analysis/mora.h"
 #include "analysis/temporary_words.h"
 #include "analysis/word_dictionary.h"
+#include "common/little_endian.h"
 
 namespace pelorin::analysis {
 namespace {

@@ -5,13 +5,13 @@
 #include "analysis/analysis.h"
 #include "analysis/char_table.h"
 #include "analysis/dictionary.h"
-#include "analysis/image_bytes.h"
 #include "analysis/kana.h"
 #include "analysis/mora.h"
 #include "analysis/parts_of_speech.h"
 #include "analysis/refine.h"
 #include "analysis/word_list_edit.h"
 #include "analysis/work_area.h"
+#include "common/little_endian.h"
 
 namespace pelorin::analysis {
 namespace {

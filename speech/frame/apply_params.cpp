@@ -10,21 +10,7 @@ namespace pelorin {
 
 namespace {
 
-// Synthesis engine parameter ids.
-enum EngineParam {
-    kEngineReset = 2,
-    kEngineSpeed = 3,
-    kEnginePitch = 4,
-    kEngineIntonation = 6,
-    kEngineEmotion = 7,
-    kEngineEchoDelay = 8,
-    kEngineEchoRatio = 9,
-    kEngineEcho = 10,
-    kEngineSpeedOffset = 12,
-    kEnginePitchOffset = 14,
-    kEngineFilter = 15,
-};
-
+// The duration and pitch offsets that go with each speed and pitch level.
 constexpr int kSpeedOffsets[10] = {-20, -16, -12, -8, -4, 0, 8, 16, 24, 32};
 constexpr int kPitchOffsets[10] = {-54, -44, -33, -22, -11, 0, 12, 24, 36, 48};
 constexpr int kFuriganaOpen = 0x8179;   // 【
@@ -61,29 +47,30 @@ int ApplyToSynthesis(const ParamBlock& block, SynthesisSettings& synthesis) {
     int result = PL_OK;
     auto set = [&](int id, int value) {
         const int rc = synthesis.SetEngineParam(id, value);
-        if (rc != 0) result = PL_ERR_SETTING_REJECTED;
-        return rc == 0;
+        if (rc != synthesis::kOk) result = PL_ERR_SETTING_REJECTED;
+        return rc == synthesis::kOk;
     };
     const int speed = v[kSpeed];
-    set(kEngineSpeed, speed);
-    if (speed >= 0 && speed <= 9) set(kEngineSpeedOffset, kSpeedOffsets[speed]);
+    set(synthesis::kParamSpeed, speed);
+    if (speed >= 0 && speed <= 9) set(synthesis::kParamDurationOffset, kSpeedOffsets[speed]);
     const int pitch = v[kPitch];
-    set(kEnginePitch, pitch);
-    if (pitch >= 0 && pitch <= 9) set(kEnginePitchOffset, kPitchOffsets[pitch]);
-    set(kEngineEmotion, v[kEmotion]);
+    set(synthesis::kParamPitch, pitch);
+    if (pitch >= 0 && pitch <= 9) set(synthesis::kParamPitchOffset, kPitchOffsets[pitch]);
+    set(synthesis::kParamEmotion, v[kEmotion]);
     const int effect = v[kEffect];
     if (effect == 1 || effect == 2) {
-        set(kEngineEcho, 1);
+        set(synthesis::kParamEcho, 1);
         const LevelTables& levels = Levels();
-        const bool delayTaken = set(kEngineEchoDelay, levels.effectDelay[effect - 1]);
-        const bool ratioTaken = set(kEngineEchoRatio, levels.effectRatio[effect - 1]);
-        if (!delayTaken || !ratioTaken) set(kEngineEcho, 0);
+        const bool delayTaken = set(synthesis::kParamEchoDelay, levels.effectDelay[effect - 1]);
+        const bool ratioTaken = set(synthesis::kParamEchoRatio, levels.effectRatio[effect - 1]);
+        if (!delayTaken || !ratioTaken) set(synthesis::kParamEcho, 0);
     } else {
-        set(kEngineEcho, 0);
+        set(synthesis::kParamEcho, 0);
     }
-    set(kEngineIntonation, v[kIntonation]);
-    set(kEngineFilter, v[kFilter] ? 4 : 0);
-    set(kEngineReset, 0);
+    set(synthesis::kParamIntonation, v[kIntonation]);
+    set(synthesis::kParamFilter, v[kFilter] ? synthesis::kFilterShelving : 0);
+    // The unused slot is set back to 0 all the same.
+    set(synthesis::kParamUnused, 0);
     return result;
 }
 

@@ -13,7 +13,7 @@ namespace pelorin {
 class SynthesisSettings {
 public:
     virtual ~SynthesisSettings() = default;
-    // Returns 0, or a non-zero code when the engine refuses the value.
+    // Returns synthesis::kOk, or another code when the engine refuses the value.
     virtual int SetEngineParam(int id, int value) = 0;
 };
 
@@ -22,8 +22,9 @@ public:
 // an option it does not take keeps its old value.
 void ApplyToAnalysis(const ParamBlock& block);
 
-// Speed, pitch, emotion, echo, intonation and filter.  Returns 0, or 306 when
-// the engine refused a value (callers ignore it; the other steps still run).
+// Speed, pitch, emotion, echo, intonation and filter.  Returns PL_OK, or
+// PL_ERR_SETTING_REJECTED when the engine refused a value (callers ignore it;
+// the other steps still run).
 int ApplyToSynthesis(const ParamBlock& block, SynthesisSettings& synthesis);
 
 // The same, applied to the linked synthesis engine.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/little_endian.h"
 #include "frame/data_files.h"
 #include "frame/engine_state.h"
 
@@ -11,11 +12,6 @@ namespace pelorin {
 namespace {
 
 int cachedBeep = -1;
-
-std::uint32_t U32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
 // Loads beep `number` into the beep region unless it is already there.
 bool LoadIntoCache(int number) {
@@ -51,16 +47,16 @@ bool ReadBeep(int number, BeepSound* sound) {
         std::memcmp(wav + 12, "fmt ", 4) != 0) {
         return false;
     }
-    const int rate = static_cast<int>(U32(wav + 24));
-    const int bits = U16(wav + 34);
-    if (U16(wav + 20) != 1 || U16(wav + 22) != 1 || (rate != 8000 && rate != 11025 && rate != 16000 && rate != 22050) ||
+    const int rate = static_cast<int>(Le32(wav + 24));
+    const int bits = Le16(wav + 34);
+    if (Le16(wav + 20) != 1 || Le16(wav + 22) != 1 || (rate != 8000 && rate != 11025 && rate != 16000 && rate != 22050) ||
         (bits != 8 && bits != 16)) {
         return false;
     }
-    std::uint64_t chunk = 20 + static_cast<std::uint64_t>(U32(wav + 16));
-    if (chunk + 8 <= size && std::memcmp(wav + chunk, "fact", 4) == 0) chunk += 8 + U32(wav + chunk + 4);
+    std::uint64_t chunk = 20 + static_cast<std::uint64_t>(Le32(wav + 16));
+    if (chunk + 8 <= size && std::memcmp(wav + chunk, "fact", 4) == 0) chunk += 8 + Le32(wav + chunk + 4);
     if (chunk + 8 > size || std::memcmp(wav + chunk, "data", 4) != 0) return false;
-    const std::uint64_t length = U32(wav + chunk + 4);
+    const std::uint64_t length = Le32(wav + chunk + 4);
     // A data length beyond the file would read past the region.
     if (chunk + 8 + length > size) return false;
     sound->rate = rate;

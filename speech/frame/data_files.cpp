@@ -8,27 +8,17 @@
 
 namespace pelorin {
 
-int MissingVoicePartCode(VoicePart part) {
-    switch (part) {
-        case VoicePart::Header: return PL_ERR_NO_VOICE_HEADER;
-        case VoicePart::Duration: return PL_ERR_NO_VOICE_DURATION;
-        case VoicePart::Pitch: return PL_ERR_NO_VOICE_PITCH;
-        case VoicePart::Features: return PL_ERR_NO_VOICE_FEATURES;
-        case VoicePart::Waveforms: return PL_ERR_NO_VOICE_WAVEFORMS;
-        case VoicePart::JoinCosts: return PL_ERR_NO_VOICE_JOIN_COSTS;
+int MissingVoiceFileCode(VoiceFile file) {
+    switch (file) {
+        case kVoiceHeaderFile: return PL_ERR_NO_VOICE_HEADER;
+        case kVoiceDurationFile: return PL_ERR_NO_VOICE_DURATION;
+        case kVoicePitchFile: return PL_ERR_NO_VOICE_PITCH;
+        case kVoiceFeatureFile: return PL_ERR_NO_VOICE_FEATURES;
+        case kVoiceWaveformFile: return PL_ERR_NO_VOICE_WAVEFORMS;
+        case kVoiceJoinCostFile: return PL_ERR_NO_VOICE_JOIN_COSTS;
+        case kVoiceFileCount: break;
     }
     return PL_ERR_NO_VOICE_HEADER;
-}
-
-std::string VoiceFileName(int kind, VoicePart part) {
-    // Kinds 0 and 1 carry a letter, the others their number.
-    static const char* const kSuffix[] = {"22k", "dur", "f0", "ext", "swd", "diff"};
-    const char* suffix = kSuffix[static_cast<int>(part)];
-    if (kind == 0 || kind == 1) {
-        return std::string("pl") + (kind == 0 ? "f" : "m") + suffix + ".dat";
-    }
-    if (part == VoicePart::Header) suffix = "shn";
-    return "pl" + std::to_string(kind) + suffix + ".dat";
 }
 
 std::string DataFilePath(const std::string& name) {

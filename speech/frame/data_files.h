@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "common/voice_files.h"
+
 namespace pelorin {
 
 #if defined(_WIN32)
@@ -15,14 +17,8 @@ inline constexpr char kPathSeparator = '/';
 
 inline constexpr int kMaxKind = 99;
 
-// The six voice files of a speaker kind.
-enum class VoicePart { Header, Duration, Pitch, Features, Waveforms, JoinCosts };
-
-// The result code for a kind whose file of `part` is missing.
-int MissingVoicePartCode(VoicePart part);
-
-// "plf22k.dat", "plm22k.dat", "pl7shn.dat" and so on.
-std::string VoiceFileName(int kind, VoicePart part);
+// The result code for a kind whose voice file `file` is missing.
+int MissingVoiceFileCode(VoiceFile file);
 
 // The engine's data folder joined with `name`.
 std::string DataFilePath(const std::string& name);

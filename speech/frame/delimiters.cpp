@@ -15,11 +15,11 @@ namespace {
 // Built-in delimiters 0..7: 。、？！，． one line feed, two line feeds.
 constexpr const char* kBuiltInText[kDelimiterCount] = {
     "\x81\x42", "\x81\x41", "\x81\x48", "\x81\x49", "\x81\x43", "\x81\x44", "\xFC\xFC", "\xFC\xFC\xFC\xFC"};
-constexpr int kBuiltInKeep[kDelimiterCount] = {1, 1, 1, 1, 1, 1, 0, 0};
+constexpr bool kBuiltInKeep[kDelimiterCount] = {true, true, true, true, true, true, false, false};
 
 }  // namespace
 
-bool DelimiterTable::Add(const char* text, int emotion, int keep) {
+bool DelimiterTable::Add(const char* text, int emotion, bool keep) {
     for (int i = 0; i < count_; ++i) {
         if (std::strcmp(entries_[i].text, text) == 0) return true;
     }
@@ -99,7 +99,7 @@ void DelimiterTable::ReadFile(const std::string& path) {
         // file like one that is too long.
         const int length = ConvertInputText(fields[0], converted);
         if (length == 0 || length > kMaxFileTextBytes) break;
-        const int keep = std::atoi(fields[2]) != 0 ? 1 : 0;
+        const bool keep = std::atoi(fields[2]) != 0;
         if (!Add(converted, EmotionByName(fields[1]), keep)) break;
     }
     std::fclose(f);

@@ -14,7 +14,7 @@ namespace pelorin {
 struct DelimiterEntry {
     char text[36];  // converted (double-byte) text, NUL-terminated
     int emotion;    // -1 none, else 0..3
-    int keep;       // 1: the text stays at the end of the segment
+    bool keep;      // the text stays at the end of the segment
 };
 
 class DelimiterTable {
@@ -28,11 +28,11 @@ public:
 
     // Adds an entry unless one with the same text exists (success either
     // way); false when the table is full or the text is empty or does not fit.
-    bool Add(const char* text, int emotion, int keep);
+    bool Add(const char* text, int emotion, bool keep);
     void Remove(const char* text);
 
     // Adds each built-in delimiter whose flag is on and removes the others.
-    // Returns 0, or 306 when an add failed.
+    // Returns PL_OK, or PL_ERR_SETTING_REJECTED when an add failed.
     int ApplyFlags(const ParamBlock& block);
     // Adds or removes built-in delimiter `index` (0..7).
     bool SwitchBuiltIn(int index, bool on);

@@ -18,7 +18,7 @@ public:
     }
     EngineLock(const EngineLock&) = delete;
     EngineLock& operator=(const EngineLock&) = delete;
-    // False when the lock was not obtained in time (result 901).
+    // False when the lock was not obtained in time (PL_ERR_OS_RESOURCE).
     bool held() const { return held_; }
 
 private:

@@ -21,28 +21,45 @@ inline constexpr int kMaxTextCapacity = 0x100000;
 inline constexpr int kPathCapacity = 260;   // folder and file-name fields, with the NUL
 inline constexpr int kLabelCapacity = 64;
 
+// The command word of a request thread's control: what the control calls
+// ask of it.  A wave file takes only the abort.
+enum RequestCommand : int {
+    kCommandNone = 0,
+    kCommandAbort = 1,
+    kCommandPause = 2,     // a talk
+    kCommandContinue = 3,  // a talk
+    kCommandNext = 4,      // a talk: skip to the next segment
+};
+
+// The status word: the request runs, has ended, or (a talk) is paused.
+enum RequestStatus : int { kRequestEnded = 0, kRequestRunning = 1, kRequestPaused = 2 };
+
 // Play-back thread and wave-file writer control words of a channel.  The
 // request thread and the control calls exchange them without a lock.
 struct RequestControl {
-    std::atomic<int> command{0};
-    std::atomic<int> status{0};
+    std::atomic<int> command{kCommandNone};
+    std::atomic<int> status{kRequestEnded};
     std::atomic<int> endCode{0};
 
     void Clear() {
-        command = 0;
-        status = 0;
+        command = kCommandNone;
+        status = kRequestEnded;
         endCode = 0;
     }
 };
 
+// Which control belongs to a channel's asynchronous request; a synchronous
+// request runs in its caller and leaves the channel idle.
+enum RequestMode : int { kModeIdle = 0, kModeTalk = 1, kModeWaveFile = 2 };
+
 struct ChannelRecord {
-    std::atomic<int> mode{0};  // 0 idle or synchronous, 1 async talk, 2 async wave file
+    std::atomic<RequestMode> mode{kModeIdle};
     // Held by the request call that works on the channel's text, so that two
     // threads calling requests on one channel never share it (the second
-    // gets 205).
+    // gets PL_ERR_BUSY).
     std::atomic<bool> claimed{false};
     int npmNo = 0;
-    int symbolInput = 0;
+    bool symbolInput = false;       // the text is a phonetic symbol string
     char* inputText = nullptr;      // the caller's text, in the work buffer
     char* convertedText = nullptr;  // the text converted to double-byte characters
     const char* cursor = nullptr;   // where the next segment starts
@@ -90,9 +107,9 @@ struct FileCloser {
 using OpenFile = std::unique_ptr<std::FILE, FileCloser>;
 
 struct EngineState {
-    // 1 between a successful PLInitLib and PLTermLib.  Read by every call
+    // Between a successful PLInitLib and PLTermLib.  Read by every call
     // and request thread (see engine_use.h), so atomic.
-    std::atomic<int> initialised{0};
+    std::atomic<bool> initialised{false};
     int channelCount = 0;
     int textCapacity = 0;
     unsigned workBufSize = 0;
@@ -103,8 +120,8 @@ struct EngineState {
 
     int loadedKind = -1;                        // -1: no voice data in the voice regions
     int loadedHeaderBytes = 0;                  // bytes of the header file in region 1
-    OpenFile swdFile;
-    OpenFile diffFile;
+    OpenFile waveformFile;                      // the loaded kind's unit waveforms
+    OpenFile joinCostFile;                      // and its join-cost matrices
 
     int systemDicBytes = 0;                     // bytes of pldicsys.dat in its region
     std::unique_ptr<std::uint8_t[]> userDicImage;

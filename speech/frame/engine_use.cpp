@@ -10,7 +10,6 @@ namespace pelorin {
 namespace {
 
 constexpr auto kStopPoll = std::chrono::milliseconds(1);
-constexpr int kAbortCommand = 1;  // the same value for talks and wave files
 
 std::atomic<int> g_places{0};
 
@@ -19,8 +18,8 @@ std::atomic<int> g_places{0};
 // starts running later, so the stop keeps asking while it waits.
 void AbortRunningRequests() {
     for (ChannelRecord& c : Engine().channel) {
-        if (c.talk.status != 0) c.talk.command = kAbortCommand;
-        if (c.file.status != 0) c.file.command = kAbortCommand;
+        if (c.talk.status != kRequestEnded) c.talk.command = kCommandAbort;
+        if (c.file.status != kRequestEnded) c.file.command = kCommandAbort;
     }
 }
 
@@ -31,7 +30,7 @@ void AbortRunningRequests() {
 // uninitialised, or PLTermLib sees its place and waits for it.
 EngineUse::EngineUse() {
     g_places.fetch_add(1);
-    entered_ = Engine().initialised != 0;
+    entered_ = Engine().initialised;
     if (!entered_) g_places.fetch_sub(1);
 }
 
@@ -46,7 +45,7 @@ void LeaveEngineFromThread() { g_places.fetch_sub(1); }
 bool EngineInUse() { return g_places.load() != 0; }
 
 bool StopEngineUse(std::chrono::milliseconds wait) {
-    Engine().initialised = 0;
+    Engine().initialised = false;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         AbortRunningRequests();

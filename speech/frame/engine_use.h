@@ -5,9 +5,10 @@
 // the channels' texts) holds an EngineUse for its whole call; a request
 // thread holds a place that the call starting it took on its behalf.
 // PLTermLib marks the library uninitialised first, so that later calls are
-// refused with 202, then aborts every running request and waits until no
-// call and no thread holds a place.  Only then are the voice files closed,
-// the locks destroyed and the caller free to release the work buffer.
+// refused with PL_ERR_NOT_INITIALISED, then aborts every running request and
+// waits until no call and no thread holds a place.  Only then are the voice
+// files closed, the locks destroyed and the caller free to release the work
+// buffer.
 #ifndef PELORIN_FRAME_ENGINE_USE_H
 #define PELORIN_FRAME_ENGINE_USE_H
 
@@ -23,7 +24,8 @@ public:
     EngineUse(const EngineUse&) = delete;
     EngineUse& operator=(const EngineUse&) = delete;
 
-    // False when the library is not initialised: the call returns 202.
+    // False when the library is not initialised: the call returns
+    // PL_ERR_NOT_INITIALISED.
     bool Entered() const { return entered_; }
 
 private:

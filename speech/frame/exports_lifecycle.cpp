@@ -107,7 +107,7 @@ int LoadStartupVoice() {
 // run that never ended still use its regions: sizing and start-up would
 // change them underneath.
 bool EngineRunning() {
-    return Engine().initialised != 0 || EngineInUse();
+    return Engine().initialised || EngineInUse();
 }
 
 // Releases what a start-up created and forgets where the caller's buffer
@@ -208,7 +208,7 @@ PL_API int PLInitLib(void* workBuf) {
     e.delimiters.ApplyFlags(e.master[0]);
     e.delimiters.ReadFile(DataFilePath("pldeli.txt"));
     ResetBeepCache();
-    e.initialised = 1;
+    e.initialised = true;
     return call.Return(PL_OK);
 }
 

@@ -8,7 +8,6 @@
 #include <system_error>
 #include <thread>
 
-#include "frame/engine_lock.h"
 #include "frame/engine_state.h"
 #include "frame/engine_use.h"
 #include "frame/export_call.h"
@@ -23,8 +22,6 @@ namespace {
 
 constexpr auto kControlPoll = std::chrono::milliseconds(10);
 constexpr auto kWaveOutPause = std::chrono::milliseconds(5);
-
-enum RequestMode : int { kModeIdle = 0, kModeTalk = 1, kModeWaveFile = 2 };
 
 // A request call's hold on its channel's text, cursor and working block:
 // one call at a time works on them, however many threads call requests.
@@ -55,9 +52,9 @@ private:
 bool ClaimFreeChannel(int ch, ChannelClaim& claim) {
     if (!claim.Take(ch)) return false;
     ChannelRecord& c = Engine().channel[ch];
-    const int mode = c.mode;
+    const RequestMode mode = c.mode;
     if (mode != kModeTalk && mode != kModeWaveFile) return true;
-    if ((mode == kModeTalk ? c.talk.status : c.file.status) != 0) return false;
+    if ((mode == kModeTalk ? c.talk.status : c.file.status) != kRequestEnded) return false;
     c.mode = kModeIdle;
     return true;
 }
@@ -70,16 +67,17 @@ struct TextRequest {
     bool ownArgumentsValid;
 };
 
-// Leaves the channel with nothing to say: PLWaveOut then reports 204.
+// Leaves the channel with nothing to say: PLWaveOut then reports
+// PL_ERR_TEXT_USED_UP.
 void ClearPreset(ChannelRecord& c) {
-    c.symbolInput = 0;
+    c.symbolInput = false;
     c.convertedText[0] = '\0';
     c.cursor = c.convertedText;
 }
 
 // The checks every text request makes, in order, then the preset.  A preset
-// that conversion refuses (101) leaves the channel with nothing to say
-// rather than with the previous request's cursor.
+// that conversion refuses (PL_ERR_ARGUMENT) leaves the channel with nothing
+// to say rather than with the previous request's cursor.
 int CheckAndPreset(const EngineUse& use, const TextRequest& r, ChannelClaim& claim) {
     EngineState& e = Engine();
     if (!use.Entered()) return PL_ERR_NOT_INITIALISED;
@@ -90,7 +88,7 @@ int CheckAndPreset(const EngineUse& use, const TextRequest& r, ChannelClaim& cla
 
     ChannelRecord& c = e.channel[r.ch];
     c.npmNo = r.npmNo;
-    c.symbolInput = r.symbols ? 1 : 0;
+    c.symbolInput = r.symbols;
     std::memcpy(c.inputText, r.text, length + 1);
     if (r.symbols) {
         c.cursor = c.inputText;
@@ -119,9 +117,9 @@ void RunRequestThread(void (*loop)(int), int ch) {
 // Runs `loop` on a detached thread (mode `mode`) or in the caller's thread.
 int Start(int ch, RequestControl& control, RequestMode mode, void (*loop)(int), bool async) {
     ChannelRecord& c = Engine().channel[ch];
-    control.command = 0;
+    control.command = kCommandNone;
     control.endCode = 0;
-    control.status = 1;
+    control.status = kRequestRunning;
     if (!async) {
         loop(ch);
         return control.endCode;
@@ -133,7 +131,7 @@ int Start(int ch, RequestControl& control, RequestMode mode, void (*loop)(int), 
     } catch (const std::system_error&) {
         LeaveEngineFromThread();
         c.mode = kModeIdle;
-        control.status = 0;
+        control.status = kRequestEnded;
         return PL_ERR_OS_RESOURCE;
     }
     return PL_OK;
@@ -152,7 +150,7 @@ bool ValidWavePath(const char* path) {
 
 // Makes room for a new WAV file at `path`: a regular file there is deleted.
 // Anything else of that name (a folder, a device, a pipe) is never deleted
-// and makes the request fail with 109.
+// and makes the request fail with PL_ERR_WAVE_FILE.
 int ClearWavePath(const char* path) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
@@ -175,7 +173,7 @@ int WaveFile(ExportCall& call, const EngineUse& use, const TextRequest& r, const
 // Sets a command and waits until the request has taken it or ended.
 void SendCommand(RequestControl& control, int command) {
     control.command = command;
-    while (control.status != 0 && control.command != 0) std::this_thread::sleep_for(kControlPoll);
+    while (control.status != kRequestEnded && control.command != kCommandNone) std::this_thread::sleep_for(kControlPoll);
 }
 
 int ControlCall(const char* name, int ch, int talkCommand, bool fileToo) {
@@ -185,16 +183,16 @@ int ControlCall(const char* name, int ch, int talkCommand, bool fileToo) {
     if (!use.Entered()) return call.Return(PL_ERR_NOT_INITIALISED);
     if (!ValidChannel(ch)) return call.Return(PL_ERR_ARGUMENT);
     ChannelRecord& c = Engine().channel[ch];
-    const int mode = c.mode;
+    const RequestMode mode = c.mode;
     if (mode == kModeTalk) SendCommand(c.talk, talkCommand);
-    if (mode == kModeWaveFile && fileToo) SendCommand(c.file, 1);
+    if (mode == kModeWaveFile && fileToo) SendCommand(c.file, kCommandAbort);
     return call.Return(PL_OK);
 }
 
 bool ValidAsync(int async) { return async == 0 || async == 1; }
 
 // A synchronous request stops at the next segment once PLTermLib has begun.
-bool Terminating() { return Engine().initialised == 0; }
+bool Terminating() { return !Engine().initialised; }
 
 }  // namespace
 
@@ -266,23 +264,20 @@ PL_API int PLWaveOut(int ch, void* buf, int bufSize, int* wavSize, int* endFlag)
     for (;;) {
         if (Terminating()) return call.Return(PL_ERR_NOT_INITIALISED);
         {
-            EngineLock lock;
-            if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
-            PrepareSegment(ch);
-            StepResult step;
-            const int rc = SegmentStep(ch, &step);
-            if (rc != PL_OK) return call.Return(rc);
-            if (step.outLen > 0) {
+            SegmentRun run(ch, SegmentStep);
+            if (run.Code() != PL_OK) return call.Return(run.Code());
+            const int length = run.OutputLength();
+            if (length > 0) {
                 // A segment is never split: one that does not fit waits for
                 // the next call (or, alone, is too big for the buffer).
-                if (*wavSize + step.outLen > bufSize) {
+                if (*wavSize + length > bufSize) {
                     if (*wavSize == 0) return call.Return(PL_ERR_BUFFER_TOO_SMALL);
                     return call.Succeed("rtn=%d (out)wavsize=%d endflag=%d", *wavSize, *endFlag);
                 }
-                std::memcpy(static_cast<char*>(buf) + *wavSize, e.region[kRegionOutput], step.outLen);
-                *wavSize += step.outLen;
+                std::memcpy(static_cast<char*>(buf) + *wavSize, e.region[kRegionOutput], length);
+                *wavSize += length;
             }
-            c.cursor = step.cursorAfter;
+            run.Advance();
         }
         if (*c.cursor == '\0') {
             *endFlag = 1;
@@ -346,19 +341,15 @@ PL_API int PLMakeSym(int ch, const char* text, char* out, int outSize) {
     int used = 0;
     do {
         if (Terminating()) return call.Return(PL_ERR_NOT_INITIALISED);
-        EngineLock lock;
-        if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
-        PrepareSegment(ch);
-        StepResult step;
-        const int stepRc = SymbolStep(ch, &step);
-        if (stepRc != PL_OK) return call.Return(stepRc);
+        SegmentRun run(ch, SymbolStep);
+        if (run.Code() != PL_OK) return call.Return(run.Code());
         const int length = static_cast<int>(std::strlen(SymbolText()));
         if (length > 0) {
             if (outSize < used + length + 1) return call.Return(PL_ERR_BUFFER_TOO_SMALL);
             std::memcpy(out + used, SymbolText(), length + 1);
             used += length;
         }
-        c.cursor = step.cursorAfter;
+        run.Advance();
     } while (*c.cursor != '\0');
     return call.Return(PL_OK);
 }
@@ -373,13 +364,9 @@ PL_API int PLCheckSym(int ch, const char* symbols) {
     ChannelRecord& c = Engine().channel[ch];
     do {
         if (Terminating()) return call.Return(PL_ERR_NOT_INITIALISED);
-        EngineLock lock;
-        if (!lock.held()) return call.Return(PL_ERR_OS_RESOURCE);
-        PrepareSegment(ch);
-        StepResult step;
-        const int stepRc = CheckStep(ch, &step);
-        if (stepRc != PL_OK) return call.Return(stepRc);
-        c.cursor = step.cursorAfter;
+        SegmentRun run(ch, CheckStep);
+        if (run.Code() != PL_OK) return call.Return(run.Code());
+        run.Advance();
     } while (*c.cursor != '\0');
     return call.Return(PL_OK);
 }
@@ -393,18 +380,18 @@ PL_API int PLStatus(int ch, int* endFlag, int* endCode) {
     const ChannelRecord& c = Engine().channel[ch];
     *endFlag = 1;
     *endCode = 0;
-    const int mode = c.mode;
+    const RequestMode mode = c.mode;
     if (mode == kModeTalk || mode == kModeWaveFile) {
         const RequestControl& control = mode == kModeTalk ? c.talk : c.file;
-        *endFlag = control.status == 0 ? 1 : 0;
+        *endFlag = control.status == kRequestEnded ? 1 : 0;
         *endCode = control.endCode;
     }
     return call.Succeed("rtn=%d (out)endflag=%d endcode=%d", *endFlag, *endCode);
 }
 
-PL_API int PLAbort(int ch) { return ControlCall("PLAbort", ch, kTalkAbort, true); }
-PL_API int PLPause(int ch) { return ControlCall("PLPause", ch, kTalkPause, false); }
-PL_API int PLContinue(int ch) { return ControlCall("PLContinue", ch, kTalkContinue, false); }
-PL_API int PLNext(int ch) { return ControlCall("PLNext", ch, kTalkNext, false); }
+PL_API int PLAbort(int ch) { return ControlCall("PLAbort", ch, kCommandAbort, true); }
+PL_API int PLPause(int ch) { return ControlCall("PLPause", ch, kCommandPause, false); }
+PL_API int PLContinue(int ch) { return ControlCall("PLContinue", ch, kCommandContinue, false); }
+PL_API int PLNext(int ch) { return ControlCall("PLNext", ch, kCommandNext, false); }
 
 }  // extern "C"

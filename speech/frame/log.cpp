@@ -8,7 +8,7 @@
 // hour, so a writer that runs past that hour closes its file and starts the
 // next day's.
 //
-// Choices of this implementation:
+// How the logs behave where a setting or the file system does not say:
 // - Log folders are never created: the host owns its folders.  When a file
 //   cannot be created the logs stay closed, as for any invalid setting.
 // - A log whose folder is empty stays off while the others work (a settings

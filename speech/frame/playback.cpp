@@ -5,7 +5,6 @@
 #include <optional>
 #include <thread>
 
-#include "frame/engine_lock.h"
 #include "frame/engine_state.h"
 #include "frame/output_formats.h"
 #include "frame/segment_pipeline.h"
@@ -65,37 +64,36 @@ private:
 using Slice = TalkSegments::Slice;
 
 // A segment produced under the engine lock, kept in the talk's storage, or
-// still in the output region with the lock held (`lock` engaged).
+// still in the output region with the lock held (`run` engaged).
 struct NextSegment {
     bool ready = false;
     Slice slice;
-    std::optional<EngineLock> lock;
+    std::optional<SegmentRun> run;
 };
 
 // Produces the next segment under the engine lock and moves the cursor past
 // it; on success it is copied to the talk's storage beside `playing` while
-// the lock is held (or the lock stays held, see TalkSegments).  Returns 0, a
-// segment code (the cursor moves on all the same), or 901 when the lock
-// could not be had.
+// the lock is held (or the lock stays held, see TalkSegments).  Returns
+// PL_OK, a segment code (the cursor moves on all the same), or
+// PL_ERR_OS_RESOURCE when the lock could not be had.
 int ProduceNext(int ch, TalkSegments& segments, const Slice& playing, NextSegment* next) {
-    next->lock.emplace();
-    if (!next->lock->held()) {
-        next->lock.reset();
-        return PL_ERR_OS_RESOURCE;
+    next->run.emplace(ch, SegmentStep);
+    const int rc = next->run->Code();
+    if (rc == PL_ERR_OS_RESOURCE) {
+        next->run.reset();
+        return rc;
     }
-    PrepareSegment(ch);
-    StepResult step;
-    const int rc = SegmentStep(ch, &step);
-    Engine().channel[ch].cursor = step.cursorAfter;
+    next->run->Advance();
     if (rc != PL_OK) {
-        next->lock.reset();
+        next->run.reset();
         return rc;
     }
     next->ready = true;
-    if (segments.Keep(step.outLen, playing, &next->slice)) {
-        next->lock.reset();
+    const int length = next->run->OutputLength();
+    if (segments.Keep(length, playing, &next->slice)) {
+        next->run.reset();
     } else {
-        next->slice = Slice{0, step.outLen};
+        next->slice = Slice{0, length};
     }
     return PL_OK;
 }
@@ -104,9 +102,9 @@ int ProduceNext(int ch, TalkSegments& segments, const Slice& playing, NextSegmen
 // a segment still waiting in the output region is copied to its start and
 // the engine lock released.
 void SettleNext(TalkSegments& segments, NextSegment* next) {
-    if (!next->lock) return;
+    if (!next->run) return;
     segments.Keep(next->slice.length, Slice{}, &next->slice);
-    next->lock.reset();
+    next->run.reset();
 }
 
 // How the wait for a queued buffer ended.
@@ -119,32 +117,32 @@ WaitEnd WaitForBuffer(int ch, AudioDevice& device, TalkSegments& segments, const
     RequestControl& control = c.talk;
     while (!device.IsDone()) {
         const int command = control.command;
-        if (command == kTalkAbort) {
+        if (command == kCommandAbort) {
             device.Reset();
-        } else if (command == kTalkPause) {
+        } else if (command == kCommandPause) {
             device.Pause();
-            control.command = kTalkNone;
-            control.status = kTalkPaused;
+            control.command = kCommandNone;
+            control.status = kRequestPaused;
             for (;;) {
                 std::this_thread::sleep_for(kPollInterval);
                 const int whilePaused = control.command;
-                if (whilePaused == kTalkAbort) {
+                if (whilePaused == kCommandAbort) {
                     device.Reset();
                     break;
                 }
-                if (whilePaused == kTalkPause || whilePaused == kTalkNext) control.command = kTalkNone;
-                if (whilePaused == kTalkContinue) {
+                if (whilePaused == kCommandPause || whilePaused == kCommandNext) control.command = kCommandNone;
+                if (whilePaused == kCommandContinue) {
                     device.Restart();
-                    control.command = kTalkNone;
-                    control.status = kTalkPlaying;
+                    control.command = kCommandNone;
+                    control.status = kRequestRunning;
                     break;
                 }
             }
-        } else if (command == kTalkContinue) {
-            control.command = kTalkNone;
-        } else if (command == kTalkNext) {
+        } else if (command == kCommandContinue) {
+            control.command = kCommandNone;
+        } else if (command == kCommandNext) {
             device.Reset();
-            control.command = kTalkNone;
+            control.command = kCommandNone;
         } else if (!AtEnd(c) && !next->ready) {
             const int rc = ProduceNext(ch, segments, playing, next);
             if (rc == PL_ERR_OS_RESOURCE) {
@@ -188,7 +186,7 @@ void PlayAll(int ch, AudioDevice& device) {
             }
             if (WaitForBuffer(ch, device, segments, playing, &next) == WaitEnd::LockFailed) return;
         }
-        if (control.command == kTalkAbort) return;
+        if (control.command == kCommandAbort) return;
         if (!next.ready && AtEnd(c)) return;
     }
 }
@@ -200,11 +198,10 @@ void RunPlayback(int ch) {
     RequestControl& control = e.channel[ch].talk;
     if (!e.deviceLock || !e.deviceLock->try_acquire()) {
         control.endCode = PL_ERR_BUSY;
-        control.status = kTalkEnded;
+        control.status = kRequestEnded;
         return;
     }
-    const OutputFormat& f = kOutputFormats[e.working[ch].value[kFormat]];
-    const AudioFormat format{f.formatTag, f.sampleRate, f.bitsPerSample, f.blockAlign, f.bytesPerSecond};
+    const AudioFormat format = DeviceFormat(e.working[ch].value[kFormat]);
     {
         std::unique_ptr<AudioDevice> device = CurrentAudioDeviceOpener()(format);
         if (!device) {
@@ -216,8 +213,8 @@ void RunPlayback(int ch) {
     // The device is free before the talk reports its end, so that a talk
     // started once this one has ended finds the device free.
     e.deviceLock->release();
-    control.command = kTalkNone;
-    control.status = kTalkEnded;
+    control.command = kCommandNone;
+    control.status = kRequestEnded;
 }
 
 void RunWaveFile(int ch) {
@@ -227,30 +224,24 @@ void RunWaveFile(int ch) {
     std::uint32_t written = 0;
     for (;;) {
         {
-            EngineLock lock;
-            if (!lock.held()) {
-                control.endCode = PL_ERR_OS_RESOURCE;
+            SegmentRun run(ch, SegmentStep);
+            if (run.Code() != PL_OK) {
+                control.endCode = run.Code();
                 break;
             }
-            PrepareSegment(ch);
-            StepResult step;
-            const int rc = SegmentStep(ch, &step);
-            if (rc != PL_OK) {
-                control.endCode = rc;
-                break;
-            }
-            if (step.outLen > 0 && !AppendToWavFile(c.filePath, e.working[ch].value[kFormat],
-                                                    e.region[kRegionOutput], step.outLen, &written)) {
+            const int length = run.OutputLength();
+            if (length > 0 && !AppendToWavFile(c.filePath, e.working[ch].value[kFormat], e.region[kRegionOutput],
+                                               length, &written)) {
                 control.endCode = PL_ERR_WAVE_FILE;
                 break;
             }
-            c.cursor = step.cursorAfter;
+            run.Advance();
         }
-        if (AtEnd(c) || control.command == 1) break;
+        if (AtEnd(c) || control.command == kCommandAbort) break;
         std::this_thread::sleep_for(kWaveFileInterval);
     }
-    control.command = 0;
-    control.status = 0;
+    control.command = kCommandNone;
+    control.status = kRequestEnded;
 }
 
 }  // namespace pelorin

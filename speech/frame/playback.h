@@ -5,10 +5,6 @@
 
 namespace pelorin {
 
-// Talk commands and statuses of a channel's talk control.
-enum TalkCommand : int { kTalkNone = 0, kTalkAbort = 1, kTalkPause = 2, kTalkContinue = 3, kTalkNext = 4 };
-enum TalkStatus : int { kTalkEnded = 0, kTalkPlaying = 1, kTalkPaused = 2 };
-
 // Plays the preset text of `ch` until it is used up or aborted; the end code
 // lands in the channel's talk control.
 void RunPlayback(int ch);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/analysis.h"
+#include "common/output_formats.h"
 #include "frame/apply_params.h"
 #include "frame/beep_cache.h"
 #include "frame/engine_state.h"
@@ -75,23 +76,17 @@ void ApplyRiseOrFall(InTextCommand& pending) {
     pending = InTextCommand{};
 }
 
-// The largest beep (in samples) that fits the output of `format`.
+// The largest beep (in samples) that fits the sample region once raised to
+// the rate of output format `format`.  An 8-bit beep played in an 8-bit
+// linear format takes a byte a sample, the whole region; every other takes
+// two.  The 4000 Hz formats are given the room of the 22 050 Hz ones.
 long long BeepCapacity(int format, int rate, int bits) {
-    const double whole = bits == 8 ? 2979152.0 : 1489576.0;
-    const double h = 1489576.0;
-    auto scaled = [rate](double base, double formatRate) {
-        return rate < formatRate ? static_cast<long long>(base / (formatRate / rate)) : static_cast<long long>(base);
-    };
-    switch (format) {
-        case 0: return static_cast<long long>(whole);
-        case 1: return scaled(whole, 16000);
-        case 2: case 4: return static_cast<long long>(h);
-        case 3: case 5: return scaled(h, 16000);
-        case 6: return scaled(whole, 11025);
-        case 7: return scaled(whole, 22050);
-        case 8: case 10: return scaled(h, 11025);
-        default: return scaled(h, 22050);
-    }
+    const OutputFormat& f = kOutputFormats[format];
+    const bool lowRate = f.sampleRate == 4000;
+    const bool byteSamples = bits == 8 && f.formatTag == kFormatTagPcm && f.bitsPerSample == 8 && !lowRate;
+    const double room = byteSamples ? kSampleBufferSize : kSampleBufferSize / 2;
+    const int formatRate = lowRate ? 22050 : f.sampleRate;
+    return static_cast<long long>(rate < formatRate ? room / (static_cast<double>(formatRate) / rate) : room);
 }
 
 // Converts `count` samples of `bits` at `rate` into the channel's format.
@@ -114,7 +109,9 @@ int PlayBeep(const ParamBlock& working, int number) {
     return ConvertSamples(working, Samples(), count, beep.rate, beep.bits);
 }
 
-// Synthesises the symbol text after a pause of `pauseMs`; 0 or 304.
+// Synthesises the symbol text and appends the segment's pause (`pauseMs` of
+// silence) after the speech, then converts the whole into the output format:
+// PL_OK, or PL_ERR_SYNTHESIS when the speech does not fit or a stage fails.
 int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* result) {
     Scratch& scratch = CurrentScratch();
     int rate = 0, blockSize = 0;
@@ -123,10 +120,10 @@ int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* re
     const long long pauseSamples = static_cast<long long>(segment.pauseMs) * rate / 1000;
     const char* symbols = SymbolBuffer();
     if (symbols[0] != '\0' && symbols[0] != '.' && symbols[0] != '?') {
-        synthesis::SetEngineParam(7, segment.delimiterEmotion != -1 ? segment.delimiterEmotion
-                                                                     : working.value[kEmotion]);
+        const int emotion = segment.delimiterEmotion != -1 ? segment.delimiterEmotion : working.value[kEmotion];
+        synthesis::SetEngineParam(synthesis::kParamEmotion, emotion);
         int groups = 0;
-        if (synthesis::ParseSymbols(symbols, &groups) != 0) return PL_ERR_SYNTHESIS;
+        if (synthesis::ParseSymbols(symbols, &groups) != synthesis::kOk) return PL_ERR_SYNTHESIS;
         // Room for the samples at the voice's rate such that, raised to
         // 22 050 Hz, they still fit the output buffer; never more than the
         // sample buffer itself.
@@ -135,12 +132,12 @@ int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* re
                      : 0;
         for (int g = 0; g < groups; ++g) {
             int blocks = 0;
-            if (synthesis::SynthesizeGroup(g, &blocks) != 0) return PL_ERR_SYNTHESIS;
+            if (synthesis::SynthesizeGroup(g, &blocks) != synthesis::kOk) return PL_ERR_SYNTHESIS;
             if (capacity < scratch.sampleCount + static_cast<long long>(blocks) * blockSize + pauseSamples) {
                 return PL_ERR_SYNTHESIS;
             }
             for (int b = 0; b < blocks; ++b) {
-                if (synthesis::OutputBlock(g, b, blocks, Samples() + scratch.sampleCount) != 0) {
+                if (synthesis::OutputBlock(g, b, Samples() + scratch.sampleCount) != synthesis::kOk) {
                     return PL_ERR_SYNTHESIS;
                 }
                 scratch.sampleCount += blockSize;
@@ -161,7 +158,6 @@ int Produce(int ch, Segment& segment, StepResult* result) {
     ParamBlock& working = e.working[ch];
     if (segment.pending.code == kCmdBeep) {
         result->outLen = PlayBeep(working, segment.pending.value);
-        ApplyPendingCommand(segment.pending, working);
         return PL_OK;
     }
     if (segment.length > 0) {
@@ -173,10 +169,7 @@ int Produce(int ch, Segment& segment, StepResult* result) {
             ApplyRiseOrFall(segment.pending);
         }
     }
-    const int rc = Synthesise(working, segment, result);
-    if (rc != PL_OK) return rc;
-    ApplyPendingCommand(segment.pending, working);
-    return PL_OK;
+    return Synthesise(working, segment, result);
 }
 
 // The cut limit for the text left at the cursor: 400, or the rest rounded
@@ -186,12 +179,8 @@ int FirstLimit(const char* cursor) {
     return rest > kSegmentLimit ? kSegmentLimit : (rest + kLimitStep - 1) / kLimitStep * kLimitStep;
 }
 
-}  // namespace
-
-const char* SymbolText() {
-    return SymbolBuffer();
-}
-
+// Applies the channel's working parameters to both engines, loads its kind
+// and switches the built-in delimiters as its flags say.
 void PrepareSegment(int ch) {
     EngineState& e = Engine();
     ParamBlock& working = e.working[ch];
@@ -201,32 +190,31 @@ void PrepareSegment(int ch) {
     e.delimiters.ApplyFlags(working);
 }
 
+}  // namespace
+
+const char* SymbolText() {
+    return SymbolBuffer();
+}
+
 int SegmentStep(int ch, StepResult* result) {
     EngineState& e = Engine();
     Scratch& scratch = CurrentScratch();
     result->outLen = 0;
     result->cursorAfter = e.channel[ch].cursor;
-    int limit = FirstLimit(e.channel[ch].cursor);
-    if (limit < kLimitStep) {
-        ApplyPendingCommand(scratch.segment.pending, e.working[ch]);
-        return PL_OK;
-    }
     int rc = PL_OK;
-    for (; limit >= kLimitStep; limit -= kLimitStep) {
+    for (int limit = FirstLimit(e.channel[ch].cursor); limit >= kLimitStep; limit -= kLimitStep) {
         SymbolBuffer()[0] = '\0';
         scratch.sampleCount = 0;
         result->outLen = 0;
         Cut(ch, limit, scratch.segment);
         result->cursorAfter = scratch.segment.cursorAfter;
         rc = Produce(ch, scratch.segment, result);
-        if (rc != PL_ERR_ANALYSIS && rc != PL_ERR_SYNTHESIS) return rc;
+        if (rc != PL_ERR_ANALYSIS && rc != PL_ERR_SYNTHESIS) break;
     }
-    ApplyPendingCommand(scratch.segment.pending, e.working[ch]);
     return rc;
 }
 
 int SymbolStep(int ch, StepResult* result) {
-    EngineState& e = Engine();
     Segment& segment = CurrentScratch().segment;
     int rc = PL_OK;
     for (int limit = kSegmentLimit; limit >= 20; limit -= 20) {
@@ -241,11 +229,7 @@ int SymbolStep(int ch, StepResult* result) {
         if (rc == PL_OK) break;
     }
     // Commands that only shape speech have nothing to act on here.
-    if (segment.pending.code >= kCmdKind && segment.pending.code <= kCmdNasal) {
-        segment.pending = InTextCommand{};
-    } else {
-        ApplyPendingCommand(segment.pending, e.working[ch]);
-    }
+    if (segment.pending.code >= kCmdKind && segment.pending.code <= kCmdNasal) segment.pending = InTextCommand{};
     return rc;
 }
 
@@ -256,7 +240,20 @@ int CheckStep(int ch, StepResult* result) {
     if (segment.length == 0) return PL_ERR_BAD_SYMBOLS;
     std::memcpy(SymbolBuffer(), segment.text, segment.length + 1);
     int groups = 0;
-    return synthesis::ParseSymbols(SymbolBuffer(), &groups) == 0 ? PL_OK : PL_ERR_BAD_SYMBOLS;
+    return synthesis::ParseSymbols(SymbolBuffer(), &groups) == synthesis::kOk ? PL_OK : PL_ERR_BAD_SYMBOLS;
+}
+
+SegmentRun::SegmentRun(int ch, SegmentStepFunction step) : ch_(ch), code_(PL_ERR_OS_RESOURCE) {
+    if (!lock_.held()) return;
+    PrepareSegment(ch);
+    code_ = step(ch, &result_);
+    // The command that ended the segment takes effect once the segment is
+    // produced (or given up), whichever step ran.
+    ApplyPendingCommand(CurrentScratch().segment.pending, Engine().working[ch]);
+}
+
+void SegmentRun::Advance() {
+    if (lock_.held()) Engine().channel[ch_].cursor = result_.cursorAfter;
 }
 
 }  // namespace pelorin

@@ -27,7 +27,6 @@ void CutTextSegment(const char* p, int limit, ParamBlock& working, SegmentContex
     segment->cursorAfter = p;
     segment->pending = InTextCommand{};
     segment->delimiterEmotion = -1;
-    segment->delimiterKeep = 0;
 
     const int available = static_cast<int>(std::strlen(p));
     for (int i = 0; i < limit && i < available; i += 2) {
@@ -35,7 +34,6 @@ void CutTextSegment(const char* p, int limit, ParamBlock& working, SegmentContex
         if (const DelimiterEntry* d = context.delimiters->Match(at)) {
             const int length = static_cast<int>(std::strlen(d->text));
             segment->delimiterEmotion = d->emotion;
-            segment->delimiterKeep = d->keep;
             if (d->keep) Append(segment, d->text, length);
             segment->cursorAfter = at + length;
             segment->pauseMs = context.levels->endPause[working.value[kEndPause]];
@@ -84,7 +82,6 @@ void CutSymbolSegment(const char* p, int limit, const ParamBlock& working, const
     segment->pauseMs = 0;
     segment->pending = InTextCommand{};
     segment->delimiterEmotion = -1;
-    segment->delimiterKeep = 0;
 
     while (*p != '\0' && std::strchr("'/|>.?0123456789", *p) != nullptr) ++p;
     segment->cursorAfter = p;

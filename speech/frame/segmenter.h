@@ -20,7 +20,6 @@ struct Segment {
     const char* cursorAfter = nullptr;
     InTextCommand pending;
     int delimiterEmotion = -1;     // of the delimiter that ended the segment
-    int delimiterKeep = 0;
 };
 
 // What the text segmenter consults besides the text.

@@ -12,18 +12,18 @@ namespace {
 
 // The four voice files read whole, with their regions, in loading order.
 struct RegionFile {
-    VoicePart part;
+    VoiceFile file;
     Region region;
 };
 constexpr RegionFile kRegionFiles[] = {
-    {VoicePart::Header, kRegionVoiceHeader},
-    {VoicePart::Duration, kRegionVoiceDuration},
-    {VoicePart::Pitch, kRegionVoicePitch},
-    {VoicePart::Features, kRegionVoiceFeatures},
+    {kVoiceHeaderFile, kRegionVoiceHeader},
+    {kVoiceDurationFile, kRegionVoiceDuration},
+    {kVoicePitchFile, kRegionVoicePitch},
+    {kVoiceFeatureFile, kRegionVoiceFeatures},
 };
 
-std::string VoicePath(int kind, VoicePart part) {
-    return DataFilePath(VoiceFileName(kind, part));
+std::string VoicePath(int kind, VoiceFile file) {
+    return DataFilePath(VoiceFileName(kind, file));
 }
 
 // Tests every file of the kind before anything is read, so that a kind with
@@ -32,17 +32,17 @@ std::string VoicePath(int kind, VoicePart part) {
 int CheckLoadable(int kind) {
     const EngineState& e = Engine();
     for (const RegionFile& f : kRegionFiles) {
-        const long long length = FileLength(VoicePath(kind, f.part));
-        if (length < 0 || length > e.regionSize[f.region]) return MissingVoicePartCode(f.part);
+        const long long length = FileLength(VoicePath(kind, f.file));
+        if (length < 0 || length > e.regionSize[f.region]) return MissingVoiceFileCode(f.file);
     }
-    for (VoicePart part : {VoicePart::Waveforms, VoicePart::JoinCosts}) {
-        if (FileLength(VoicePath(kind, part)) < 0) return MissingVoicePartCode(part);
+    for (VoiceFile file : {kVoiceWaveformFile, kVoiceJoinCostFile}) {
+        if (FileLength(VoicePath(kind, file)) < 0) return MissingVoiceFileCode(file);
     }
     return PL_OK;
 }
 
-OpenFile OpenVoiceFile(int kind, VoicePart part) {
-    return OpenFile(std::fopen(VoicePath(kind, part).c_str(), "rb"));
+OpenFile OpenVoiceFile(int kind, VoiceFile file) {
+    return OpenFile(std::fopen(VoicePath(kind, file).c_str(), "rb"));
 }
 
 // The shelving filter that suits each recorded speaker; other kinds keep
@@ -67,21 +67,21 @@ int LoadVoiceSet(int kind) {
     int bytes[std::size(kRegionFiles)] = {};
     for (std::size_t i = 0; i < std::size(kRegionFiles); ++i) {
         const RegionFile& f = kRegionFiles[i];
-        const long long length = ReadWholeFile(VoicePath(kind, f.part), e.region[f.region],
+        const long long length = ReadWholeFile(VoicePath(kind, f.file), e.region[f.region],
                                                static_cast<std::size_t>(e.regionSize[f.region]));
-        if (length < 0) return MissingVoicePartCode(f.part);
+        if (length < 0) return MissingVoiceFileCode(f.file);
         ScrambleBytes(e.region[f.region], static_cast<std::size_t>(length));
         bytes[i] = static_cast<int>(length);
     }
-    OpenFile waveforms = OpenVoiceFile(kind, VoicePart::Waveforms);
+    OpenFile waveforms = OpenVoiceFile(kind, kVoiceWaveformFile);
     if (!waveforms) return PL_ERR_NO_VOICE_WAVEFORMS;
-    e.swdFile = std::move(waveforms);
-    OpenFile joinCosts = OpenVoiceFile(kind, VoicePart::JoinCosts);
+    e.waveformFile = std::move(waveforms);
+    OpenFile joinCosts = OpenVoiceFile(kind, kVoiceJoinCostFile);
     if (!joinCosts) return PL_ERR_NO_VOICE_JOIN_COSTS;
-    e.diffFile = std::move(joinCosts);
+    e.joinCostFile = std::move(joinCosts);
 
     if (synthesis::LoadVoice(e.region[kRegionVoiceHeader], bytes[0], bytes[1], e.region[kRegionVoiceDuration],
-                             e.region[kRegionVoicePitch], bytes[2], kind) != 0) {
+                             e.region[kRegionVoicePitch], bytes[2], kind) != synthesis::kOk) {
         return PL_ERR_VOICE_INIT;
     }
     if (synthesis::UnitIndexSize() > static_cast<std::size_t>(kSynthesisWorkSize)) {
@@ -90,7 +90,7 @@ int LoadVoiceSet(int kind) {
     }
     synthesis::SetWaveformsInMemory(0);
     if (synthesis::BuildUnitIndex(e.region[kRegionSynthesisWork], kSynthesisWorkSize, e.region[kRegionVoiceFeatures],
-                                  bytes[3], e.swdFile.get(), e.diffFile.get()) != 0) {
+                                  bytes[3], e.waveformFile.get(), e.joinCostFile.get()) != synthesis::kOk) {
         synthesis::UnloadVoice();
         return PL_ERR_VOICE_INIT;
     }
@@ -103,17 +103,17 @@ int LoadVoiceSet(int kind) {
 void UnloadVoiceSet() {
     EngineState& e = Engine();
     synthesis::UnloadVoice();
-    e.swdFile.reset();
-    e.diffFile.reset();
+    e.waveformFile.reset();
+    e.joinCostFile.reset();
     e.loadedKind = -1;
     e.loadedHeaderBytes = 0;
 }
 
 int CheckVoiceFiles(int kind) {
-    static constexpr VoicePart kOrder[] = {VoicePart::Header, VoicePart::Features, VoicePart::Waveforms,
-                                           VoicePart::JoinCosts, VoicePart::Pitch, VoicePart::Duration};
-    for (VoicePart part : kOrder) {
-        if (FileLength(VoicePath(kind, part)) < 0) return MissingVoicePartCode(part);
+    static constexpr VoiceFile kOrder[] = {kVoiceHeaderFile, kVoiceFeatureFile, kVoiceWaveformFile,
+                                           kVoiceJoinCostFile, kVoicePitchFile, kVoiceDurationFile};
+    for (VoiceFile file : kOrder) {
+        if (FileLength(VoicePath(kind, file)) < 0) return MissingVoiceFileCode(file);
     }
     return PL_OK;
 }

@@ -4,23 +4,15 @@
 #include <cstring>
 #include <filesystem>
 
-#include "frame/output_formats.h"
+#include "common/little_endian.h"
+#include "common/output_formats.h"
 
 namespace pelorin {
 
 namespace {
 
-void Put16(std::uint8_t* p, unsigned v) {
-    p[0] = v & 0xFF;
-    p[1] = (v >> 8) & 0xFF;
-}
-
-void Put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = (v >> (8 * i)) & 0xFF;
-}
-
 bool IsMuLaw(int format) {
-    return kOutputFormats[format].formatTag == 7;
+    return kOutputFormats[format].formatTag == kFormatTagMuLaw;
 }
 
 // The header of an empty file: its size fields already describe a file
@@ -31,29 +23,29 @@ int BuildHeader(int format, std::uint8_t* h) {
     const bool muLaw = IsMuLaw(format);
     const int size = muLaw ? kMuLawHeaderSize : kLinearHeaderSize;
     std::memcpy(h, "RIFF", 4);
-    Put32(h + 4, static_cast<std::uint32_t>(size - 8));
+    SetLe32(h + 4, static_cast<std::uint32_t>(size - 8));
     std::memcpy(h + 8, "WAVEfmt ", 8);
-    Put32(h + 16, muLaw ? 18 : 16);
-    Put16(h + 20, f.formatTag);
-    Put16(h + 22, 1);
-    Put32(h + 24, f.sampleRate);
-    Put32(h + 28, f.bytesPerSecond);
-    Put16(h + 32, f.blockAlign);
-    Put16(h + 34, f.bitsPerSample);
+    SetLe32(h + 16, muLaw ? 18 : 16);
+    SetLe16(h + 20, f.formatTag);
+    SetLe16(h + 22, 1);
+    SetLe32(h + 24, f.sampleRate);
+    SetLe32(h + 28, f.BytesPerSecond());
+    SetLe16(h + 32, f.BlockAlign());
+    SetLe16(h + 34, f.bitsPerSample);
     if (!muLaw) {
         std::memcpy(h + 36, "data", 4);
         return size;
     }
-    Put16(h + 36, 0);
+    SetLe16(h + 36, 0);
     std::memcpy(h + 38, "fact", 4);
-    Put32(h + 42, 4);
+    SetLe32(h + 42, 4);
     std::memcpy(h + 50, "data", 4);
     return size;
 }
 
 bool PatchField(std::FILE* f, long offset, std::uint32_t value) {
     std::uint8_t bytes[4];
-    Put32(bytes, value);
+    SetLe32(bytes, value);
     return std::fseek(f, offset, SEEK_SET) == 0 && std::fwrite(bytes, 1, 4, f) == 4;
 }
 

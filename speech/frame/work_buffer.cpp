@@ -13,18 +13,18 @@ namespace pelorin {
 namespace {
 
 // The largest of a voice file over all kinds, aligned; 0 when none exists.
-int LargestVoiceFile(const char* folder, VoicePart part) {
+int LargestVoiceFile(const char* folder, VoiceFile file) {
     long long largest = 0;
     for (int kind = 0; kind <= kMaxKind; ++kind) {
-        const long long length = FileLength(DataFilePath(folder, VoiceFileName(kind, part)));
+        const long long length = FileLength(DataFilePath(folder, VoiceFileName(kind, file)));
         if (length > largest) largest = length;
     }
     return largest > INT_MAX - 3 ? -1 : AlignUp4(largest);
 }
 
-bool AnyVoiceFileExists(const char* folder, VoicePart part) {
+bool AnyVoiceFileExists(const char* folder, VoiceFile file) {
     for (int kind = 0; kind <= kMaxKind; ++kind) {
-        if (FileLength(DataFilePath(folder, VoiceFileName(kind, part))) >= 0) return true;
+        if (FileLength(DataFilePath(folder, VoiceFileName(kind, file))) >= 0) return true;
     }
     return false;
 }
@@ -76,15 +76,15 @@ int PlanWorkBuffer(const char* folder, int channels, int textCapacity, WorkBuffe
 
     // Voice regions; a missing group is reported in the order header,
     // features, waveforms, join costs, duration, pitch.
-    regions[kRegionVoiceHeader] = LargestVoiceFile(dir, VoicePart::Header);
+    regions[kRegionVoiceHeader] = LargestVoiceFile(dir, kVoiceHeaderFile);
     if (regions[kRegionVoiceHeader] == 0) return PL_ERR_NO_VOICE_HEADER;
-    regions[kRegionVoiceFeatures] = LargestVoiceFile(dir, VoicePart::Features);
+    regions[kRegionVoiceFeatures] = LargestVoiceFile(dir, kVoiceFeatureFile);
     if (regions[kRegionVoiceFeatures] == 0) return PL_ERR_NO_VOICE_FEATURES;
-    if (!AnyVoiceFileExists(dir, VoicePart::Waveforms)) return PL_ERR_NO_VOICE_WAVEFORMS;
-    if (!AnyVoiceFileExists(dir, VoicePart::JoinCosts)) return PL_ERR_NO_VOICE_JOIN_COSTS;
-    regions[kRegionVoiceDuration] = LargestVoiceFile(dir, VoicePart::Duration);
+    if (!AnyVoiceFileExists(dir, kVoiceWaveformFile)) return PL_ERR_NO_VOICE_WAVEFORMS;
+    if (!AnyVoiceFileExists(dir, kVoiceJoinCostFile)) return PL_ERR_NO_VOICE_JOIN_COSTS;
+    regions[kRegionVoiceDuration] = LargestVoiceFile(dir, kVoiceDurationFile);
     if (regions[kRegionVoiceDuration] == 0) return PL_ERR_NO_VOICE_DURATION;
-    regions[kRegionVoicePitch] = LargestVoiceFile(dir, VoicePart::Pitch);
+    regions[kRegionVoicePitch] = LargestVoiceFile(dir, kVoicePitchFile);
     if (regions[kRegionVoicePitch] == 0) return PL_ERR_NO_VOICE_PITCH;
 
     const long long dictionary = FileLength(DataFilePath(dir, "pldicsys.dat"));
@@ -139,7 +139,7 @@ void CarveWorkBuffer(void* buffer) {
         c.inputText = reinterpret_cast<char*>(texts);
         c.convertedText = reinterpret_cast<char*>(texts + inputSize);
         c.cursor = c.inputText;
-        c.mode = 0;
+        c.mode = kModeIdle;
         texts += inputSize + convertedSize;
     }
 }

@@ -18,9 +18,9 @@ struct WorkBufferPlan {
     unsigned workBufSize = 0;
 };
 
-// Sizes the regions from the files in `folder`.  Returns 0, 101 when the
-// folder does not fit its field, 110 when the buffer would pass 2 GiB, or
-// the code of the first missing file group.
+// Sizes the regions from the files in `folder`.  Returns PL_OK,
+// PL_ERR_ARGUMENT when the folder does not fit its field, PL_ERR_MEMORY when
+// the buffer would pass 2 GiB, or the code of the first missing file group.
 int PlanWorkBuffer(const char* folder, int channels, int textCapacity, WorkBufferPlan* plan);
 
 // Makes `plan` the engine's sizing (PLInitLib carves by it).

@@ -7,10 +7,12 @@
 #include <cstddef>
 #include <memory>
 
+#include "common/output_formats.h"
+
 namespace pelorin {
 
 struct AudioFormat {
-    int formatTag;       // 1 linear PCM, 7 mu-law
+    int formatTag;       // kFormatTagPcm or kFormatTagMuLaw
     int sampleRate;
     int bitsPerSample;   // 8 or 16
     int blockAlign;

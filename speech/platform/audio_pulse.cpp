@@ -34,11 +34,11 @@ private:
 };
 
 bool SampleSpecFor(const AudioFormat& format, pa_sample_spec* sampleSpec) {
-    if (format.formatTag == 7 && format.bitsPerSample == 8) {
+    if (format.formatTag == kFormatTagMuLaw && format.bitsPerSample == 8) {
         sampleSpec->format = PA_SAMPLE_ULAW;
-    } else if (format.formatTag == 1 && format.bitsPerSample == 16) {
+    } else if (format.formatTag == kFormatTagPcm && format.bitsPerSample == 16) {
         sampleSpec->format = PA_SAMPLE_S16LE;
-    } else if (format.formatTag == 1 && format.bitsPerSample == 8) {
+    } else if (format.formatTag == kFormatTagPcm && format.bitsPerSample == 8) {
         sampleSpec->format = PA_SAMPLE_U8;
     } else {
         return false;

@@ -75,7 +75,7 @@ private:
 
 std::unique_ptr<AudioDevice> OpenPlatformAudioDevice(const AudioFormat& format) {
     WAVEFORMATEX wave{};
-    wave.wFormatTag = static_cast<WORD>(format.formatTag == 7 ? WAVE_FORMAT_MULAW : WAVE_FORMAT_PCM);
+    wave.wFormatTag = static_cast<WORD>(format.formatTag == kFormatTagMuLaw ? WAVE_FORMAT_MULAW : WAVE_FORMAT_PCM);
     wave.nChannels = 1;
     wave.nSamplesPerSec = static_cast<DWORD>(format.sampleRate);
     wave.nAvgBytesPerSec = static_cast<DWORD>(format.bytesPerSecond);

@@ -3,6 +3,7 @@
 #ifndef PELORIN_SYNTHESIS_ENGINE_H
 #define PELORIN_SYNTHESIS_ENGINE_H
 
+#include <algorithm>
 #include <cstdint>
 
 namespace pelorin::synthesis {
@@ -12,14 +13,14 @@ inline constexpr int kTimeUnitsPerSecond = 16384;
 inline constexpr int kPitchScale = 16384;
 
 // Warning and error values that later stages leave in the engine status.
-// Any of them makes the breath group fail with 2005.
+// Any of them makes the breath group fail with kGroupFailed.
 enum StatusCode : int {
     kStatusTooManyMarks = 9002,     // a ninth pitch mark in one block
     kStatusMoraTooLong = 9003,      // a mora of more than 250 blocks
     kStatusUnitNotFound = 9005,     // a unit (key, type) group is missing
     kStatusMoraClipped = 9007,      // consonant + vowel over 500 ms
     kStatusUnitMissing = 9009,      // a mora's own or transition unit is missing
-    // Codes of this implementation for conditions the design leaves open:
+    // What the voice files or a request can still run into:
     kStatusWaveformUnreadable = 9010,  // waveform file read failed or short
     kStatusJoinCostUnreadable = 9011,  // join-cost matrix unreadable or inconsistent
     kStatusZeroPitch = 9012,           // the pitch model gave 0 Hz: no period
@@ -27,25 +28,30 @@ enum StatusCode : int {
     kStatusTooManyTargets = 9014,      // more than 512 unit positions in a group
 };
 
-// Engine parameters 0-15, stored with the widths of the parameter table.
+// The engine parameters (EngineParam in synthesis.h), with their defaults.
 struct EngineParams {
-    std::int16_t phraseLevel = 5;     // 0
-    std::int16_t pauseShift = 5;      // 1
-    std::int16_t unused2 = 5;         // 2
-    std::int16_t speed = 5;           // 3
-    std::int16_t pitch = 5;           // 4
-    std::int16_t volume = 5;          // 5
-    std::int16_t intonation = 5;      // 6
-    std::int32_t emotion = 0;         // 7
-    std::int32_t echoDelayMs = 1;     // 8
-    std::int32_t echoRatio = 0;       // 9
-    std::int32_t echoOn = 0;          // 10
-    std::int16_t templateDurationRatio = 100;  // 11
-    std::int16_t templateDurationOffset = 0;   // 12
-    std::int16_t templatePitchRatio = 100;     // 13
-    std::int16_t templatePitchOffset = 0;      // 14
-    std::int16_t filter = 0;          // 15
+    int phraseLevel = 5;
+    int pauseShift = 5;
+    int unused = 5;
+    int speed = 5;
+    int pitch = 5;
+    int volume = 5;
+    int intonation = 5;
+    int emotion = 0;
+    int echoDelayMs = 1;
+    int echoRatio = 0;
+    int echoOn = 0;
+    int templateDurationRatio = 100;
+    int templateDurationOffset = 0;
+    int templatePitchRatio = 100;
+    int templatePitchOffset = 0;
+    int filter = 0;
 };
+
+// A value held at the ends of the 16-bit sample range rather than wrapped.
+inline std::int16_t Saturate16(std::int64_t v) {
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
+}
 
 namespace engine {
 
@@ -54,8 +60,11 @@ extern int status;
 
 inline void SetStatus(int code) { status = code; }
 
-// Reads parameter `id` (0-15) as an int; -1 for an unknown id.
+// Reads parameter `id` as an int; -1 for an unknown id.
 int ParamValue(int id);
+// Sets parameter `id`: kOk, or kBadArgument (and the status) for an unknown
+// id or a value outside its range.
+int SetParam(int id, int value);
 
 }  // namespace engine
 }  // namespace pelorin::synthesis

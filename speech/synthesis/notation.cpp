@@ -1,4 +1,4 @@
-// Symbol string parser and the mora inventory.
+// The symbol string parser and the tables it reads morae with.
 #include "notation.h"
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine.h"
+#include "mora_inventory.h"
 #include "sentence.h"
 #include "voice_data.h"
 
@@ -20,69 +21,6 @@ MoraRecord morae[kMaxMorae + 1];
 
 namespace {
 
-// The inventory as written: half-width kana (UTF-8 in this source, converted
-// to single Shift-JIS bytes at start-up), mora code and romanisation.  The
-// romanisation is split into consonant and vowel phonemes.
-struct InventoryEntry {
-    const char* kana;
-    std::uint8_t code;
-    const char* roman;
-};
-
-constexpr InventoryEntry kInventory[] = {
-    {"ｱ", 1, "a"}, {"ｲ", 2, "i"}, {"ｲｪ", 40, "ye"}, {"ｳ", 3, "u"}, {"ｳｨ", 135, "wi"},
-    {"ｳｪ", 136, "we"}, {"ｳｫ", 137, "wo"}, {"ｳﾞ", 163, "vu"}, {"ｳﾞｧ", 161, "va"},
-    {"ｳﾞｨ", 162, "vi"}, {"ｳﾞｪ", 164, "ve"}, {"ｳﾞｫ", 165, "vo"}, {"ｴ", 4, "e"}, {"ｵ", 5, "o"},
-    {"ｶ", 6, "ka"}, {"ｶﾞ", 48, "ga"}, {"ｶﾟ", 153, "nga"}, {"ｷ", 7, "ki"}, {"ｷｬ", 77, "kya"},
-    {"ｷｭ", 78, "kyu"}, {"ｷｮ", 80, "kyo"}, {"ｷﾞ", 49, "gi"}, {"ｷﾞｬ", 109, "gya"},
-    {"ｷﾞｭ", 110, "gyu"}, {"ｷﾞｮ", 112, "gyo"}, {"ｷﾟ", 154, "ngi"}, {"ｷﾟｬ", 158, "ngya"},
-    {"ｷﾟｭ", 159, "ngyu"}, {"ｷﾟｮ", 160, "ngyo"}, {"ｸ", 8, "ku"}, {"ｸｧ", 166, "kwa"},
-    {"ｸｨ", 143, "kwi"}, {"ｸｪ", 167, "kwe"}, {"ｸｫ", 144, "kwo"}, {"ｸﾞ", 50, "gu"},
-    {"ｸﾞｧ", 168, "gwa"}, {"ｸﾟ", 155, "ngu"}, {"ｹ", 9, "ke"}, {"ｹﾞ", 51, "ge"}, {"ｹﾟ", 156, "nge"},
-    {"ｺ", 10, "ko"}, {"ｺﾞ", 52, "go"}, {"ｺﾟ", 157, "ngo"},
-    {"ｻ", 11, "sa"}, {"ｻﾞ", 53, "za"}, {"ｼ", 12, "shi"}, {"ｼｬ", 81, "sha"}, {"ｼｭ", 82, "shu"},
-    {"ｼｪ", 83, "she"}, {"ｼｮ", 84, "sho"}, {"ｼﾞ", 54, "ji"}, {"ｼﾞｬ", 113, "ja"},
-    {"ｼﾞｭ", 114, "ju"}, {"ｼﾞｪ", 115, "je"}, {"ｼﾞｮ", 116, "jo"}, {"ｽ", 13, "su"},
-    {"ｽｨ", 145, "si"}, {"ｽﾞ", 55, "zu"}, {"ｽﾞｨ", 170, "zi"}, {"ｾ", 14, "se"}, {"ｾﾞ", 56, "ze"},
-    {"ｿ", 15, "so"}, {"ｿﾞ", 57, "zo"},
-    {"ﾀ", 16, "ta"}, {"ﾀﾞ", 58, "da"}, {"ﾁ", 17, "chi"}, {"ﾁｬ", 85, "cha"}, {"ﾁｭ", 86, "chu"},
-    {"ﾁｪ", 87, "che"}, {"ﾁｮ", 88, "cho"}, {"ﾁﾞ", 54, "ji"}, {"ﾂ", 18, "tsu"}, {"ﾂｧ", 139, "tsa"},
-    {"ﾂｨ", 140, "tsi"}, {"ﾂｪ", 141, "tse"}, {"ﾂｫ", 142, "tso"}, {"ﾂﾞ", 55, "zu"},
-    {"ﾃ", 19, "te"}, {"ﾃｨ", 21, "ti"}, {"ﾃｭ", 146, "tyu"}, {"ﾃﾞ", 61, "de"}, {"ﾃﾞｨ", 59, "di"},
-    {"ﾃﾞｭ", 169, "dyu"}, {"ﾄ", 20, "to"}, {"ﾄｩ", 22, "tu"}, {"ﾄﾞ", 62, "do"}, {"ﾄﾞｩ", 60, "du"},
-    {"ﾅ", 23, "na"}, {"ﾆ", 24, "ni"}, {"ﾆｬ", 93, "nya"}, {"ﾆｭ", 94, "nyu"}, {"ﾆｮ", 96, "nyo"},
-    {"ﾇ", 25, "nu"}, {"ﾈ", 26, "ne"}, {"ﾉ", 27, "no"},
-    {"ﾊ", 28, "ha"}, {"ﾊﾞ", 63, "ba"}, {"ﾊﾟ", 68, "pa"}, {"ﾋ", 29, "hi"}, {"ﾋｬ", 97, "hya"},
-    {"ﾋｭ", 98, "hyu"}, {"ﾋｪ", 99, "hye"}, {"ﾋｮ", 100, "hyo"}, {"ﾋﾞ", 64, "bi"},
-    {"ﾋﾞｬ", 121, "bya"}, {"ﾋﾞｭ", 122, "byu"}, {"ﾋﾞｮ", 124, "byo"}, {"ﾋﾟ", 69, "pi"},
-    {"ﾋﾟｬ", 125, "pya"}, {"ﾋﾟｭ", 126, "pyu"}, {"ﾋﾟｮ", 128, "pyo"}, {"ﾌ", 30, "hu"},
-    {"ﾌｧ", 73, "fa"}, {"ﾌｨ", 74, "fi"}, {"ﾌｪ", 75, "fe"}, {"ﾌｫ", 76, "fo"}, {"ﾌｭ", 148, "fyu"},
-    {"ﾌﾞ", 65, "bu"}, {"ﾌﾟ", 70, "pu"}, {"ﾍ", 31, "he"}, {"ﾍﾞ", 66, "be"}, {"ﾍﾟ", 71, "pe"},
-    {"ﾎ", 32, "ho"}, {"ﾎﾞ", 67, "bo"}, {"ﾎﾟ", 72, "po"},
-    {"ﾏ", 33, "ma"}, {"ﾐ", 34, "mi"}, {"ﾐｬ", 101, "mya"}, {"ﾐｭ", 102, "myu"}, {"ﾐｮ", 104, "myo"},
-    {"ﾑ", 35, "mu"}, {"ﾒ", 36, "me"}, {"ﾓ", 37, "mo"}, {"ﾔ", 38, "ya"}, {"ﾕ", 39, "yu"},
-    {"ﾖ", 41, "yo"},
-    {"ﾗ", 42, "ra"}, {"ﾘ", 43, "ri"}, {"ﾘｬ", 105, "rya"}, {"ﾘｭ", 106, "ryu"}, {"ﾘｮ", 108, "ryo"},
-    {"ﾙ", 44, "ru"}, {"ﾚ", 45, "re"}, {"ﾛ", 46, "ro"}, {"ﾜ", 47, "wa"}, {"ｦ", 137, "wo"},
-    {"ｯ", 151, ""}, {"ﾝ", 152, ""}, {"ｰ", 150, ""},
-};
-
-struct ConsonantName {
-    const char* name;
-    std::uint8_t phoneme;
-};
-
-constexpr ConsonantName kConsonants[] = {
-    {"p", 7},   {"t", 8},   {"k", 9},   {"ts", 10}, {"ch", 11}, {"b", 12},  {"d", 13},
-    {"g", 14},  {"z", 15},  {"m", 16},  {"n", 17},  {"s", 18},  {"sh", 19}, {"h", 20},
-    {"f", 21},  {"r", 22},  {"w", 23},  {"y", 24},  {"j", 25},  {"v", 26},  {"my", 27},
-    {"ky", 28}, {"by", 29}, {"gy", 30}, {"ny", 31}, {"hy", 32}, {"ry", 33}, {"py", 34},
-    {"dy", 35}, {"kw", 36}, {"ng", 37}, {"ty", 38}, {"fy", 39}, {"gw", 40}, {"ngy", 41},
-};
-
-// Devoiced forms in code order: ki ku shi su chi tsu hi hu pi pu shu.
-constexpr std::uint8_t kDevoiceable[] = {7, 8, 12, 13, 17, 18, 29, 30, 69, 70, 82};
-
 struct KanaSequence {
     std::uint8_t bytes[3];
     std::uint8_t length;
@@ -90,7 +28,7 @@ struct KanaSequence {
 };
 
 struct Tables {
-    std::array<KanaSequence, std::size(kInventory)> sequences{};
+    std::array<KanaSequence, std::size(kMoraInventory)> sequences{};
     std::uint8_t consonant[256]{};
     std::uint8_t vowel[256]{};
 };
@@ -103,35 +41,18 @@ std::uint8_t HalfWidthByte(const char*& p) {
     return static_cast<std::uint8_t>(0xA1 + (codePoint - 0xFF61));
 }
 
-int VowelLetter(char c) {
-    switch (c) {
-        case 'a': return kPhA;
-        case 'i': return kPhI;
-        case 'u': return kPhU;
-        case 'e': return kPhE;
-        case 'o': return kPhO;
-        default: return 0;
-    }
-}
-
+// The kana sequences of every spelling (converted to single Shift-JIS bytes)
+// and the phonemes of every code, the devoiced codes taking their base's.
 Tables BuildTables() {
     Tables t;
     std::size_t i = 0;
-    for (const InventoryEntry& e : kInventory) {
+    for (const InventoryMora& e : kMoraInventory) {
         KanaSequence& s = t.sequences[i++];
         for (const char* p = e.kana; *p != '\0';) s.bytes[s.length++] = HalfWidthByte(p);
         s.code = e.code;
-        std::size_t len = std::strlen(e.roman);
-        if (len > 0) {
-            t.vowel[e.code] = static_cast<std::uint8_t>(VowelLetter(e.roman[len - 1]));
-            for (const ConsonantName& c : kConsonants) {
-                if (std::strlen(c.name) == len - 1 && std::strncmp(c.name, e.roman, len - 1) == 0)
-                    t.consonant[e.code] = c.phoneme;
-            }
-        }
+        t.consonant[e.code] = e.consonant;
+        t.vowel[e.code] = e.vowel;
     }
-    t.consonant[kMoraGeminate] = kPhQ;
-    t.vowel[kMoraNasal] = kPhN;
     for (std::size_t k = 0; k < std::size(kDevoiceable); ++k) {
         int devoiced = kMoraFirstDevoiced + static_cast<int>(k);
         t.consonant[devoiced] = t.consonant[kDevoiceable[k]];

@@ -26,6 +26,8 @@
 #include <cstring>
 #include <limits>
 
+#include "common/output_formats.h"
+
 namespace pelorin::synthesis {
 namespace {
 
@@ -35,18 +37,19 @@ enum class Encoding : std::uint8_t {
     kMuLaw,     // ITU-T G.711 mu-law, 8 bits
 };
 
-struct OutputFormat {
+// What a conversion writes: samples at `rate` in `encoding`.
+struct Target {
     std::int32_t rate;
     Encoding encoding;
 };
 
-constexpr OutputFormat kFormats[kFormatCount] = {
-    {8000, Encoding::kLinear8},   {16000, Encoding::kLinear8},  {8000, Encoding::kLinear16},
-    {16000, Encoding::kLinear16}, {8000, Encoding::kMuLaw},     {16000, Encoding::kMuLaw},
-    {11025, Encoding::kLinear8},  {22050, Encoding::kLinear8},  {11025, Encoding::kLinear16},
-    {22050, Encoding::kLinear16}, {11025, Encoding::kMuLaw},    {22050, Encoding::kMuLaw},
-    {4000, Encoding::kLinear8},   {4000, Encoding::kLinear16},  {4000, Encoding::kMuLaw},
-};
+Target TargetOf(int format) {
+    const OutputFormat& f = kOutputFormats[format];
+    const Encoding encoding = f.formatTag == kFormatTagMuLaw ? Encoding::kMuLaw
+                              : f.bitsPerSample == 8         ? Encoding::kLinear8
+                                                             : Encoding::kLinear16;
+    return Target{f.sampleRate, encoding};
+}
 
 struct BlockShape {
     std::int32_t in;
@@ -265,7 +268,7 @@ std::int32_t ScaleSample24(std::int32_t value, int level) {
 // A validated request: the converter to run and the format it ends in.
 struct Conversion {
     const RateConverter* converter;
-    OutputFormat target;
+    Target target;
     std::int64_t bytes;  // what the conversion writes
 };
 
@@ -273,7 +276,7 @@ bool PlanConversion(std::int32_t sampleCount, std::int32_t sourceRate, int sourc
                     Conversion* plan) {
     if (format < 0 || format >= kFormatCount || sampleCount < 0) return false;
     if (!IsConvertibleRate(sourceRate, sourceBits)) return false;
-    plan->target = kFormats[format];
+    plan->target = TargetOf(format);
     plan->converter = FindConverter(sourceRate, plan->target.rate);
     if (plan->converter == nullptr) return false;
     const std::int64_t bytesPerSample = plan->target.encoding == Encoding::kLinear16 ? 2 : 1;
@@ -314,7 +317,7 @@ int ConvertOutput(const void* source, std::int32_t sampleCount, std::int32_t sou
     if (sampleCount == 0) return kOutputOk;
     if (source == nullptr || destination == nullptr) return kOutputUnsupported;
 
-    const OutputFormat& target = plan.target;
+    const Target& target = plan.target;
     const RateConverter& converter = *plan.converter;
     auto* out = static_cast<unsigned char*>(destination);
     std::int32_t written = 0;

@@ -12,13 +12,13 @@
 namespace pelorin::synthesis {
 
 // Result codes of this stage.
-inline constexpr int kOutputOk = 0;
-// Unknown source rate, source bit depth or format code, a negative count, a
-// null buffer, or an output larger than a 32-bit byte count.  Nothing is
-// written and the byte count is 0.
-inline constexpr int kOutputUnsupported = 3010;
-
-inline constexpr int kFormatCount = 15;
+enum OutputCode : int {
+    kOutputOk = 0,
+    // Unknown source rate, source bit depth or format code, a negative count,
+    // a null buffer, or an output larger than a 32-bit byte count.  Nothing
+    // is written and the byte count is 0.
+    kOutputUnsupported = 3010,
+};
 
 // Converts `sampleCount` samples at `sourceRate` Hz into the output format
 // `format` (0..14) and writes them to `destination`.
@@ -28,8 +28,8 @@ inline constexpr int kFormatCount = 15;
 // are 8000, 11025, 16000 and 22050 Hz in 8 or 16 bits, and 11000 and 22000 Hz
 // in 16 bits.  16-bit output is written in native byte order.
 //
-// The last rate-converter block is completed with silence; this implementation
-// reads only the `sampleCount` given samples and never writes to `source`.
+// The last rate-converter block is completed with silence: only the
+// `sampleCount` given samples are read, and `source` is never written.
 // `destination` must hold ConvertedByteCount(...) bytes.
 //
 // Returns kOutputOk with *byteCount = bytes written, or kOutputUnsupported

@@ -9,6 +9,7 @@
 #include "exact_math.h"
 #include "notation.h"
 #include "sentence.h"
+#include "synthesis.h"
 #include "voice_data.h"
 
 namespace pelorin::synthesis::prosody {
@@ -85,19 +86,19 @@ int TimePhrase(const GroupRecord& g, int phraseIndex, bool lastGroup, int vowelO
         const MoraRecord& m = morae[j];
         if (m.longVowel) {
             // Only a plain vowel of this phrase can be lengthened.
-            if (n == 0 || list[n].phoneme < kPhA || list[n].phoneme > kPhO) return kExpandError;
+            if (n == 0 || list[n].phoneme < kPhA || list[n].phoneme > kPhO) return kExpandFailed;
             list[n].phoneme += kPhLongA - kPhA;
             continue;
         }
         int consonant = MoraConsonant(m.code), vowel = MoraVowel(m.code);
         if (consonant != 0) {
-            if (n == kMaxOwnPhonemes) return kExpandError;
+            if (n == kMaxOwnPhonemes) return kExpandFailed;
             list[++n] = {consonant, 0};
         }
         if (IsDevoicedCode(m.code)) {
             list[n].phoneme = kDevoicedSyllable[m.code - kMoraFirstDevoiced];
         } else if (vowel != 0) {
-            if (n == kMaxOwnPhonemes) return kExpandError;
+            if (n == kMaxOwnPhonemes) return kExpandFailed;
             list[++n] = {vowel, 0};
         }
     }
@@ -143,11 +144,11 @@ int TimePhrase(const GroupRecord& g, int phraseIndex, bool lastGroup, int vowelO
             vowelMs = longVowelMs;
         } else {
             if (MoraConsonant(m.code) != 0) {
-                if (used > n) return kExpandError;
+                if (used > n) return kExpandFailed;
                 consonantMs = durations[used++];
             }
             if (!IsDevoicedCode(m.code) && MoraVowel(m.code) != 0) {
-                if (used > n) return kExpandError;
+                if (used > n) return kExpandFailed;
                 int d = durations[used++];
                 bool lengthened = j + 1 < first + count && morae[j + 1].longVowel;
                 vowelMs = vowelOffset + (lengthened ? d / 2 : d);
@@ -169,7 +170,7 @@ int TimePhrase(const GroupRecord& g, int phraseIndex, bool lastGroup, int vowelO
         sum += static_cast<std::int64_t>(vowelMs) * kTimeUnitsPerSecond;
         m.moraEnd = origin + static_cast<int>(sum / 1000);
     }
-    if (used != n + 1) return kExpandError;
+    if (used != n + 1) return kExpandFailed;
     if (count > 0) *clock = morae[first + count - 1].moraEnd;
     return 0;
 }

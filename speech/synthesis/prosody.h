@@ -4,10 +4,8 @@
 
 namespace pelorin::synthesis::prosody {
 
-inline constexpr int kExpandError = 4001;
-
-// Lays the morae out on each breath group's time axis.  0, or 4001 when a
-// phrase cannot be expanded into phonemes.
+// Lays the morae out on each breath group's time axis.  kOk, or
+// kExpandFailed (synthesis.h) when a phrase cannot be expanded into phonemes.
 int ComputeDurations();
 
 // Times the accent phrases and fills the group and mora pitch values.
@@ -18,7 +16,7 @@ void ComputePitch();
 // made in time order within a group.
 int PitchAt(int group, int t);
 
-// Rescales mora timing and pitch by the emotion in engine parameter 7 (1-3).
+// Rescales mora timing and pitch by the emotion of kParamEmotion (1-3).
 void ApplyEmotion();
 
 // Forgets the pitch-rule cache and the phrase-continuity memory.

@@ -27,13 +27,29 @@ enum EngineCode : int {
     kBadArgument = 3002,   // null pointer, unknown id, value out of range
     kGroupFailed = 2005,   // a breath group could not be synthesised
     kVoiceRefused = -1,    // LoadVoice / BuildUnitIndex: the voice data is malformed
+    kExpandFailed = 4001,  // ParseSymbols: a phrase could not be expanded into phonemes
+};
+
+// ParseSymbols: what the parser found wrong with a symbol string.
+enum ParseError : int {
+    kErrPrefixDigit = 1001,     // a group prefix (S, P, V, F) without its digit
+    kErrBadKana = 1002,         // a kana that starts no mora, or a bad timing or pitch suffix
+    kErrBadByte = 1003,         // a byte the notation does not know
+    kErrNoEnd = 1004,           // no "." or "?" before the end or 4096 bytes
+    kErrTooManyMorae = 1005,    // more than 2048 morae
+    kErrTooManyGroups = 1006,   // 32 breath groups
+    kErrTooManyPhrases = 1007,  // 128 accent phrases
+    kErrGroupPhrases = 1008,    // more than 10 accent phrases in one group
+    kErrGroupMorae = 1009,      // more than 100 morae in one group
+    kErrPhraseMorae = 1010,     // more than 30 morae in one accent phrase
+    kErrKValue = 1012,          // K without its two digits
 };
 
 // ---- Voice data ----------------------------------------------------------
 
-// Takes the voice header, duration model and pitch model images.  Returns 0,
-// 3002 for a null image, or -1 when the duration image is not exactly
-// 16 + M + 8N bytes or any image is malformed (the frame reports 302).  A
+// Takes the voice header, duration model and pitch model images.  Returns
+// kOk, kBadArgument for a null image, or kVoiceRefused when the duration image
+// is not exactly 16 + M + 8N bytes or any image is malformed.  A
 // header is malformed also when a unit's pitch marks are not strictly
 // ascending or lie outside its waveform, when its segment or stored length
 // runs past the waveform, when a (key, type) group holds more than 32 767
@@ -46,57 +62,87 @@ int LoadVoice(const void* header, std::size_t headerSize, int durationSize, cons
 std::size_t UnitIndexSize();
 
 // Waveforms are always read on demand from the open waveform file: 0 is the
-// only accepted flag (3002 otherwise).
+// only accepted flag (kBadArgument otherwise).
 int SetWaveformsInMemory(int flag);
 
 // Builds the derived unit tables in `area` (at least UnitIndexSize() bytes,
 // 4-byte aligned) from the unit feature image and keeps both open files for
-// later reads; the frame keeps them open and closes them.  Returns 0, 3001
-// without a voice, 3002 for null arguments, -1 for a malformed feature image
-// or an area that is too small.
+// later reads; the frame keeps them open and closes them.  Returns kOk,
+// kNoVoice without a voice, kBadArgument for null arguments, kVoiceRefused
+// for a malformed feature image or an area that is too small.
 int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::size_t featuresSize,
                    std::FILE* waveforms, std::FILE* joinCosts);
 
 // Forgets the loaded voice (the frame closes the files itself).
 void UnloadVoice();
 
-// Getters: 0 and the value, or 3001 before a successful LoadVoice.
+// Getters: kOk and the value, kNoVoice before a successful LoadVoice,
+// kBadArgument for a null pointer.
 int GetSampleRate(int* rate);
 int GetBlockSize(int* samplesPerBlock);  // samples per 2 ms output block
 int GetSpeakerKind(int* kind);
 
 // ---- Parameters and output filter ---------------------------------------
 
-// Ids 0-15 (speed, pitch, volume, emotion, echo, filter, template settings).
-// 3001 before a voice is loaded, 3002 (and engine status) for an unknown id
-// or a value out of range.
+// The engine parameters, by id.  The frame sets them from a channel's
+// parameters before every segment; the parser, the prosody stages and the
+// output stage read them.  Ranges in brackets; every level defaults to 5.
+enum EngineParam : int {
+    kParamPhraseLevel = 0,      // default level of accent phrases [0, 9]
+    kParamPauseShift = 1,       // added to the level of every "|" pause, 5 adding nothing [0, 9]
+    kParamUnused = 2,           // taken and stored, read by no stage [0, 9]
+    kParamSpeed = 3,            // default speed level of breath groups [0, 9]
+    kParamPitch = 4,            // default pitch level of breath groups [0, 9]
+    kParamVolume = 5,           // output volume level, also the groups' default [0, 9]
+    kParamIntonation = 6,       // default intonation level of breath groups [0, 9]
+    kParamEmotion = 7,          // 0 none, 1-3 the emotions of the prosody stage [0, 3]; default 0
+    kParamEchoDelay = 8,        // echo delay in ms [1, 190]; default 1
+    kParamEchoRatio = 9,        // echo ratio in percent [0, 100]; default 0
+    kParamEcho = 10,            // 1 echo on [0, 1]; default 0
+    kParamDurationRatio = 11,   // template prosody: duration ratio in percent [50, 200]; default 100
+    kParamDurationOffset = 12,  // duration offset in ms [-50, 50]; default 0
+    kParamPitchRatio = 13,      // template prosody: pitch ratio in percent [50, 200]; default 100
+    kParamPitchOffset = 14,     // pitch offset in Hz [-100, 100]; default 0
+    kParamFilter = 15,          // 4 the shelving output filter, 0-3 none [0, 4]; default 0
+    kEngineParamCount = 16,
+};
+
+// The value of kParamFilter that turns the shelving output filter on.
+inline constexpr int kFilterShelving = 4;
+
+// Sets one engine parameter.  kBadArgument (and the engine status) for an
+// unknown id or a value out of its range, kNoVoice before a voice is loaded.
 int SetEngineParam(int id, int value);
 
 // Designs the output shelving filter for the voice's rate: kind 0 high
-// shelf, 1 low shelf, 2 peaking.  3001 before a voice is loaded, 3002 for
-// another kind or a frequency outside 1 .. rate / 2.
+// shelf, 1 low shelf, 2 peaking.  kNoVoice before a voice is loaded,
+// kBadArgument for another kind or a frequency outside 1 .. rate / 2.
 int DesignShelvingFilter(int frequencyHz, int kind, int gainDb);
 
 // ---- Speaking -----------------------------------------------------------
 
 // Parses one symbol string (one sentence) and computes its durations, pitch
-// and emotion.  Returns 0 and the number of breath groups, or an error code
-// (1001-1012, 4001, 3001, 3002).
+// and emotion.  Returns kOk and the number of breath groups, a ParseError,
+// kExpandFailed, kNoVoice, or kBadArgument for a null string.
 int ParseSymbols(const char* symbols, int* groupCountOut);
 
 // Renders breath group `groupIndex` (from 0) of the last parsed sentence.
-// Returns 0 and its number of output blocks, or 2005.
+// Returns kOk and its number of output blocks; kGroupFailed when a warning
+// is left in the engine status (EngineStatus says which) or unit selection
+// runs out of room; kNoVoice; kBadArgument for a group the sentence lacks.
 int SynthesizeGroup(int groupIndex, int* blockCountOut);
 
 // Writes block `blockIndex` of the last synthesised group (block size
 // samples) with echo, output filter and volume applied.  Blocks are asked
-// for in order from 0.  Returns 0, or 3002 for an index outside the group.
-int OutputBlock(int groupIndex, int blockIndex, int blockCount, std::int16_t* out);
+// for in order from 0.  Returns kOk, or kBadArgument for a null buffer or
+// a block outside the last synthesised group.
+int OutputBlock(int groupIndex, int blockIndex, std::int16_t* out);
 
 // Clears the echo accumulator (ParseSymbols does so for every sentence).
 void ResetOutput();
 
-// The last warning or error of the engine (0 when none).
+// The last warning or error of the engine: 0 when none, kBadArgument after
+// a refused parameter, or one of engine.h's StatusCode warnings.
 int EngineStatus();
 
 }  // namespace pelorin::synthesis

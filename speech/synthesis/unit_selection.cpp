@@ -8,19 +8,14 @@
 #include "engine.h"
 #include "notation.h"
 #include "sentence.h"
+#include "unit_keys.h"
+#include "voice_streams.h"
 
 namespace pelorin::synthesis::selection {
 namespace {
 
 using sentence::morae;
 
-constexpr int kTypeVowel = 10;
-constexpr int kTypeTransition = 11;
-constexpr int kTypeRaw = 20;
-constexpr int kTypeVoicedCv = 31;
-constexpr int kTypeVoicelessCv = 32;
-constexpr int kTypeVowelVowel = 51;
-constexpr int kPositionShift = 1200;
 constexpr int kNoPredecessor = 100000000;
 
 // The pool holds as many candidates as 2 MB of 44-byte records.
@@ -58,27 +53,23 @@ bool IsVowelOrNasal(int code) { return code < 6 || code == kMoraNasal; }
 
 // The mora's own unit, falling back to the other position variant.
 UnitRef FindOwnUnit(int code, bool first) {
-    int key = code, type;
+    int type;
     if (IsVowelOrNasal(code) || (MoraConsonant(code) == 0 && MoraVowel(code) == 0)) {
         type = kTypeVowel;
-        if (!first) key += kPositionShift;
     } else if (code == kMoraGeminate || IsDevoicedCode(code)) {
         type = kTypeRaw;
-        if (!first && code != kMoraGeminate) key += kPositionShift;
     } else {
         type = ConsonantClass(MoraConsonant(code)) == 2 ? kTypeVoicelessCv : kTypeVoicedCv;
-        if (!first) {
-            key += kPositionShift;
-            if (code == kMoraHa || code == kMoraHo) type = kTypeVoicedCv;
-        }
+        if (!first && (code == kMoraHa || code == kMoraHo)) type = kTypeVoicedCv;
     }
+    const int key = OwnKey(code, first);
     UnitRef r = Find(key, type);
-    if (!r) r = Find(key >= 1000 ? key - kPositionShift : key + kPositionShift, type);
+    if (!r) r = Find(OtherPositionKey(key), type);
     return r;
 }
 
-int KeyConsonant(int key) { return MoraConsonant(key % 200); }
-bool KeyDevoiced(int key) { return key % 200 >= kMoraFirstDevoiced && key % 200 <= kMoraLastDevoiced; }
+int KeyConsonant(int key) { return MoraConsonant(KeyModulo200(key)); }
+bool KeyDevoiced(int key) { return IsDevoicedCode(KeyModulo200(key)); }
 
 float Hz(int pitch) { return static_cast<float>(pitch / static_cast<double>(kPitchScale)); }
 float MeanHz(int a, int b) { return static_cast<float>((static_cast<double>(a) + b) / 2.0 / kPitchScale); }
@@ -99,7 +90,7 @@ void FillTargetFeatures(Target& t, int groupIndex, int j) {
             f.pitch[2] = MeanHz(m.pitchOnset, m.pitchEnd);
             f.duration[0] = TimeToMs(vowel / 2);
             break;
-        case kTypeTransition: {
+        case kTypeVowelToNext: {
             int onset = m.pitchOnset == -1 && j > 0 ? morae[j - 1].pitchEnd : m.pitchOnset;
             f.pitch[0] = MeanHz(onset, m.pitchEnd);
             f.pitch[2] = Hz(m.pitchEnd);
@@ -119,7 +110,7 @@ void FillTargetFeatures(Target& t, int groupIndex, int j) {
             f.duration[0] = TimeToMs(m.vowelOnset - start);
             f.duration[1] = TimeToMs(vowel / 2);
             break;
-        case kTypeVowelVowel: {
+        case kTypeVowelToVowel: {
             const MoraRecord& p = morae[j - 1];
             f.pitch[0] = MeanHz(p.pitchOnset, p.pitchEnd);
             f.pitch[1] = Hz(p.pitchEnd);
@@ -154,7 +145,7 @@ struct ContextList {
 void FillContext(Target& t, const GroupRecord& g, int j, bool vowelToConsonant) {
     ContextList left{t.features.left};
     int from = j - 1;
-    if (t.type == kTypeVowelVowel) {
+    if (t.type == kTypeVowelToVowel) {
         if (MoraConsonant(morae[j - 1].code) >= 6) left.Add(MoraConsonant(morae[j - 1].code));
         from = j - 2;
     } else if (vowelToConsonant && MoraConsonant(morae[j].code) > 5) {
@@ -181,6 +172,12 @@ int PhraseOfMora(const GroupRecord& g, int j) {
         if (j >= ph.firstMora && j < ph.firstMora + ph.moraCount) return p;
     }
     return g.firstPhrase;
+}
+
+// A vowel into the same vowel (ｱ into ｱ: 1001): a long vowel.
+bool IsSameVowelKey(int key) {
+    const int vowel = TransitionVowel(key);
+    return vowel >= kPhA && vowel <= kPhO && TransitionFollower(key) == vowel;
 }
 
 bool In(int v, std::initializer_list<int> set) { return std::find(set.begin(), set.end(), v) != set.end(); }
@@ -227,17 +224,20 @@ void SetContextRequirements() {
             t.leftCount = 2;
             t.leftMode = 5;
         }
-        if (t.key % 1000 == kMoraNasal) {
-            // The last target's right context is the pause: compared as is.
-            int nextKey = next ? next->key % 1000 : 999;
+        if (TransitionFollower(t.key) == kMoraNasal) {
+            // ﾝ's own unit or a vowel into ﾝ.  The last target's right context
+            // is the pause: compared as is.
+            const int follower = next ? TransitionFollower(next->key) : kFollowerPause;
             t.rightCount = 1;
-            t.rightMode = nextKey <= 5 || In(nextKey, {519, 524, 999}) ? 1 : 12;
+            t.rightMode = follower <= 5 || In(follower, {ConsonantFollower(kPhSh), ConsonantFollower(kPhY), kFollowerPause})
+                              ? 1
+                              : 12;
         }
-        if (t.key == 6002 && !(previous && previous->key / 1000 == 4)) {
+        if (t.key == VowelToVowelKey(kPhN, kMoraI) && !(previous && TransitionVowel(previous->key) == kPhE)) {
             t.leftCount = 1;
             t.leftMode = 6;
         }
-        if (t.key % 1000 == 520) {
+        if (TransitionFollower(t.key) == ConsonantFollower(kPhH)) {
             t.rightCount = 2;
             t.rightMode = 3;
         }
@@ -295,9 +295,9 @@ bool RightMatches(int mode, int i, const std::uint8_t* u, const std::uint8_t* t)
 int TargetCost(const UnitFeatures& u, const Target& t, bool declarative) {
     const double limit = voice::RatioLimit();
     double cost;
-    if (t.type == kTypeVowel || t.type == kTypeTransition || t.type == kTypeRaw) {
+    if (t.type == kTypeVowel || t.type == kTypeVowelToNext || t.type == kTypeRaw) {
         if (t.key == kMoraGeminate) return 0;
-        if (declarative && t.key % 1000 == 999) return 0;
+        if (declarative && TransitionFollower(t.key) == kFollowerPause) return 0;
         double r1, r3;
         if (!Ratio(u.pitch[0], t.features.pitch[0], limit, &r1) || !Ratio(u.pitch[2], t.features.pitch[2], limit, &r3))
             return kCostFail;
@@ -311,7 +311,7 @@ int TargetCost(const UnitFeatures& u, const Target& t, bool declarative) {
             if (!Ratio(u.pitch[i], t.features.pitch[i], limit, &r[i])) return kCostFail;
         }
         cost = (r[0] + r[1] + r[2]) / 3;
-        if (In(t.key, {1001, 2002, 3003, 4004, 5005})) {
+        if (IsSameVowelKey(t.key)) {
             double unitSum = static_cast<double>(u.duration[0]) + u.duration[1];
             double targetSum = static_cast<double>(t.features.duration[0]) + t.features.duration[1];
             if (unitSum == 0 ? targetSum > 0 : targetSum / unitSum > 1.4) cost += kCostFail;
@@ -351,18 +351,66 @@ const Target* Targets(int* count) {
     return g_targets;
 }
 
-int SelectUnits(int groupIndex, const SelectedUnit** units, int* count) {
-    const GroupRecord& g = sentence::groups[groupIndex];
-    *units = g_selected;
-    *count = 0;
-    g_targetCount = 0;
-    marks::StartGroup(groupIndex);
+namespace {
 
-    // 1. Targets, mora by mora.
-    int joinFlag = 1;
-    UnitRef carried;              // vowel-to-vowel unit handed to the next mora
-    MarkRange carriedSecondHalf;  // the earlier mora's second vowel half
-    auto addTarget = [&](const UnitRef& ref, int j) -> Target* {
+// ---- 1. Targets, mora by mora ---------------------------------------------
+
+// The units that cover one mora: its own unit, or the vowel-to-vowel unit the
+// previous mora handed on, and the unit out of its vowel, which is either a
+// transition to the next consonant or the pause, or a vowel-to-vowel unit
+// handed on to the next mora.
+struct MoraUnits {
+    UnitRef own;
+    bool ownCarried = false;  // `own` came from the previous mora
+    UnitRef transition;
+    bool handedOn = false;    // the next mora's own unit was found here (in `carried`)
+    bool TransitionMissing() const { return !transition && !handedOn; }
+};
+
+// Looks up the units of mora `j`; `carried` holds the vowel-to-vowel unit
+// handed between morae.  A missing unit is left in the engine status.
+MoraUnits FindMoraUnits(int j, bool first, bool last, UnitRef* carried) {
+    MoraUnits u;
+    const int code = morae[j].code;
+    u.ownCarried = static_cast<bool>(*carried);
+    if (u.ownCarried) {
+        u.own = *carried;
+        *carried = UnitRef{};
+    } else {
+        u.own = FindOwnUnit(code, first);
+        if (!u.own) engine::SetStatus(kStatusUnitNotFound);
+    }
+    if (!(u.own && u.own.type == kTypeRaw)) {
+        const int vowel = MoraVowel(code);
+        if (!last && IsVowelOrNasal(morae[j + 1].code)) {
+            *carried = Find(VowelToVowelKey(vowel, morae[j + 1].code), kTypeVowelToVowel);
+            u.handedOn = static_cast<bool>(*carried);
+        }
+        if (!u.handedOn) {
+            if (last) {
+                u.transition = Find(VowelToPauseKey(vowel), kTypeVowelToNext);
+            } else {
+                u.transition = Find(VowelToConsonantKey(vowel, MoraConsonant(morae[j + 1].code)), kTypeVowelToNext);
+                if (!u.transition) u.transition = Find(VowelToPauseKey(vowel), kTypeVowelToNext);
+                if (!u.transition) engine::SetStatus(kStatusUnitNotFound);
+            }
+        }
+    }
+    if (!u.own) engine::SetStatus(kStatusUnitMissing);
+    if (u.TransitionMissing() && !(u.own && u.own.type == kTypeRaw) && morae[j].moraEnd > morae[j].vowelOnset)
+        engine::SetStatus(kStatusUnitMissing);
+    return u;
+}
+
+// Appends targets to the list, each taking the join flag in force (which
+// then returns to 1).
+class TargetWriter {
+public:
+    explicit TargetWriter(int groupIndex) : groupIndex_(groupIndex), group_(sentence::groups[groupIndex]) {}
+
+    // The target of unit `ref` starting in mora `j`; null (and the engine
+    // status) when the list is full.
+    Target* Add(const UnitRef& ref, int j) {
         if (g_targetCount == kMaxTargets) {
             engine::SetStatus(kStatusTooManyTargets);
             return nullptr;
@@ -371,83 +419,72 @@ int SelectUnits(int groupIndex, const SelectedUnit** units, int* count) {
         t = Target{};
         t.key = ref.key;
         t.type = ref.type;
-        t.joinFlag = joinFlag;
-        joinFlag = 1;
+        t.joinFlag = joinFlag_;
+        joinFlag_ = 1;
         t.mora = j;
-        t.phraseIndex = PhraseOfMora(g, j);
-        FillTargetFeatures(t, groupIndex, j);
-        bool vowelToConsonant = ref.type == kTypeTransition && ref.key % 1000 >= 500 && ref.key % 1000 < 999;
-        FillContext(t, g, j, vowelToConsonant);
+        t.phraseIndex = PhraseOfMora(group_, j);
+        FillTargetFeatures(t, groupIndex_, j);
+        FillContext(t, group_, j, ref.type == kTypeVowelToNext && IsVowelToConsonantKey(ref.key));
         return &t;
-    };
+    }
 
+    // After a mora without its own unit the next target does not join; after
+    // one without a unit out of its vowel it joins only behind an ｯ or a
+    // devoiced mora looked up for that very mora.
+    void AfterMora(const MoraUnits& u) {
+        if (!u.own) joinFlag_ = 0;
+        else if (u.TransitionMissing()) joinFlag_ = !u.ownCarried && u.own.type == kTypeRaw ? 1 : 0;
+    }
+
+private:
+    int groupIndex_;
+    const GroupRecord& group_;
+    int joinFlag_ = 1;
+};
+
+// Places the target pitch marks of every mora of the group and lists its
+// targets.  False when the list overflows (the engine status says so).
+bool ListTargets(int groupIndex) {
+    const GroupRecord& g = sentence::groups[groupIndex];
+    TargetWriter writer(groupIndex);
+    UnitRef carried;              // vowel-to-vowel unit handed to the next mora
+    MarkRange carriedSecondHalf;  // the earlier mora's second vowel half
     const int lastMora = g.firstMora + g.moraCount - 1;
     for (int j = g.firstMora; j <= lastMora; ++j) {
         const MoraPlans plans = marks::LayoutMora(j);
-        const int code = morae[j].code;
-        const bool first = j == g.firstMora, last = j == lastMora;
-
-        UnitRef own;
-        const bool ownCarried = static_cast<bool>(carried);
-        if (ownCarried) {
-            own = carried;
-            carried = UnitRef{};
-        } else {
-            own = FindOwnUnit(code, first);
-            if (!own) engine::SetStatus(kStatusUnitNotFound);
-        }
-        UnitRef transition;
-        bool handedOn = false;
-        if (!(own && own.type == kTypeRaw)) {
-            const int vowel = MoraVowel(code);
-            if (!last && IsVowelOrNasal(morae[j + 1].code)) {
-                carried = Find(vowel * 1000 + morae[j + 1].code, kTypeVowelVowel);
-                handedOn = static_cast<bool>(carried);
-            }
-            if (!handedOn) {
-                if (last) {
-                    transition = Find(vowel * 1000 + 999, kTypeTransition);
-                } else {
-                    transition = Find(vowel * 1000 + 500 + MoraConsonant(morae[j + 1].code), kTypeTransition);
-                    if (!transition) transition = Find(vowel * 1000 + 999, kTypeTransition);
-                    if (!transition) engine::SetStatus(kStatusUnitNotFound);
-                }
-            }
-        }
-        const bool transitionMissing = !transition && !handedOn;
-        if (!own) engine::SetStatus(kStatusUnitMissing);
-        if (transitionMissing && !(own && own.type == kTypeRaw) && morae[j].moraEnd > morae[j].vowelOnset)
-            engine::SetStatus(kStatusUnitMissing);
-
-        if (own) {
-            Target* t = addTarget(own, j);
-            if (t == nullptr) return 1;
-            t->consonantPlan = own.type == kTypeVowelVowel ? MarkRange{} : plans.consonant;
+        const MoraUnits u = FindMoraUnits(j, j == g.firstMora, j == lastMora, &carried);
+        if (u.own) {
+            Target* t = writer.Add(u.own, j);
+            if (t == nullptr) return false;
+            t->consonantPlan = u.own.type == kTypeVowelToVowel ? MarkRange{} : plans.consonant;
             t->firstVowelPlan = plans.firstHalf;
-            if (own.type == kTypeVowelVowel) t->secondVowelPlan = carriedSecondHalf;
+            if (u.own.type == kTypeVowelToVowel) t->secondVowelPlan = carriedSecondHalf;
         }
-        if (transition && !(own && transition.key == own.key && transition.type == own.type)) {
-            Target* t = addTarget(transition, j);
-            if (t == nullptr) return 1;
+        if (u.transition && !(u.own && u.transition.key == u.own.key && u.transition.type == u.own.type)) {
+            Target* t = writer.Add(u.transition, j);
+            if (t == nullptr) return false;
             t->secondVowelPlan = plans.secondHalf;
         }
-        if (handedOn) carriedSecondHalf = plans.secondHalf;
-
-        if (!own) joinFlag = 0;
-        else if (transitionMissing) joinFlag = !ownCarried && own.type == kTypeRaw ? 1 : 0;
+        if (u.handedOn) carriedSecondHalf = plans.secondHalf;
+        writer.AfterMora(u);
     }
+    return true;
+}
 
-    SetContextRequirements();
-    if (g_targetCount == 0) return 1;
+// ---- 2. Candidates and their costs -----------------------------------------
 
-    // 2. Candidates and their costs.
+// Every unit of each target's group becomes a candidate with its target and
+// context cost.  A target always keeps some candidates: when none is below
+// the failure cost, those at the lowest failure level are relaxed to 1.
+// False when the candidates do not fit the pool.
+bool CostCandidates() {
     const bool declarative = sentence::info.question == 0;
     int used = 0;
     for (int i = 0; i < g_targetCount; ++i) {
         const Target& t = g_targets[i];
         const UnitGroup* group = voice::FindGroup(t.key, t.type);
         const int n = group ? group->count : 0;
-        if (used + n > kPoolCapacity) return 0;
+        if (used + n > kPoolCapacity) return false;
         g_firstCandidate[i] = used;
         g_candidateCount[i] = n;
         Candidate* c = g_pool + used;
@@ -463,7 +500,6 @@ int SelectUnits(int groupIndex, const SelectedUnit** units, int* count) {
             anyAtFail |= c[k].cost == kCostFail;
             anyAtContextFail |= c[k].cost == kCostContextFail;
         }
-        // Relaxation: a target always keeps some candidates.
         if (!anyBelowFail) {
             for (int k = 0; k < n; ++k) {
                 bool relax = anyAtFail ? c[k].cost == kCostFail : (anyAtContextFail ? c[k].cost == kCostContextFail : true);
@@ -471,8 +507,14 @@ int SelectUnits(int groupIndex, const SelectedUnit** units, int* count) {
             }
         }
     }
+    return true;
+}
 
-    // 3. Path search.
+// ---- 3. Path search ----------------------------------------------------------
+
+// The cheapest path over the join costs: each candidate remembers its best
+// predecessor.  Candidates at or above the exclusion threshold are left out.
+void SearchPaths() {
     const double exclusion = voice::ExclusionThreshold();
     for (int i = 0; i < g_targetCount; ++i) {
         Candidate* c = g_pool + g_firstCandidate[i];
@@ -511,8 +553,12 @@ int SelectUnits(int groupIndex, const SelectedUnit** units, int* count) {
             c[j].pathCost = best;
         }
     }
+}
 
-    // 4. Back-track from the cheapest final candidate.
+// ---- 4. The chosen units -------------------------------------------------------
+
+// Back-tracks from the cheapest final candidate and fills the selected list.
+void TakeBestPath() {
     int choice = 0;
     {
         const Candidate* c = g_pool + g_firstCandidate[g_targetCount - 1];
@@ -536,6 +582,22 @@ int SelectUnits(int groupIndex, const SelectedUnit** units, int* count) {
         choice = c.back;
     }
     if (voice::LastUnitNeverModified()) g_selected[g_targetCount - 1].modify = false;
+}
+
+}  // namespace
+
+int SelectUnits(int groupIndex, const SelectedUnit** units, int* count) {
+    *units = g_selected;
+    *count = 0;
+    g_targetCount = 0;
+    marks::StartGroup(groupIndex);
+    // An overflowing list leaves its status: the group fails after selection.
+    if (!ListTargets(groupIndex)) return 1;
+    SetContextRequirements();
+    if (g_targetCount == 0) return 1;
+    if (!CostCandidates()) return 0;
+    SearchPaths();
+    TakeBestPath();
     *count = g_targetCount;
     return 1;
 }

@@ -8,12 +8,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "byte_reader.h"
+#include "common/little_endian.h"
 #include "common/scramble.h"
 #include "engine.h"
 #include "output_convert.h"
 #include "prosody.h"
 #include "synthesis.h"
+#include "voice_streams.h"
 
 namespace pelorin::synthesis {
 namespace {
@@ -41,11 +42,6 @@ constexpr int kMaxPatternPoints = 127;
 // Feature file layout.
 constexpr std::size_t kFeatureHeader = 40;
 constexpr std::size_t kFeatureRecordSize = 56;
-constexpr std::size_t kDirectoryEntrySize = 16;
-constexpr std::uint32_t kInFileMatrix = 0x40000000u;
-
-constexpr std::size_t kWaveBufferBytes = 50004;
-constexpr std::size_t kJoinStreamBytes = 32768;
 
 struct Voice {
     bool loaded = false;
@@ -75,14 +71,9 @@ struct Voice {
     const UnitGroup* groups = nullptr;
     const std::uint8_t* features = nullptr;
     std::size_t featuresSize = 0;
-    std::size_t directory = 0;
-    int directoryCount = 0;
     std::size_t featureRecords = 0;
-    std::size_t inFileMatrices = 0;
     float modifyThreshold = 0, excludeThreshold = 0, ratioLimit = 0;
     bool lastUnitFixed = false, keepPlosivePeriods = false;
-    std::FILE* waveFile = nullptr;
-    std::FILE* joinFile = nullptr;
 };
 
 Voice g_voice;
@@ -93,43 +84,6 @@ std::uint16_t g_groupOrder[65536];
 
 std::uint32_t GroupSortKey(const UnitGroup& g) { return (static_cast<std::uint32_t>(g.key) << 16) | g.type; }
 
-// Two alternating waveform buffers with the records they hold.
-struct WaveCache {
-    std::uint8_t buffers[2][kWaveBufferBytes];
-    std::uint32_t record[2];
-    bool valid[2] = {false, false};
-    int next = 0;
-    long long filePosition = -1;  // where the file stands after the last read
-};
-WaveCache g_waves;
-
-// The join-cost matrix being read and the 32 KB stream buffer over the file.
-struct JoinReader {
-    bool selected = false;
-    int prevKey = 0, prevType = 0, key = 0, type = 0;
-    int rows = 0, columns = 0;
-    bool inFile = false;  // in the feature image
-    std::uint64_t location = 0;
-    std::uint8_t stream[kJoinStreamBytes];
-    long long streamStart = -1;
-    std::size_t streamLength = 0;
-    long long filePosition = -1;
-};
-JoinReader g_join;
-
-// Positions a file at an unsigned 64-bit offset with portable fseek calls.
-bool SeekTo(std::FILE* file, std::uint64_t offset) {
-    if (offset <= static_cast<std::uint64_t>(LONG_MAX)) return std::fseek(file, static_cast<long>(offset), SEEK_SET) == 0;
-    if (std::fseek(file, LONG_MAX, SEEK_SET) != 0) return false;
-    offset -= LONG_MAX;
-    while (offset > 0) {
-        long step = static_cast<long>(std::min<std::uint64_t>(offset, LONG_MAX));
-        if (std::fseek(file, step, SEEK_CUR) != 0) return false;
-        offset -= static_cast<std::uint64_t>(step);
-    }
-    return true;
-}
-
 bool Fits(std::uint64_t offset, std::uint64_t length, std::size_t size) {
     return offset <= size && length <= size - offset;
 }
@@ -139,11 +93,11 @@ bool Fits(std::uint64_t offset, std::uint64_t length, std::size_t size) {
 // lengths as differences of marks, which must never come out negative.
 bool UnitFitsItsWaveform(const std::uint8_t* r, int marks, int sizeField) {
     const int samples = (sizeField - 14) / 2;
-    const int segStart = ReadU16(r + 8), segEnd = ReadU16(r + 10), storedLength = ReadU16(r + 4);
+    const int segStart = Le16(r + 8), segEnd = Le16(r + 10), storedLength = Le16(r + 4);
     if (segStart > segEnd || segEnd > samples || storedLength > samples) return false;
     int previous = -1;
     for (int i = 0; i < marks; ++i) {
-        const int mark = ReadU16(r + 20 + 2 * i);
+        const int mark = Le16(r + 20 + 2 * i);
         if (mark <= previous || mark >= samples) return false;
         previous = mark;
     }
@@ -155,19 +109,19 @@ bool UnitFitsItsWaveform(const std::uint8_t* r, int marks, int sizeField) {
 // 16-bit back pointer and the join-cost directory's 16-bit counts can name.
 bool WalkUnitIndex(const std::uint8_t* header, std::size_t size, std::size_t index, int* units, int* groups) {
     if (!Fits(index, 12, size)) return false;
-    int count = ReadU16(header + index + 4);
+    int count = Le16(header + index + 4);
     std::size_t at = index + 12;
     int groupCount = 0, lastKey = -1, lastType = -1, inGroup = 0;
     for (int i = 0; i < count; ++i) {
         if (!Fits(at, kUnitRecordFixed, size)) return false;
         const std::uint8_t* r = header + at;
-        int marks = ReadU16(r + 6);
-        int length = ReadI16(r + 14);
-        int sizeField = ReadU16(r + 2);
+        int marks = Le16(r + 6);
+        int length = LeSigned16(r + 14);
+        int sizeField = Le16(r + 2);
         if (marks < 1 || length < static_cast<int>(kUnitRecordFixed) + 2 * marks || !Fits(at, length, size)) return false;
         if (sizeField < 14 || (sizeField - 14) / 2 > kMaxWaveformSamples) return false;
         if (!UnitFitsItsWaveform(r, marks, sizeField)) return false;
-        int key = ReadU16(r), type = ReadU16(r + 12);
+        int key = Le16(r), type = Le16(r + 12);
         if (key != lastKey || type != lastType) {
             ++groupCount;
             inGroup = 0;
@@ -188,9 +142,9 @@ bool WalkUnitIndex(const std::uint8_t* header, std::size_t size, std::size_t ind
 // it when it speaks).
 bool HeaderTablesUsable(const std::uint8_t* header) {
     for (int level = 0; level < 10; ++level) {
-        const std::int32_t pause = ReadI32(header + kPauseTable + 4 * level);
-        const std::int32_t offset = ReadI32(header + kVowelOffsetTable + 4 * level);
-        const float pitch = ReadF32(header + kBasePitchTable + 4 * level);
+        const std::int32_t pause = LeSigned32(header + kPauseTable + 4 * level);
+        const std::int32_t offset = LeSigned32(header + kVowelOffsetTable + 4 * level);
+        const float pitch = LeFloat32(header + kBasePitchTable + 4 * level);
         if (pause < 0 || pause > kMaxPauseMs || offset < -kMaxVowelOffsetMs || offset > kMaxVowelOffsetMs) return false;
         if (!std::isfinite(pitch) || pitch < 0) return false;
     }
@@ -199,13 +153,13 @@ bool HeaderTablesUsable(const std::uint8_t* header) {
 
 bool CheckPitchModel(const std::uint8_t* pitch, std::size_t size, int* rules, int* patterns) {
     if (size < 56) return false;
-    std::int32_t r = ReadI32(pitch + 52);
+    std::int32_t r = LeSigned32(pitch + 52);
     if (r < 0 || r > kMaxRules || !Fits(56, static_cast<std::uint64_t>(r) * kRuleSize + 4, size)) return false;
     std::size_t patternsAt = 56 + static_cast<std::size_t>(r) * kRuleSize;
-    std::int32_t p = ReadI32(pitch + patternsAt);
+    std::int32_t p = LeSigned32(pitch + patternsAt);
     if (p < 0 || !Fits(patternsAt + 4, static_cast<std::uint64_t>(p) * kPatternSize, size)) return false;
     for (int i = 0; i < p; ++i) {
-        int points = ReadI16(pitch + patternsAt + 4 + static_cast<std::size_t>(i) * kPatternSize + 32);
+        int points = LeSigned16(pitch + patternsAt + 4 + static_cast<std::size_t>(i) * kPatternSize + 32);
         if (points < 0 || points > kMaxPatternPoints) return false;
     }
     *rules = r;
@@ -240,26 +194,14 @@ void LinkRules() {
     }
 }
 
-const std::uint8_t* DirectoryEntry(int i) {
-    return g_voice.features + g_voice.directory + 4 + static_cast<std::size_t>(i) * kDirectoryEntrySize;
-}
-
-int CompareDirectory(const std::uint8_t* e, int prevKey, int prevType, int key, int type) {
-    const int wanted[4] = {prevKey, prevType, key, type};
-    const int have[4] = {ReadI16(e), ReadI16(e + 2), ReadI16(e + 6), ReadI16(e + 8)};
-    for (int i = 0; i < 4; ++i) {
-        if (have[i] != wanted[i]) return have[i] < wanted[i] ? -1 : 1;
-    }
-    return 0;
-}
-
 }  // namespace
 
-// ---- Public seam --------------------------------------------------------
+// ---- Engine-internal access --------------------------------------------
 
-int LoadVoice(const void* header, std::size_t headerSize, int durationSize, const void* duration,
-              const void* pitchModel, std::size_t pitchModelSize, int speakerKind) {
-    if (header == nullptr || duration == nullptr || pitchModel == nullptr) return kBadArgument;
+namespace voice {
+
+int Load(const void* header, std::size_t headerSize, int durationSize, const void* duration, const void* pitchModel,
+         std::size_t pitchModelSize, int speakerKind) {
     g_voice.loaded = false;
     g_voice.indexed = false;
     const auto* h = static_cast<const std::uint8_t*>(header);
@@ -267,7 +209,7 @@ int LoadVoice(const void* header, std::size_t headerSize, int durationSize, cons
     const auto* p = static_cast<const std::uint8_t*>(pitchModel);
 
     if (headerSize < kCodeRecords || !HeaderTablesUsable(h)) return kVoiceRefused;
-    std::int32_t codeRecords = ReadI32(h + kCodeRecordCount);
+    std::int32_t codeRecords = LeSigned32(h + kCodeRecordCount);
     if (codeRecords < 0) return kVoiceRefused;
     std::uint64_t unitIndex = kCodeRecords + static_cast<std::uint64_t>(codeRecords) * kCodeRecordSize + kUnitIndexGap;
     int units = 0, groups = 0;
@@ -275,11 +217,11 @@ int LoadVoice(const void* header, std::size_t headerSize, int durationSize, cons
         return kVoiceRefused;
     // Every block of samples ends in the output stage: a rate it cannot
     // convert would speak silence.
-    int rate = ReadU16(h + unitIndex);
+    int rate = Le16(h + unitIndex);
     if (!IsConvertibleRate(rate, 16)) return kVoiceRefused;
 
     if (durationSize < 16) return kVoiceRefused;
-    std::int32_t records = ReadI32(d), factors = ReadI32(d + 12);
+    std::int32_t records = LeSigned32(d), factors = LeSigned32(d + 12);
     if (records < 0 || factors < 0 ||
         16 + static_cast<std::int64_t>(factors) + 8 * static_cast<std::int64_t>(records) != durationSize)
         return kVoiceRefused;
@@ -298,51 +240,46 @@ int LoadVoice(const void* header, std::size_t headerSize, int durationSize, cons
     g_voice.duration = d;
     g_voice.durationCount = records;
     g_voice.lengthFactorCount = factors;
-    g_voice.alpha = ReadF32(d + 4);
-    g_voice.beta = ReadF32(d + 8);
+    g_voice.alpha = LeFloat32(d + 4);
+    g_voice.beta = LeFloat32(d + 8);
     g_voice.pitch = p;
     g_voice.ruleCount = rules;
     g_voice.patternCount = patterns;
-    for (int i = 0; i < 13; ++i) g_voice.constants[i] = ReadF32(p + 4 * i);
-    g_voice.constants[0] = voice::BasePitch(5);  // reads the header just recorded
+    for (int i = 0; i < 13; ++i) g_voice.constants[i] = LeFloat32(p + 4 * i);
+    g_voice.constants[0] = BasePitch(5);  // reads the header just recorded
     LinkRules();
     prosody::ResetPitchState();
-    voice::ClearWaveformCache();
-    g_join = JoinReader{};
+    ResetStreams();
     g_voice.loaded = true;
     return kOk;
 }
 
-std::size_t UnitIndexSize() {
+std::size_t IndexSize() {
     if (!g_voice.loaded) return 0;
     return 8 * static_cast<std::size_t>(g_voice.unitCount) + 12 * static_cast<std::size_t>(g_voice.groupCount);
 }
 
-int SetWaveformsInMemory(int flag) { return flag == 0 ? kOk : kBadArgument; }
-
-int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::size_t featuresSize,
-                   std::FILE* waveforms, std::FILE* joinCosts) {
-    if (!g_voice.loaded) return kNoVoice;
-    if (area == nullptr || features == nullptr || waveforms == nullptr || joinCosts == nullptr) return kBadArgument;
+int BuildIndex(void* area, std::size_t areaSize, const void* features, std::size_t featuresSize,
+               std::FILE* waveforms, std::FILE* joinCosts) {
     g_voice.indexed = false;
-    if (areaSize < UnitIndexSize() || reinterpret_cast<std::uintptr_t>(area) % 4 != 0) return kVoiceRefused;
+    if (areaSize < IndexSize() || reinterpret_cast<std::uintptr_t>(area) % 4 != 0) return kVoiceRefused;
 
     const auto* f = static_cast<const std::uint8_t*>(features);
     if (featuresSize < kFeatureHeader) return kVoiceRefused;
-    std::uint32_t directory = ReadU32(f + 4), records = ReadU32(f + 8), matrices = ReadU32(f + 12);
+    std::uint32_t directory = Le32(f + 4), records = Le32(f + 8), matrices = Le32(f + 12);
     if (!Fits(directory, 4, featuresSize)) return kVoiceRefused;
-    std::uint32_t directoryBytes = ReadU32(f + directory);
+    std::uint32_t directoryBytes = Le32(f + directory);
     if (!Fits(directory + 4ull, directoryBytes, featuresSize)) return kVoiceRefused;
     if (!Fits(records, static_cast<std::uint64_t>(g_voice.unitCount) * kFeatureRecordSize, featuresSize))
         return kVoiceRefused;
-    int entries = static_cast<int>(directoryBytes / kDirectoryEntrySize);
+    int entries = static_cast<int>(directoryBytes / voice::kDirectoryEntrySize);
     for (int i = 0; i < entries; ++i) {
-        const std::uint8_t* e = f + directory + 4 + static_cast<std::size_t>(i) * kDirectoryEntrySize;
-        int rows = ReadI16(e + 4), columns = ReadI16(e + 10);
-        std::uint32_t location = ReadU32(e + 12);
+        const std::uint8_t* e = f + directory + 4 + static_cast<std::size_t>(i) * voice::kDirectoryEntrySize;
+        int rows = LeSigned16(e + 4), columns = LeSigned16(e + 10);
+        std::uint32_t location = Le32(e + 12);
         if (rows < 0 || columns < 0) return kVoiceRefused;
-        if (location >= kInFileMatrix &&
-            !Fits(matrices + 4ull + (location - kInFileMatrix), static_cast<std::uint64_t>(rows) * columns, featuresSize))
+        if (location >= voice::kInFileMatrix &&
+            !Fits(matrices + 4ull + (location - voice::kInFileMatrix), static_cast<std::uint64_t>(rows) * columns, featuresSize))
             return kVoiceRefused;
     }
 
@@ -353,7 +290,7 @@ int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::
     int groupIndex = -1;
     for (int i = 0; i < g_voice.unitCount; ++i) {
         const std::uint8_t* r = g_voice.header + at;
-        int key = ReadU16(r), type = ReadU16(r + 12);
+        int key = Le16(r), type = Le16(r + 12);
         if (groupIndex < 0 || groupTable[groupIndex].key != key || groupTable[groupIndex].type != type) {
             ++groupIndex;
             groupTable[groupIndex] = UnitGroup{static_cast<std::uint16_t>(key), static_cast<std::uint16_t>(type), 0,
@@ -363,7 +300,7 @@ int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::
         entryTable[i] = UnitEntry{static_cast<std::uint32_t>(at), static_cast<std::uint16_t>(g.count),
                                   static_cast<std::uint16_t>(i)};
         ++g.count;
-        at += static_cast<std::size_t>(ReadI16(r + 14));
+        at += static_cast<std::size_t>(LeSigned16(r + 14));
     }
 
     g_voice.entries = entryTable;
@@ -374,67 +311,33 @@ int BuildUnitIndex(void* area, std::size_t areaSize, const void* features, std::
     });
     g_voice.features = f;
     g_voice.featuresSize = featuresSize;
-    g_voice.directory = directory;
-    g_voice.directoryCount = entries;
     g_voice.featureRecords = records;
-    g_voice.inFileMatrices = matrices;
-    g_voice.modifyThreshold = ReadF32(f + 16);
-    g_voice.excludeThreshold = ReadF32(f + 20);
-    g_voice.ratioLimit = ReadF32(f + 24);
-    g_voice.lastUnitFixed = ReadI32(f + 32) == 1;
-    g_voice.keepPlosivePeriods = ReadI32(f + 36) == 1;
-    g_voice.waveFile = waveforms;
-    g_voice.joinFile = joinCosts;
-    voice::ClearWaveformCache();
-    g_waves.filePosition = -1;
-    g_join = JoinReader{};
+    g_voice.modifyThreshold = LeFloat32(f + 16);
+    g_voice.excludeThreshold = LeFloat32(f + 20);
+    g_voice.ratioLimit = LeFloat32(f + 24);
+    g_voice.lastUnitFixed = LeSigned32(f + 32) == 1;
+    g_voice.keepPlosivePeriods = LeSigned32(f + 36) == 1;
+    OpenStreams(waveforms, joinCosts, JoinDirectory{f, directory, entries, matrices});
     g_voice.indexed = true;
     return kOk;
 }
 
-void UnloadVoice() {
+void Unload() {
     g_voice.loaded = false;
     g_voice.indexed = false;
-    g_voice.waveFile = nullptr;
-    g_voice.joinFile = nullptr;
-    voice::ClearWaveformCache();
-    g_join = JoinReader{};
+    CloseStreams();
 }
-
-int GetSampleRate(int* rate) {
-    if (!g_voice.loaded) return kNoVoice;
-    if (rate == nullptr) return kBadArgument;
-    *rate = g_voice.rate;
-    return kOk;
-}
-
-int GetBlockSize(int* samplesPerBlock) {
-    if (!g_voice.loaded) return kNoVoice;
-    if (samplesPerBlock == nullptr) return kBadArgument;
-    *samplesPerBlock = voice::BlockSize();
-    return kOk;
-}
-
-int GetSpeakerKind(int* kind) {
-    if (!g_voice.loaded) return kNoVoice;
-    if (kind == nullptr) return kBadArgument;
-    *kind = g_voice.kind;
-    return kOk;
-}
-
-// ---- Engine-internal access --------------------------------------------
-
-namespace voice {
 
 bool Loaded() { return g_voice.loaded; }
+int Kind() { return g_voice.kind; }
 int Rate() { return g_voice.rate; }
 int BlockSize() { return g_voice.rate / 500; }
 int SamplesPerMs() { return g_voice.rate / 1000; }
 int Samples200Ms() { return g_voice.rate / 5; }
 
-int PauseMs(int level) { return ReadI32(g_voice.header + kPauseTable + 4 * std::clamp(level, 0, 9)); }
-int VowelOffsetMs(int speedLevel) { return ReadI32(g_voice.header + kVowelOffsetTable + 4 * std::clamp(speedLevel, 0, 9)); }
-float BasePitch(int pitchLevel) { return ReadF32(g_voice.header + kBasePitchTable + 4 * std::clamp(pitchLevel, 0, 9)); }
+int PauseMs(int level) { return LeSigned32(g_voice.header + kPauseTable + 4 * std::clamp(level, 0, 9)); }
+int VowelOffsetMs(int speedLevel) { return LeSigned32(g_voice.header + kVowelOffsetTable + 4 * std::clamp(speedLevel, 0, 9)); }
+float BasePitch(int pitchLevel) { return LeFloat32(g_voice.header + kBasePitchTable + 4 * std::clamp(pitchLevel, 0, 9)); }
 
 // A code without a per-code record takes 0 (read as ｯ).
 int LongVowelFor(int code) {
@@ -461,7 +364,7 @@ bool FindDuration(int k0, int k1, int k2, float* base, int* coefficient) {
         std::uint32_t have = (static_cast<std::uint32_t>(r[0]) << 16) | (r[1] << 8) | r[2];
         if (have == wanted) {
             *coefficient = r[3];
-            *base = ReadF32(r + 4);
+            *base = LeFloat32(r + 4);
             return true;
         }
         if (have < wanted) lo = mid + 1;
@@ -475,14 +378,14 @@ int RuleCount() { return g_voice.ruleCount; }
 
 PitchRule Rule(int index) {
     const std::uint8_t* r = RuleAt(index);
-    return PitchRule{ReadI16(r + 64), ReadI16(r + 66), ReadI16(r + 68), ReadI16(r + 70), ReadI16(r + 72),
+    return PitchRule{LeSigned16(r + 64), LeSigned16(r + 66), LeSigned16(r + 68), LeSigned16(r + 70), LeSigned16(r + 72),
                      static_cast<std::int8_t>(r[74]), static_cast<std::int8_t>(r[75]), g_voice.ruleLinks[index]};
 }
 
-int PatternPointCount(int pattern) { return ReadI16(PatternAt(pattern) + 32); }
-float PatternValue(int pattern, int point) { return ReadF32(PatternAt(pattern) + 36 + 4 * point); }
-float PatternOffset(int pattern, int point) { return ReadF32(PatternAt(pattern) + 548 + 4 * point); }
-int PatternReference(int pattern, int point) { return ReadI16(PatternAt(pattern) + 1060 + 2 * point); }
+int PatternPointCount(int pattern) { return LeSigned16(PatternAt(pattern) + 32); }
+float PatternValue(int pattern, int point) { return LeFloat32(PatternAt(pattern) + 36 + 4 * point); }
+float PatternOffset(int pattern, int point) { return LeFloat32(PatternAt(pattern) + 548 + 4 * point); }
+int PatternReference(int pattern, int point) { return LeSigned16(PatternAt(pattern) + 1060 + 2 * point); }
 
 // The first group in index order with this key and type.
 const UnitGroup* FindGroup(int key, int type) {
@@ -502,14 +405,14 @@ UnitView Unit(const UnitEntry& entry) {
     const std::uint8_t* r = g_voice.header + entry.recordOffset;
     UnitView u;
     u.recordOffset = entry.recordOffset;
-    u.key = ReadU16(r);
-    u.sizeField = ReadU16(r + 2);
-    u.storedLength = ReadU16(r + 4);
-    u.markCount = ReadU16(r + 6);
-    u.segStart = ReadU16(r + 8);
-    u.segEnd = ReadU16(r + 10);
-    u.type = ReadU16(r + 12);
-    u.waveOffset = ReadU32(r + 16);
+    u.key = Le16(r);
+    u.sizeField = Le16(r + 2);
+    u.storedLength = Le16(r + 4);
+    u.markCount = Le16(r + 6);
+    u.segStart = Le16(r + 8);
+    u.segEnd = Le16(r + 10);
+    u.type = Le16(r + 12);
+    u.waveOffset = Le32(r + 16);
     u.marks = r + 20;
     u.globalNumber = entry.globalNumber;
     return u;
@@ -518,9 +421,9 @@ UnitView Unit(const UnitEntry& entry) {
 UnitFeatures Features(int globalNumber) {
     const std::uint8_t* r = g_voice.features + g_voice.featureRecords + static_cast<std::size_t>(globalNumber) * kFeatureRecordSize;
     UnitFeatures f;
-    for (int i = 0; i < 3; ++i) f.pitch[i] = ReadF32(r + 4 * i);
-    f.duration[0] = ReadI32(r + 12);
-    f.duration[1] = ReadI32(r + 16);
+    for (int i = 0; i < 3; ++i) f.pitch[i] = LeFloat32(r + 4 * i);
+    f.duration[0] = LeSigned32(r + 12);
+    f.duration[1] = LeSigned32(r + 16);
     std::memcpy(f.left, r + 40, 8);
     std::memcpy(f.right, r + 48, 8);
     return f;
@@ -531,102 +434,6 @@ float ExclusionThreshold() { return g_voice.excludeThreshold; }
 float RatioLimit() { return g_voice.ratioLimit; }
 bool LastUnitNeverModified() { return g_voice.lastUnitFixed; }
 bool KeepVoicedPlosivePeriods() { return g_voice.keepPlosivePeriods; }
-
-void ClearWaveformCache() {
-    g_waves.valid[0] = g_waves.valid[1] = false;
-    g_waves.next = 0;
-}
-
-const std::uint8_t* ReadWaveform(const UnitView& unit) {
-    for (int i = 0; i < 2; ++i) {
-        if (g_waves.valid[i] && g_waves.record[i] == unit.recordOffset) return g_waves.buffers[i];
-    }
-    if (g_voice.waveFile == nullptr) {
-        engine::SetStatus(kStatusWaveformUnreadable);
-        return nullptr;
-    }
-    int slot = g_waves.next;
-    g_waves.next ^= 1;
-    g_waves.valid[slot] = false;
-    std::size_t bytes = static_cast<std::size_t>(unit.SampleCount()) * 2;
-    if (g_waves.filePosition != static_cast<long long>(unit.waveOffset)) {
-        if (!SeekTo(g_voice.waveFile, unit.waveOffset)) {
-            g_waves.filePosition = -1;
-            engine::SetStatus(kStatusWaveformUnreadable);
-            return nullptr;
-        }
-    }
-    std::size_t got = std::fread(g_waves.buffers[slot], 1, bytes, g_voice.waveFile);
-    if (got != bytes) {
-        g_waves.filePosition = -1;
-        engine::SetStatus(kStatusWaveformUnreadable);
-        return nullptr;
-    }
-    g_waves.filePosition = static_cast<long long>(unit.waveOffset) + static_cast<long long>(bytes);
-    g_waves.record[slot] = unit.recordOffset;
-    g_waves.valid[slot] = true;
-    return g_waves.buffers[slot];
-}
-
-int WaveSample(const std::uint8_t* raw, int sampleCount, int i) {
-    if (raw == nullptr || i < 0 || i >= sampleCount) return 0;
-    return static_cast<std::int16_t>(ReadU16(raw + 2 * i) ^ kWaveformMask);
-}
-
-bool SelectJoinMatrix(int prevKey, int prevType, int key, int type) {
-    JoinReader& j = g_join;
-    if (j.selected && j.prevKey == prevKey && j.prevType == prevType && j.key == key && j.type == type) return true;
-    int lo = 0, hi = g_voice.directoryCount - 1;
-    while (lo <= hi) {
-        int mid = lo + (hi - lo) / 2;
-        const std::uint8_t* e = DirectoryEntry(mid);
-        int c = CompareDirectory(e, prevKey, prevType, key, type);
-        if (c == 0) {
-            std::uint32_t location = ReadU32(e + 12);
-            j.selected = true;
-            j.prevKey = prevKey;
-            j.prevType = prevType;
-            j.key = key;
-            j.type = type;
-            j.rows = ReadI16(e + 4);
-            j.columns = ReadI16(e + 10);
-            j.inFile = location >= kInFileMatrix;
-            j.location = j.inFile ? g_voice.inFileMatrices + 4ull + (location - kInFileMatrix) : location;
-            return true;
-        }
-        if (c < 0) lo = mid + 1;
-        else hi = mid - 1;
-    }
-    return false;
-}
-
-int ReadJoinCost(int prevIndex, int index) {
-    JoinReader& j = g_join;
-    if (!j.selected || prevIndex < 0 || prevIndex >= j.rows || index < 0 || index >= j.columns) {
-        engine::SetStatus(kStatusJoinCostUnreadable);
-        return 0;
-    }
-    std::uint64_t at = j.location + static_cast<std::uint64_t>(index) * j.rows + prevIndex;
-    if (j.inFile) return g_voice.features[at];
-    long long position = static_cast<long long>(at);
-    if (j.streamStart < 0 || position < j.streamStart ||
-        position >= j.streamStart + static_cast<long long>(j.streamLength)) {
-        if (g_voice.joinFile == nullptr || (j.filePosition != position && !SeekTo(g_voice.joinFile, at))) {
-            j.streamStart = j.filePosition = -1;
-            engine::SetStatus(kStatusJoinCostUnreadable);
-            return 0;
-        }
-        j.streamLength = std::fread(j.stream, 1, kJoinStreamBytes, g_voice.joinFile);
-        j.streamStart = position;
-        j.filePosition = position + static_cast<long long>(j.streamLength);
-        if (j.streamLength == 0) {
-            j.streamStart = j.filePosition = -1;
-            engine::SetStatus(kStatusJoinCostUnreadable);
-            return 0;
-        }
-    }
-    return j.stream[position - j.streamStart];
-}
 
 }  // namespace voice
 }  // namespace pelorin::synthesis

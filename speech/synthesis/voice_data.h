@@ -1,11 +1,12 @@
 // The loaded voice: header tables, duration and pitch models, the unit index
-// with its derived tables, unit features, and on-demand reads of waveforms
-// and join costs from the two open files.
+// with its derived tables and unit features.  The two files read on demand,
+// waveforms and join costs, are voice_streams.h's.
 #ifndef PELORIN_SYNTHESIS_VOICE_DATA_H
 #define PELORIN_SYNTHESIS_VOICE_DATA_H
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 namespace pelorin::synthesis {
 
@@ -56,7 +57,18 @@ struct PitchRule {
 
 namespace voice {
 
+// The loading steps behind the seam's LoadVoice, BuildUnitIndex, UnloadVoice
+// and UnitIndexSize (synthesis.h), with the same results; the arguments are
+// not null.
+int Load(const void* header, std::size_t headerSize, int durationSize, const void* duration, const void* pitchModel,
+         std::size_t pitchModelSize, int speakerKind);
+int BuildIndex(void* area, std::size_t areaSize, const void* features, std::size_t featuresSize, std::FILE* waveforms,
+               std::FILE* joinCosts);
+void Unload();
+std::size_t IndexSize();
+
 bool Loaded();
+int Kind();
 int Rate();
 int BlockSize();       // samples per 2 ms
 int SamplesPerMs();    // rate / 1000
@@ -93,18 +105,6 @@ float ExclusionThreshold();
 float RatioLimit();
 bool LastUnitNeverModified();
 bool KeepVoicedPlosivePeriods();
-
-// Waveforms: the unit's samples, still masked, as little-endian bytes; null
-// when the read fails (the engine status is set).
-const std::uint8_t* ReadWaveform(const UnitView& unit);
-void ClearWaveformCache();
-// Unmasked sample i of a unit's waveform read by ReadWaveform; 0 outside it.
-int WaveSample(const std::uint8_t* raw, int sampleCount, int i);
-
-// Join costs: selects the matrix for the pair of groups; false when the
-// directory has none.  ReadJoinCost then reads one byte of it.
-bool SelectJoinMatrix(int prevKey, int prevType, int key, int type);
-int ReadJoinCost(int prevIndex, int index);
 
 }  // namespace voice
 }  // namespace pelorin::synthesis

@@ -1,22 +1,22 @@
-// Rendering of the selected units into the group buffer, and block output.
+// Rendering of the selected units into the group buffer, and its blocks.
 #include "waveform.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 
 #include "engine.h"
-#include "exact_math.h"
 #include "notation.h"
+#include "output_filters.h"
 #include "sentence.h"
 #include "synthesis.h"
+#include "unit_keys.h"
 #include "unit_selection.h"
 #include "voice_data.h"
+#include "voice_streams.h"
 
-namespace pelorin::synthesis {
-namespace waveform {
+namespace pelorin::synthesis::waveform {
 namespace {
 
 constexpr int kMaxWindow = 1024;
@@ -25,15 +25,10 @@ constexpr int kMaxRightHalf = 479;
 constexpr int kWorkSamples = 131072;
 constexpr int kMaxRenderMarks = 65536;
 constexpr int kTailBlocks = 20;
-constexpr int kClip = 32000;
 
 std::int16_t g_group[kGroupBufferSamples];
 int g_groupIndex = -1;
 int g_blockCount = 0;
-
-std::int32_t g_echo[kEchoSamples];
-int g_coefficients[5] = {32768, 0, 0, 0, 0};
-int g_x1 = 0, g_x2 = 0, g_y1 = 0, g_y2 = 0;
 
 // Work buffer of one modified unit; x[0] of the unit is at kLeadIn.
 std::int32_t g_work[kWorkSamples];
@@ -66,10 +61,8 @@ struct RenderedUnit {
     }
 };
 
-bool HasFadeIn(int type) { return type == 10 || type == 11 || type == 31 || type == 51; }
-
-std::int16_t Saturate(std::int64_t v) {
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, INT16_MIN, INT16_MAX));
+bool HasFadeIn(int type) {
+    return type == kTypeVowel || type == kTypeVowelToNext || type == kTypeVoicedCv || type == kTypeVowelToVowel;
 }
 
 int Ramp(int length, int k) { return WindowWeight(length, k + 1); }
@@ -155,16 +148,16 @@ bool RenderModified(const SelectedUnit& s, const std::uint8_t* raw, RenderedUnit
     const int n = u.markCount, type = u.type, sampleCount = u.SampleCount();
     int count = 0;
     switch (type) {
-        case 10: AppendPlan(s.firstVowelPlan, 0, n, n, &count); break;
-        case 11: AppendPlan(s.secondVowelPlan, 0, n, n, &count); break;
-        case 31: {
+        case kTypeVowel: AppendPlan(s.firstVowelPlan, 0, n, n, &count); break;
+        case kTypeVowelToNext: AppendPlan(s.secondVowelPlan, 0, n, n, &count); break;
+        case kTypeVoicedCv: {
             int consonantPeriods = MarksBefore(u, u.segEnd);
             if (consonantPeriods > 0) AppendConsonantPlan(s, consonantPeriods, &count);
             AppendPlan(s.firstVowelPlan, consonantPeriods, n - consonantPeriods, n, &count);
             break;
         }
-        case 32: AppendPlan(s.firstVowelPlan, 0, n, n, &count); break;
-        case 51: {
+        case kTypeVoicelessCv: AppendPlan(s.firstVowelPlan, 0, n, n, &count); break;
+        case kTypeVowelToVowel: {
             int beforeStart = MarksBefore(u, u.segStart), beforeEnd = MarksBefore(u, u.segEnd);
             AppendPlan(s.secondVowelPlan, 0, beforeStart, n, &count);
             AppendPlan(s.firstVowelPlan, beforeStart, n - beforeEnd, n, &count);
@@ -172,7 +165,7 @@ bool RenderModified(const SelectedUnit& s, const std::uint8_t* raw, RenderedUnit
         }
         default: break;
     }
-    const int rawLength = type == 20 || type == 32 ? std::max(0, u.segEnd - u.segStart) : 0;
+    const int rawLength = type == kTypeRaw || type == kTypeVoicelessCv ? std::max(0, u.segEnd - u.segStart) : 0;
 
     // Everything the unit writes must fit the work buffer.
     std::int64_t extent = kLeadIn + static_cast<std::int64_t>(rawLength) + kMaxWindow;
@@ -185,7 +178,7 @@ bool RenderModified(const SelectedUnit& s, const std::uint8_t* raw, RenderedUnit
     g_workDirty = static_cast<int>(extent);
 
     for (int k = 0; k < rawLength; ++k) g_work[kLeadIn + k] = voice::WaveSample(raw, sampleCount, k);
-    if (type == 32 && count > 0) {
+    if (type == kTypeVoicelessCv && count > 0) {
         int leftHalf = std::min(SourcePeriod(u, 0), kMaxLeftHalf);
         int fade = std::min({g_renderMarks[0].distance, leftHalf, rawLength});
         for (int k = 0; k < fade; ++k) {
@@ -247,10 +240,10 @@ void RenderUnchanged(const SelectedUnit& s, const std::uint8_t* raw, RenderedUni
     const int firstPeriod = n > 1 ? u.Mark(1) - u.Mark(0) : onePeriod;
     const int lastPeriod = n > 1 ? u.Mark(n - 1) - u.Mark(n - 2) : onePeriod;
     switch (u.type) {
-        case 20:
+        case kTypeRaw:
             r->length = u.storedLength;
             break;
-        case 32:
+        case kTypeVoicelessCv:
             r->length = u.Mark(n - 1);
             r->hasFadeOut = true;
             r->fadeOut = lastPeriod;
@@ -268,7 +261,7 @@ void RenderUnchanged(const SelectedUnit& s, const std::uint8_t* raw, RenderedUni
     r->fadeOut = std::min(r->fadeOut, kMaxWindow);
 }
 
-void AddAt(int at, std::int64_t value) { g_group[at] = Saturate(g_group[at] + value); }
+void AddAt(int at, std::int64_t value) { g_group[at] = Saturate16(g_group[at] + value); }
 
 std::int64_t Faded(std::int64_t x, int weight) { return (x * weight) >> 14; }
 
@@ -330,60 +323,6 @@ int RenderGroup(const GroupRecord& g, const SelectedUnit* units, int count) {
     return w;
 }
 
-std::int32_t Clip(std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, -kClip, kClip)); }
-
-void ApplyEcho(std::int32_t* x, int blockSize) {
-    const EngineParams& p = engine::params;
-    const int rate = voice::Rate();
-    const int delay = std::max(1, p.echoDelayMs * rate / 1000);
-    const int ratio = p.echoRatio * 16384 / 100;
-    const int taps = (rate / 5 - blockSize) / delay;
-    std::int64_t gain = 16384;
-    for (int tap = 0; tap <= taps && gain != 0; ++tap) {
-        const int offset = tap * delay;
-        if (offset + blockSize > kEchoSamples) break;
-        for (int s = 0; s < blockSize; ++s) g_echo[offset + s] += static_cast<std::int32_t>((x[s] * gain) >> 14);
-        gain = (gain * ratio) >> 14;
-    }
-    for (int s = 0; s < blockSize; ++s) x[s] = Clip(g_echo[s]);
-}
-
-void ApplyFilter(std::int32_t* x, int blockSize) {
-    const int* c = g_coefficients;
-    for (int s = 0; s < blockSize; ++s) {
-        std::int64_t acc = static_cast<std::int64_t>(c[0]) * x[s] + static_cast<std::int64_t>(c[1]) * g_x1 +
-                           static_cast<std::int64_t>(c[2]) * g_x2 - static_cast<std::int64_t>(c[3]) * g_y1 -
-                           static_cast<std::int64_t>(c[4]) * g_y2;
-        // The shelf lifts loud high frequencies past the 16-bit range: they
-        // are held at its ends (keeping only the low 16 bits would flip them
-        // from one end to the other, a click).
-        const std::int16_t y = Saturate(acc >> 15);
-        g_x2 = g_x1;
-        g_x1 = x[s];
-        g_y2 = g_y1;
-        g_y1 = y;
-        x[s] = y;
-    }
-}
-
-void ApplyVolume(std::int32_t* x, int blockSize) {
-    std::int16_t& level = engine::params.volume;
-    level = static_cast<std::int16_t>(std::clamp<int>(level, 0, 9));
-    static constexpr int kQuiet[5] = {0, 3072, 6144, 9216, 12288};
-    for (int s = 0; s < blockSize; ++s) {
-        std::int64_t v = x[s];
-        switch (level) {
-            case 0: case 1: case 2: case 3: case 4: v = (v * kQuiet[level]) >> 14; break;
-            case 5: break;
-            case 6: v = Clip(v + (v >> 2)); break;
-            case 7: v = Clip(v + ((v * 7168) >> 14)); break;
-            case 8: v = Clip(v + ((v * 10240) >> 14)); break;
-            default: v = Clip(2 * v - (v >> 3)); break;
-        }
-        x[s] = static_cast<std::int32_t>(v);
-    }
-}
-
 }  // namespace
 
 const std::int16_t* GroupBuffer() { return g_group; }
@@ -403,109 +342,39 @@ int SpreadSource(int k, int s, int m) {
     return static_cast<int>((static_cast<std::int64_t>(k) * (s - 1) + (m - 2)) / (m - 1));
 }
 
-void ClearFilterState() { g_x1 = g_x2 = g_y1 = g_y2 = 0; }
-
-void FilterCoefficients(int out[5]) { std::copy(g_coefficients, g_coefficients + 5, out); }
-
-void ProcessBlock(std::int16_t* block) {
-    const int blockSize = voice::BlockSize();
-    std::int32_t x[1024];
-    for (int s = 0; s < blockSize; ++s) x[s] = block[s];
-    const bool echo = engine::params.echoOn == 1;
-    if (echo) ApplyEcho(x, blockSize);
-    if (engine::params.filter == 4) ApplyFilter(x, blockSize);
-    ApplyVolume(x, blockSize);
-    for (int s = 0; s < blockSize; ++s) block[s] = Saturate(x[s]);
-    if (echo) {
-        std::memmove(g_echo, g_echo + blockSize, sizeof(std::int32_t) * (kEchoSamples - blockSize));
-        std::fill(g_echo + kEchoSamples - blockSize, g_echo + kEchoSamples, 0);
-    }
-}
-
-}  // namespace waveform
-
-// ---- Public seam --------------------------------------------------------
-
-void ResetOutput() { std::fill(std::begin(waveform::g_echo), std::end(waveform::g_echo), 0); }
-
-int DesignShelvingFilter(int frequencyHz, int kind, int gainDb) {
-    if (!voice::Loaded()) return kNoVoice;
-    const int rate = voice::Rate();
-    if (kind < 0 || kind > 2 || frequencyHz < 1 || frequencyHz > rate / 2) return kBadArgument;
-    const double a = ExactExp(gainDb / 40.0 * kLn10);
-    const double w = 2 * kPi * frequencyHz / rate;
-    const double sinW = ExactSin(w), cosW = ExactCos(w);
-    const double s = std::sqrt(a) * sinW, c = cosW;
-    double b0, b1, b2, a0, a1, a2;
-    if (kind == 0) {
-        b0 = a * ((a + 1) + (a - 1) * c + s);
-        b1 = -2 * a * ((a - 1) + (a + 1) * c);
-        b2 = a * ((a + 1) + (a - 1) * c - s);
-        a0 = (a + 1) - (a - 1) * c + s;
-        a1 = 2 * ((a - 1) - (a + 1) * c);
-        a2 = (a + 1) - (a - 1) * c - s;
-    } else if (kind == 1) {
-        b0 = a * ((a + 1) - (a - 1) * c + s);
-        b1 = 2 * a * ((a - 1) - (a + 1) * c);
-        b2 = a * ((a + 1) - (a - 1) * c - s);
-        a0 = (a + 1) + (a - 1) * c + s;
-        a1 = -2 * ((a - 1) + (a + 1) * c);
-        a2 = (a + 1) + (a - 1) * c - s;
-    } else {
-        const double h = sinW / 2;
-        b0 = 1 + h * a;
-        b1 = -2 * c;
-        b2 = 1 - h * a;
-        a0 = 1 + h / a;
-        a1 = -2 * c;
-        a2 = 1 - h / a;
-    }
-    const double values[5] = {b0, b1, b2, a1, a2};
-    for (int i = 0; i < 5; ++i) waveform::g_coefficients[i] = static_cast<int>(values[i] / a0 * 32768 + 0.5);
-    return kOk;
-}
-
-int SynthesizeGroup(int groupIndex, int* blockCountOut) {
-    using namespace waveform;
-    if (blockCountOut != nullptr) *blockCountOut = 0;
-    if (!voice::Loaded()) return kNoVoice;
-    if (groupIndex < 0 || groupIndex >= sentence::info.groupCount) return kBadArgument;
+int SynthesizeGroup(int groupIndex) {
     g_groupIndex = -1;
     g_blockCount = 0;
-    if (engine::status != 0) return kGroupFailed;
+    if (engine::status != 0) return -1;
     voice::ClearWaveformCache();
-    ClearFilterState();
+    filters::ClearFilterState();
     std::fill(std::begin(g_group), std::end(g_group), 0);
 
     const SelectedUnit* units = nullptr;
     int count = 0;
-    if (selection::SelectUnits(groupIndex, &units, &count) == 0) return kGroupFailed;
-    if (engine::status != 0) return kGroupFailed;
+    if (selection::SelectUnits(groupIndex, &units, &count) == 0) return -1;
+    if (engine::status != 0) return -1;
     const int end = RenderGroup(sentence::groups[groupIndex], units, count);
-    if (end < 0 || engine::status != 0) return kGroupFailed;
+    if (end < 0 || engine::status != 0) return -1;
 
     const int blockSize = voice::BlockSize();
     std::int64_t blocks = (static_cast<std::int64_t>(end) + kTailBlocks * blockSize) / blockSize + 1;
-    if (engine::params.echoOn == 1 && groupIndex == sentence::info.groupCount - 1) blocks += engine::params.echoDelayMs / 2;
+    if (groupIndex == sentence::info.groupCount - 1) blocks += filters::EchoTailBlocks();
     if (blocks * blockSize > kGroupBufferSamples) {
         // The group would run past the buffer: refused rather than cut.
         engine::SetStatus(kStatusBufferFull);
-        return kGroupFailed;
+        return -1;
     }
     g_groupIndex = groupIndex;
     g_blockCount = static_cast<int>(blocks);
-    if (blockCountOut != nullptr) *blockCountOut = g_blockCount;
-    return kOk;
+    return g_blockCount;
 }
 
-int OutputBlock(int groupIndex, int blockIndex, int blockCount, std::int16_t* out) {
-    using namespace waveform;
-    (void)blockCount;  // the engine knows the group's block count itself
-    if (out == nullptr || groupIndex != g_groupIndex || blockIndex < 0 || blockIndex >= g_blockCount) return kBadArgument;
+bool CopyBlock(int groupIndex, int blockIndex, std::int16_t* out) {
+    if (groupIndex != g_groupIndex || blockIndex < 0 || blockIndex >= g_blockCount) return false;
     const int blockSize = voice::BlockSize();
     std::memcpy(out, g_group + static_cast<std::size_t>(blockIndex) * blockSize, sizeof(std::int16_t) * blockSize);
-    ProcessBlock(out);
-    return kOk;
+    return true;
 }
 
-}  // namespace pelorin::synthesis
+}  // namespace pelorin::synthesis::waveform

@@ -7,7 +7,7 @@
 #include "analysis/data_image.h"
 #include "analysis/input_conversion.h"
 #include "common/scramble.h"
-#include "common/sjis.h"
+#include "support/sjis.h"
 
 namespace pelorin::testing {
 

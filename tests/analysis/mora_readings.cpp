@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "analysis/mora.h"
-#include "common/sjis.h"
+#include "support/sjis.h"
 
 namespace pelorin::testing {
 

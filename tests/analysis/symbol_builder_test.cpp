@@ -15,8 +15,8 @@
 #include "analysis/output_script.h"
 #include "analysis/symbol_builder.h"
 #include "analysis/work_area.h"
-#include "common/sjis.h"
 #include "common/width_tables.h"
+#include "support/sjis.h"
 #include "synthesis/notation.h"
 
 namespace pelorin::analysis {

@@ -13,7 +13,7 @@
 #include "analysis/data_image.h"
 #include "analysis/work_area.h"
 #include "common/scramble.h"
-#include "common/sjis.h"
+#include "support/sjis.h"
 
 namespace pelorin::analysis {
 namespace {

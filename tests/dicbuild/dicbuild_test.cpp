@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "analysis/mora.h"
 #include "chartable.h"
 #include "connection.h"
 #include "encoding.h"
@@ -160,6 +161,30 @@ TEST(Mora, KanaConvertsLongestMatchFirst) {
     EXPECT_EQ(VoicedMora(15), 25);    // カ -> ガ
     EXPECT_EQ(VoicedMora(150), 160);  // シャ -> ジャ
     EXPECT_EQ(VoicedMora(5), 0);      // ア has none
+}
+
+// The builder spells a code as the library's reader reads it back: both take
+// the spellings from the one table, and the reader parses the builder's kana
+// into the very code it was written from.
+TEST(Mora, EveryPlainCodeReadsBackAsItselfInTheLibrary) {
+    SjisEncoder encoder;
+    int spelled = 0;
+    for (int code = 1; code < pelorin::mora_codes::kMoraCodeCount; ++code) {
+        const std::string kana = MoraText(static_cast<std::uint8_t>(code));
+        if (kana.empty()) continue;
+        ++spelled;
+        Reading built;
+        ASSERT_TRUE(KanaToMora(kana, built)) << code;
+        EXPECT_EQ(built, Reading{static_cast<std::uint8_t>(code)}) << kana;
+        CodeString text;
+        ASSERT_TRUE(encoder.Encode(kana, text)) << kana;
+        text.push_back(0);
+        std::uint8_t read[4] = {};
+        pelorin::analysis::KanaToMora(false, text.data(), sizeof read, read, nullptr);
+        EXPECT_EQ(read[0], code) << kana;
+        EXPECT_EQ(read[1], 0) << kana;
+    }
+    EXPECT_EQ(spelled, 156);  // every code but the devoiced, nasal and hiragana ones
 }
 
 TEST(FrontCoding, SurfacesShareTheirPrefix) {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "data_folder.h"
 #include "frame/log_clock.h"
 #include "pelorin.h"
 #include "platform/virtual_audio_device.h"
+#include "support/data_folder.h"
+#include "support/sjis.h"
 
 namespace pelorin {
 namespace {

@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "common/sjis.h"
-#include "data_folder.h"
 #include "frame/engine_state.h"
 #include "pelorin.h"
-#include "platform/sound_signal.h"
 #include "platform/test_sink.h"
+#include "support/data_folder.h"
+#include "support/sjis.h"
+#include "support/sound_signal.h"
 
 namespace pelorin {
 namespace {

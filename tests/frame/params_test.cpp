@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "data_folder.h"
 #include "frame/engine_state.h"
 #include "frame/sign_table.h"
 #include "pelorin.h"
+#include "support/data_folder.h"
 
 namespace pelorin {
 namespace {

@@ -12,11 +12,12 @@
 #include <thread>
 #include <vector>
 
-#include "common/sjis.h"
-#include "data_folder.h"
 #include "frame/engine_state.h"
 #include "pelorin.h"
 #include "platform/virtual_audio_device.h"
+#include "support/data_folder.h"
+#include "support/sjis.h"
+#include "support/wav_image.h"
 
 namespace pelorin {
 namespace {
@@ -30,30 +31,6 @@ const std::string kThree = Sjis("ｺﾝﾆﾁﾜ.ｷｮｰﾜ/ｲｲ'ﾃﾝｷ/�
 std::vector<std::uint8_t> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-std::uint32_t U32(const std::vector<std::uint8_t>& b, int at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
-// A mono 16-bit WAV file at 22 050 Hz holding `samples`.
-std::vector<std::uint8_t> WavFile(const std::vector<std::int16_t>& samples) {
-    std::vector<std::uint8_t> w(44 + 2 * samples.size());
-    auto put16 = [&w](int at, unsigned v) { w[at] = v & 0xFF; w[at + 1] = (v >> 8) & 0xFF; };
-    auto put32 = [&](int at, std::uint32_t v) { put16(at, v & 0xFFFF); put16(at + 2, v >> 16); };
-    std::memcpy(&w[0], "RIFFxxxxWAVEfmt ", 16);
-    put32(4, static_cast<std::uint32_t>(w.size() - 8));
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, 22050);
-    put32(28, 44100);
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(&w[36], "data", 4);
-    put32(40, static_cast<std::uint32_t>(2 * samples.size()));
-    for (std::size_t i = 0; i < samples.size(); ++i) put16(44 + 2 * static_cast<int>(i), static_cast<std::uint16_t>(samples[i]));
-    return w;
 }
 
 class Requests : public ::testing::Test {
@@ -78,7 +55,7 @@ protected:
     void RestartWithLoudBeep() {
         std::vector<std::int16_t> loud(4000);
         for (std::size_t i = 0; i < loud.size(); ++i) loud[i] = i % 20 < 10 ? 30000 : -30000;
-        folder_.Write("plbeep01.wav", WavFile(loud), false);
+        folder_.Write("plbeep01.wav", testing::WavImage(1, 22050, 16, testing::SampleBytes(loud)), false);
         PLTermLib();
         int size = 0;
         ASSERT_EQ(PLWorkBufSize(folder_.Path().c_str(), 2, 1000, &size), PL_OK);
@@ -179,11 +156,11 @@ TEST_F(Requests, WaveFilesMatchTheBufferOutputInEveryHeaderForm) {
         const auto file = ReadAll(path);
         const int header = format == 4 ? 58 : 44;
         ASSERT_EQ(file.size(), header + pcm.size()) << "format " << format;
-        EXPECT_EQ(U32(file, 4), file.size() - 8);
-        EXPECT_EQ(U32(file, header - 4), pcm.size());
+        EXPECT_EQ(testing::Field32(file, 4), file.size() - 8);
+        EXPECT_EQ(testing::Field32(file, header - 4), pcm.size());
         EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), file.begin() + header));
         if (format == 4) {
-            EXPECT_EQ(U32(file, 46), U32(file, 54));
+            EXPECT_EQ(testing::Field32(file, 46), testing::Field32(file, 54));
         }
     }
 }
@@ -408,8 +385,8 @@ TEST_F(Requests, AbortedWaveFileStaysConsistent) {
     EXPECT_EQ(endCode, 0);
     const auto file = ReadAll(path);
     ASSERT_GE(file.size(), 44u);
-    EXPECT_EQ(U32(file, 4), file.size() - 8);
-    EXPECT_EQ(U32(file, 40), file.size() - 44);
+    EXPECT_EQ(testing::Field32(file, 4), file.size() - 8);
+    EXPECT_EQ(testing::Field32(file, 40), file.size() - 44);
 }
 
 TEST_F(Requests, TextIsReadThroughTheAnalysisEngine) {

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "data_folder.h"
 #include "frame/beep_cache.h"
 #include "frame/delimiters.h"
 #include "frame/engine_state.h"
@@ -15,6 +13,9 @@
 #include "frame/sign_table.h"
 #include "frame/text_convert.h"
 #include "pelorin.h"
+#include "support/data_folder.h"
+#include "support/sjis.h"
+#include "support/wav_image.h"
 
 namespace pelorin {
 namespace {
@@ -56,9 +57,9 @@ TEST(InputConversion, WidensDropsAndCombines) {
 
 TEST(DelimiterTable, SortsLongestFirstAndIgnoresDuplicates) {
     DelimiterTable table;
-    ASSERT_TRUE(table.Add(Sjis("。").c_str(), -1, 1));
-    ASSERT_TRUE(table.Add(Sjis("。。。").c_str(), 2, 0));
-    ASSERT_TRUE(table.Add(Sjis("。").c_str(), 3, 0));  // same text: unchanged
+    ASSERT_TRUE(table.Add(Sjis("。").c_str(), -1, true));
+    ASSERT_TRUE(table.Add(Sjis("。。。").c_str(), 2, false));
+    ASSERT_TRUE(table.Add(Sjis("。").c_str(), 3, false));  // same text: unchanged
     EXPECT_EQ(table.Count(), 2);
     const std::string text = Sjis("。。。あ");
     ASSERT_NE(table.Match(text.c_str()), nullptr);
@@ -67,14 +68,14 @@ TEST(DelimiterTable, SortsLongestFirstAndIgnoresDuplicates) {
     table.Remove(Sjis("。").c_str());
     EXPECT_EQ(table.Match(text.c_str() + 2), nullptr);
     for (int i = 0; table.Count() < DelimiterTable::kCapacity; ++i) {
-        ASSERT_TRUE(table.Add(std::to_string(i).c_str(), -1, 1));
+        ASSERT_TRUE(table.Add(std::to_string(i).c_str(), -1, true));
     }
-    EXPECT_FALSE(table.Add("full", -1, 1));
+    EXPECT_FALSE(table.Add("full", -1, true));
 }
 
 TEST(DelimiterTable, RefusesAnEmptyText) {
     DelimiterTable table;
-    EXPECT_FALSE(table.Add("", 1, 1));
+    EXPECT_FALSE(table.Add("", 1, true));
     EXPECT_EQ(table.Count(), 0);
     EXPECT_EQ(table.Match("\x82\xA0"), nullptr);
 }
@@ -269,24 +270,9 @@ TEST(SymbolSegmenter, SentencesWithTheirLevelDigit) {
     EXPECT_EQ(segment.pauseMs, 0);
 }
 
-// A WAV file image with the given format fields and `samples` bytes of data.
+// A WAV file image with the given format fields and `dataBytes` of silence.
 std::vector<std::uint8_t> Wav(int channels, int rate, int bits, int dataBytes) {
-    std::vector<std::uint8_t> w(44 + dataBytes, 0);
-    auto put32 = [&](int at, std::uint32_t v) { for (int i = 0; i < 4; ++i) w[at + i] = (v >> (8 * i)) & 0xFF; };
-    auto put16 = [&](int at, int v) { w[at] = v & 0xFF; w[at + 1] = (v >> 8) & 0xFF; };
-    std::memcpy(&w[0], "RIFF", 4);
-    put32(4, 36 + dataBytes);
-    std::memcpy(&w[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, channels);
-    put32(24, rate);
-    put32(28, rate * channels * bits / 8);
-    put16(32, channels * bits / 8);
-    put16(34, bits);
-    std::memcpy(&w[36], "data", 4);
-    put32(40, dataBytes);
-    return w;
+    return testing::WavImage(channels, rate, bits, std::vector<std::uint8_t>(static_cast<std::size_t>(dataBytes), 0));
 }
 
 TEST(DataFolderFiles, BeepsAndDelimiterFileThroughStartUp) {

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <vector>
 
-#include "data_folder.h"
 #include "frame/engine_state.h"
 #include "pelorin.h"
+#include "support/data_folder.h"
 
 namespace pelorin {
 namespace {

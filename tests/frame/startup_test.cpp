@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "analysis/dic_image_builder.h"
-#include "data_folder.h"
 #include "frame/engine_state.h"
 #include "pelorin.h"
+#include "support/data_folder.h"
 
 namespace pelorin {
 namespace {
@@ -76,7 +76,7 @@ TEST(Startup, LoadsAndDescramblesTheConfiguredVoice) {
         EXPECT_EQ(value, -20 + level);
     }
     EXPECT_EQ(Engine().loadedKind, 0);
-    EXPECT_TRUE(Engine().swdFile && Engine().diffFile);
+    EXPECT_TRUE(Engine().waveformFile && Engine().joinCostFile);
 }
 
 TEST(Startup, FallsBackToTheFirstKindThatLoads) {
@@ -247,11 +247,11 @@ TEST(Startup, TermTwiceOnlyLogs) {
     Library lib(folder.Path());
     ASSERT_EQ(lib.Init(), PL_OK);
     PLTermLib();
-    EXPECT_EQ(Engine().initialised, 0);
+    EXPECT_FALSE(Engine().initialised);
     EXPECT_EQ(Engine().workBufSize, 0u);
     EXPECT_EQ(Engine().loadedKind, -1);
     PLTermLib();
-    EXPECT_EQ(Engine().initialised, 0);
+    EXPECT_FALSE(Engine().initialised);
 }
 
 TEST(Startup, CarvesChannelTextsAfterTheFixedRegions) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
 #include "pelorin.h"
+#include "support/sjis.h"
 
 namespace pelorin {
 namespace {

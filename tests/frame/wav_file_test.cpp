@@ -13,8 +13,9 @@
 #include <sys/resource.h>
 #endif
 
-#include "data_folder.h"
 #include "frame/wav_file.h"
+#include "support/data_folder.h"
+#include "support/wav_image.h"
 
 namespace pelorin {
 namespace {
@@ -23,11 +24,6 @@ std::vector<std::uint8_t> ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
-
-std::uint32_t U32(const std::vector<std::uint8_t>& b, int at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-int U16(const std::vector<std::uint8_t>& b, int at) { return b[at] | b[at + 1] << 8; }
 
 TEST(WavFile, LinearHeaderAndSizesAfterEveryAppend) {
     testing::DataFolder folder;
@@ -39,19 +35,19 @@ TEST(WavFile, LinearHeaderAndSizesAfterEveryAppend) {
         const auto file = ReadAll(path);
         ASSERT_EQ(file.size(), 44u + 1000u * appended);
         EXPECT_EQ(written, file.size());
-        EXPECT_EQ(U32(file, 4), file.size() - 8);
-        EXPECT_EQ(U32(file, 40), file.size() - 44);
+        EXPECT_EQ(testing::Field32(file, 4), file.size() - 8);
+        EXPECT_EQ(testing::Field32(file, 40), file.size() - 44);
     }
     const auto file = ReadAll(path);
     EXPECT_EQ(std::memcmp(file.data(), "RIFF", 4), 0);
     EXPECT_EQ(std::memcmp(file.data() + 8, "WAVEfmt ", 8), 0);
-    EXPECT_EQ(U32(file, 16), 16u);
-    EXPECT_EQ(U16(file, 20), 1);
-    EXPECT_EQ(U16(file, 22), 1);
-    EXPECT_EQ(U32(file, 24), 22050u);
-    EXPECT_EQ(U32(file, 28), 44100u);
-    EXPECT_EQ(U16(file, 32), 2);
-    EXPECT_EQ(U16(file, 34), 16);
+    EXPECT_EQ(testing::Field32(file, 16), 16u);
+    EXPECT_EQ(testing::Field16(file, 20), 1);
+    EXPECT_EQ(testing::Field16(file, 22), 1);
+    EXPECT_EQ(testing::Field32(file, 24), 22050u);
+    EXPECT_EQ(testing::Field32(file, 28), 44100u);
+    EXPECT_EQ(testing::Field16(file, 32), 2);
+    EXPECT_EQ(testing::Field16(file, 34), 16);
     EXPECT_EQ(std::memcmp(file.data() + 36, "data", 4), 0);
 }
 
@@ -64,19 +60,19 @@ TEST(WavFile, MuLawHeaderCarriesAFactChunk) {
     ASSERT_TRUE(AppendToWavFile(path.c_str(), 4, segment.data(), segment.size(), &written));
     const auto file = ReadAll(path);
     ASSERT_EQ(file.size(), 58u + 666u);
-    EXPECT_EQ(U32(file, 4), file.size() - 8);
-    EXPECT_EQ(U32(file, 16), 18u);
-    EXPECT_EQ(U16(file, 20), 7);
-    EXPECT_EQ(U32(file, 24), 8000u);
-    EXPECT_EQ(U32(file, 28), 8000u);
-    EXPECT_EQ(U16(file, 32), 1);
-    EXPECT_EQ(U16(file, 34), 8);
-    EXPECT_EQ(U16(file, 36), 0);
+    EXPECT_EQ(testing::Field32(file, 4), file.size() - 8);
+    EXPECT_EQ(testing::Field32(file, 16), 18u);
+    EXPECT_EQ(testing::Field16(file, 20), 7);
+    EXPECT_EQ(testing::Field32(file, 24), 8000u);
+    EXPECT_EQ(testing::Field32(file, 28), 8000u);
+    EXPECT_EQ(testing::Field16(file, 32), 1);
+    EXPECT_EQ(testing::Field16(file, 34), 8);
+    EXPECT_EQ(testing::Field16(file, 36), 0);
     EXPECT_EQ(std::memcmp(file.data() + 38, "fact", 4), 0);
-    EXPECT_EQ(U32(file, 42), 4u);
-    EXPECT_EQ(U32(file, 46), 666u);
+    EXPECT_EQ(testing::Field32(file, 42), 4u);
+    EXPECT_EQ(testing::Field32(file, 46), 666u);
     EXPECT_EQ(std::memcmp(file.data() + 50, "data", 4), 0);
-    EXPECT_EQ(U32(file, 54), 666u);
+    EXPECT_EQ(testing::Field32(file, 54), 666u);
     EXPECT_EQ(WavHeaderSize(14), 58);
     EXPECT_EQ(WavHeaderSize(13), 44);
 }
@@ -155,11 +151,11 @@ TEST(WavFile, FailedAppendsLeaveAValidFileOrNone) {
         ASSERT_EQ(file.size(), c.wantedSize) << c.what;
         EXPECT_EQ(written, file.size()) << c.what;
         EXPECT_EQ(std::memcmp(file.data(), "RIFF", 4), 0) << c.what;
-        EXPECT_EQ(U32(file, 4), file.size() - 8) << c.what;
+        EXPECT_EQ(testing::Field32(file, 4), file.size() - 8) << c.what;
         const int header = WavHeaderSize(c.format);
-        EXPECT_EQ(U32(file, header - 4), file.size() - header) << c.what;
+        EXPECT_EQ(testing::Field32(file, header - 4), file.size() - header) << c.what;
         if (header == 58) {
-            EXPECT_EQ(U32(file, 46), file.size() - header) << c.what;
+            EXPECT_EQ(testing::Field32(file, 46), file.size() - header) << c.what;
         }
     }
 #endif

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
+#include "support/sjis.h"
 #include "mouse_reader/core/description.h"
 #include "mouse_reader/fake_element.h"
 

@@ -1,6 +1,6 @@
 #include "mouse_reader/fake_element.h"
 
-#include "common/sjis.h"
+#include "support/sjis.h"
 
 namespace kanavo::mouse::testing {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/sjis.h"
+#include "support/sjis.h"
 #include "mouse_reader/core/pointer_tracker.h"
 #include "mouse_reader/fake_element.h"
 

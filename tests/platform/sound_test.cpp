@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/audio_device.h"
-#include "platform/sound_signal.h"
 #include "platform/test_sink.h"
+#include "support/sound_signal.h"
 
 namespace pelorin::sound_test {
 namespace {

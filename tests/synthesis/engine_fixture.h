@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/test_voice.h"
 #include "synthesis/synthesis.h"
-#include "synthesis/test_voice.h"
 
 namespace pelorin::synthesis::testing {
 
@@ -50,7 +50,7 @@ protected:
             int blocks = 0;
             if (SynthesizeGroup(g, &blocks) != 0) return {};
             for (int b = 0; b < blocks; ++b) {
-                EXPECT_EQ(OutputBlock(g, b, blocks, block.data()), 0);
+                EXPECT_EQ(OutputBlock(g, b, block.data()), 0);
                 samples.insert(samples.end(), block.begin(), block.end());
             }
         }

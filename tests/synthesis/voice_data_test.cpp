@@ -9,6 +9,7 @@
 #include "synthesis/engine.h"
 #include "synthesis/sentence.h"
 #include "synthesis/voice_data.h"
+#include "synthesis/voice_streams.h"
 
 namespace pelorin::synthesis::testing {
 namespace {

@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "common/sjis.h"
-#include "dictionary_folder.h"
 #include "pelorin.h"
+#include "support/dictionary_folder.h"
+#include "support/sjis.h"
 #include "userdic/dictionary_files.h"
 #include "userdic/dictionary_operations.h"
 #include "userdic/file_access.h"

@@ -13,7 +13,7 @@
 #include "analysis/dic_image_builder.h"
 #include "analysis/dictionary.h"
 #include "analysis/dictionary_search.h"
-#include "analysis/image_bytes.h"
+#include "common/little_endian.h"
 #include "analysis/mora.h"
 #include "userdic/image_compiler.h"
 #include "userdic/pool_layout.h"
@@ -92,13 +92,13 @@ struct Body {
     std::vector<std::uint16_t> firstMora;
     bool atEnd = false;
 
-    std::uint16_t RecordWord(int record, int word) const { return pa::Le16(&records[10 * record + 2 * word]); }
+    std::uint16_t RecordWord(int record, int word) const { return pelorin::Le16(&records[10 * record + 2 * word]); }
 };
 
 Body ReadBody(const std::vector<std::uint8_t>& image) {
     Body b;
-    b.size = pa::Le32(&image[12]);
-    pa::ByteReader r(image.data() + 16, b.size);
+    b.size = pelorin::Le32(&image[12]);
+    pelorin::ByteReader r(image.data() + 16, b.size);
     b.longestWord = r.U16();
     b.longestReading = r.U16();
     r.U16();  // fixed entries
@@ -143,8 +143,8 @@ TEST(ImageCompiler, HeaderCarriesFormatBuildTimeSectionTypeAndBodyLength) {
     ASSERT_EQ(image.size(), 80u);
     const std::vector<std::uint8_t> head(image.begin(), image.begin() + 8);
     EXPECT_EQ(head, (std::vector<std::uint8_t>{4, 0, 126, 5, 2, 13, 45, 1}));
-    EXPECT_EQ(pa::Le32(&image[8]), 15u);
-    EXPECT_EQ(pa::Le32(&image[12]), 62u);
+    EXPECT_EQ(pelorin::Le32(&image[8]), 15u);
+    EXPECT_EQ(pelorin::Le32(&image[12]), 62u);
     EXPECT_EQ(image[78], 0);
     EXPECT_EQ(image[79], 0);
     EXPECT_TRUE(ReadBody(image).atEnd);
@@ -228,7 +228,7 @@ TEST(ImageCompiler, ALaterLineWithAWordNumberReplacesTheWordInPlace) {
     const Body b = ReadBody(Compile(text));
     ASSERT_EQ(b.recordCount, 1);
     const Units osaka = testing::Codes("大");
-    EXPECT_EQ(pa::Le16(&b.surfacePool[1]), osaka[0]);
+    EXPECT_EQ(pelorin::Le16(&b.surfacePool[1]), osaka[0]);
 }
 
 // ---- refusals -----------------------------------------------------------------

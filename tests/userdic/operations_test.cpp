@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "dictionary_folder.h"
 #include "frame/log_clock.h"
 #include "pelorin.h"
+#include "support/dictionary_folder.h"
+#include "support/sjis.h"
 #include "userdic/dictionary_operations.h"
 #include "userdic/headword.h"
 

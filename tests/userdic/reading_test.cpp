@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/sjis.h"
+#include "support/sjis.h"
 #include "userdic/headword.h"
 #include "userdic/reading.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/sjis.h"
+#include "support/sjis.h"
 #include "userdic/source_file.h"
 
 namespace pelorin::userdic {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "common/sjis.h"
-#include "dictionary_folder.h"
 #include "pelorin.h"
+#include "support/dictionary_folder.h"
+#include "support/sjis.h"
 
 namespace pelorin {
 namespace {

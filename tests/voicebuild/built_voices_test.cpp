@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/scramble.h"
+#include "engine_voice.h"
 #include "inventory.h"
+#include "symbols.h"
 #include "synthesis/synthesis.h"
 #include "voice_files.h"
 #include "voice_reader.h"
@@ -37,39 +37,15 @@ TEST_P(BuiltVoice, HasEveryGroupAndFitsTheTables) {
     EXPECT_LE(voice.units.size(), 32767u);
 }
 
-// Half-width katakana in UTF-8 to its single Shift-JIS byte; ASCII unchanged.
-std::string ToShiftJis(const std::string& utf8) {
-    std::string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80) {
-            out += utf8[i++];
-            continue;
-        }
-        const int codePoint = ((b & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
-        out += static_cast<char>(codePoint - 0xFF61 + 0xA1);
-        i += 3;
-    }
-    return out;
-}
-
-std::vector<std::uint8_t> ReadWhole(const std::string& path, bool scrambled) {
-    std::vector<std::uint8_t> bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return bytes;
-    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
-    std::fclose(f);
-    if (scrambled) ScrambleBytes(bytes.data(), bytes.size());
-    return bytes;
-}
-
 // The units' samples average out at zero: a voice whose rendering sat above
 // zero would carry that offset into everything it says.
 TEST_P(BuiltVoice, UnitsCarryNoOffset) {
+    VoiceImages images;
     VoiceSummary voice;
     std::string error;
-    ASSERT_TRUE(ReadVoice(kData, GetParam(), &voice, &error)) << error;
-    const std::vector<std::uint8_t> wave = ReadWhole(kData + VoiceFileName(GetParam(), kWaveFile), false);
+    ASSERT_TRUE(ReadVoiceImages(kData, GetParam(), &images, &error)) << error;
+    ASSERT_TRUE(ParseVoiceImages(images, &voice, &error)) << error;
+    const std::vector<std::uint8_t>& wave = images.files[kVoiceWaveformFile];
     double sum = 0;
     long long count = 0;
     for (const IndexedUnit& u : voice.units) {
@@ -86,20 +62,9 @@ TEST_P(BuiltVoice, UnitsCarryNoOffset) {
 
 TEST_P(BuiltVoice, SpeaksEveryMoraInItsContexts) {
     const int kind = GetParam();
-    std::vector<std::uint8_t> images[kVoiceFileCount];
-    for (int f : {kHeaderFile, kDurationFile, kPitchFile, kFeatureFile}) {
-        images[f] = ReadWhole(kData + VoiceFileName(kind, static_cast<VoiceFile>(f)), true);
-        ASSERT_FALSE(images[f].empty()) << VoiceFileName(kind, static_cast<VoiceFile>(f));
-    }
-    std::FILE* wave = std::fopen((kData + VoiceFileName(kind, kWaveFile)).c_str(), "rb");
-    std::FILE* join = std::fopen((kData + VoiceFileName(kind, kJoinFile)).c_str(), "rb");
-    ASSERT_NE(wave, nullptr);
-    ASSERT_NE(join, nullptr);
-    std::unique_ptr<std::uint32_t[]> area(new std::uint32_t[1 << 18]);
-    ASSERT_EQ(engine::LoadVoice(images[kHeaderFile].data(), images[kHeaderFile].size(),
-                                static_cast<int>(images[kDurationFile].size()), images[kDurationFile].data(),
-                                images[kPitchFile].data(), images[kPitchFile].size(), kind), 0);
-    ASSERT_EQ(engine::BuildUnitIndex(area.get(), 1 << 20, images[kFeatureFile].data(), images[kFeatureFile].size(), wave, join), 0);
+    EngineVoice voice;
+    std::string error;
+    ASSERT_TRUE(voice.Load(kData, kind, &error)) << error;
 
     std::vector<std::string> failures;
     for (int code : InventoryCodes()) {
@@ -114,7 +79,7 @@ TEST_P(BuiltVoice, SpeaksEveryMoraInItsContexts) {
         }
         for (const std::string& s : sentences) {
             int groups = 0;
-            int rc = engine::ParseSymbols(ToShiftJis(s).c_str(), &groups);
+            int rc = engine::ParseSymbols(HalfWidthToShiftJis(s).c_str(), &groups);
             for (int g = 0; rc == 0 && g < groups; ++g) {
                 int blocks = 0;
                 rc = engine::SynthesizeGroup(g, &blocks);
@@ -123,9 +88,6 @@ TEST_P(BuiltVoice, SpeaksEveryMoraInItsContexts) {
                 failures.push_back(s + " (" + std::to_string(rc) + ", status " + std::to_string(engine::EngineStatus()) + ")");
         }
     }
-    engine::UnloadVoice();
-    std::fclose(wave);
-    std::fclose(join);
     for (const std::string& f : failures) ADD_FAILURE() << "kind " << kind << ": " << f;
 }
 

@@ -88,7 +88,9 @@ inline Recording MakeRecording(const std::vector<Phone>& phones, int rate = 2205
     for (double c = rec.framePeriod / 2; c < static_cast<double>(rec.samples.size()); c += rec.framePeriod)
         rec.f0.push_back(voiced[static_cast<std::size_t>(c)] ? f0 : 0.0f);
     std::string error;
-    BuildMorae(ParseTimedLabels(LabelText(phones), &error), rate, MoraOptions{mergeGlides}, &rec);
+    std::vector<LabelPhone> labels;
+    ParseTimedLabels(LabelText(phones), &labels, &error);
+    BuildMorae(labels, rate, MoraOptions{mergeGlides}, &rec);
     return rec;
 }
 

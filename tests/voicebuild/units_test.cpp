@@ -98,10 +98,11 @@ TEST(Labels, SymbolStringOfARecording) {
 
 TEST(Labels, MalformedLineIsReported) {
     std::string error;
-    EXPECT_TRUE(ParseTimedLabels("0 100 xx^xx-a+xx\n200 100 xx^xx-i+xx\n", &error).empty());
+    std::vector<LabelPhone> phones;
+    EXPECT_FALSE(ParseTimedLabels("0 100 xx^xx-a+xx\n200 100 xx^xx-i+xx\n", &phones, &error));
     EXPECT_NE(error.find("line 2"), std::string::npos);
     error.clear();
-    EXPECT_TRUE(ParseTimedLabels("0 100 noPhoneme\n", &error).empty());
+    EXPECT_FALSE(ParseTimedLabels("0 100 noPhoneme\n", &phones, &error));
     EXPECT_FALSE(error.empty());
 }
 

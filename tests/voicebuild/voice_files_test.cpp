@@ -11,6 +11,7 @@
 #include "models.h"
 #include "synthesis/synthesis.h"
 #include "synthesis/voice_data.h"
+#include "synthesis/voice_streams.h"
 #include "synthetic_recording.h"
 #include "units.h"
 #include "voice_files.h"
@@ -52,10 +53,10 @@ struct LoadedVoice {
         std::string error;
         EXPECT_TRUE(BuildUnitImages(FitHeader(recordings, base), 22050, units, joins, DefaultSelectionSettings(), &images, &error))
             << error;
-        images.files[kDurationFile] = FitDurationModel(recordings);
-        images.files[kPitchFile] = FitPitchModel(recordings, base);
-        wave = Open(images.files[kWaveFile]);
-        join = Open(images.files[kJoinFile]);
+        images.files[kVoiceDurationFile] = FitDurationModel(recordings);
+        images.files[kVoicePitchFile] = FitPitchModel(recordings, base);
+        wave = Open(images.files[kVoiceWaveformFile]);
+        join = Open(images.files[kVoiceJoinCostFile]);
     }
     ~LoadedVoice() {
         engine::UnloadVoice();
@@ -72,10 +73,10 @@ struct LoadedVoice {
 
     int Load() {
         const auto& f = images.files;
-        int rc = engine::LoadVoice(f[kHeaderFile].data(), f[kHeaderFile].size(), static_cast<int>(f[kDurationFile].size()),
-                                   f[kDurationFile].data(), f[kPitchFile].data(), f[kPitchFile].size(), 2);
+        int rc = engine::LoadVoice(f[kVoiceHeaderFile].data(), f[kVoiceHeaderFile].size(), static_cast<int>(f[kVoiceDurationFile].size()),
+                                   f[kVoiceDurationFile].data(), f[kVoicePitchFile].data(), f[kVoicePitchFile].size(), 2);
         if (rc != 0) return rc;
-        return engine::BuildUnitIndex(area.get(), 1 << 20, f[kFeatureFile].data(), f[kFeatureFile].size(), wave, join);
+        return engine::BuildUnitIndex(area.get(), 1 << 20, f[kVoiceFeatureFile].data(), f[kVoiceFeatureFile].size(), wave, join);
     }
 };
 
@@ -192,7 +193,7 @@ TEST(VoiceFiles, UnitsCarryNoOffsetOfTheRecordings) {
     ASSERT_TRUE(MakeVoice(recordings, 12, &images, &summary, &error)) << error;
     VoiceSummary voice;
     ASSERT_TRUE(ParseVoiceImages(images, &voice, &error)) << error;
-    const std::vector<std::uint8_t>& wave = images.files[kWaveFile];
+    const std::vector<std::uint8_t>& wave = images.files[kVoiceWaveformFile];
     double sum = 0;
     long long count = 0;
     for (const IndexedUnit& u : voice.units) {
@@ -212,9 +213,9 @@ TEST(VoiceFiles, NamesPerSpeakerKind) {
         VoiceFile file;
         const char* name;
     };
-    const Case cases[] = {{0, kHeaderFile, "plf22k.dat"}, {0, kWaveFile, "plfswd.dat"}, {1, kJoinFile, "plmdiff.dat"},
-                          {1, kPitchFile, "plmf0.dat"},   {2, kHeaderFile, "pl2shn.dat"}, {2, kFeatureFile, "pl2ext.dat"},
-                          {12, kDurationFile, "pl12dur.dat"}};
+    const Case cases[] = {{0, kVoiceHeaderFile, "plf22k.dat"}, {0, kVoiceWaveformFile, "plfswd.dat"}, {1, kVoiceJoinCostFile, "plmdiff.dat"},
+                          {1, kVoicePitchFile, "plmf0.dat"},   {2, kVoiceHeaderFile, "pl2shn.dat"}, {2, kVoiceFeatureFile, "pl2ext.dat"},
+                          {12, kVoiceDurationFile, "pl12dur.dat"}};
     for (const Case& c : cases) EXPECT_EQ(VoiceFileName(c.kind, c.file), c.name);
 }
 

@@ -198,7 +198,7 @@ CharTable BuildCharTable(SjisEncoder& encoder, const std::map<Code, KanjiReading
     for (const Named& n : kReadSigns) signs[n.text] = CharRecord{Mora(n.kana), false, 0, 0};
     for (const Named& n : kSilentSigns) signs[n.text] = CharRecord{Mora(n.kana), true, 0, 0};
     for (const char* c : kClosingBrackets) signs[c].attribute = 1;
-    signs["ー"] = CharRecord{Reading{kLongVowel}, true, 0, 0};  // the long mark reads as a long vowel
+    signs["ー"] = CharRecord{Reading{kMoraLong}, true, 0, 0};  // the long mark reads as a long vowel
     for (int i = 0; i < 26; ++i) {
         std::u32string upper(1, U'Ａ' + i), lower(1, U'ａ' + i);
         signs[EncodeUtf8(upper)] = signs[EncodeUtf8(lower)] = CharRecord{Mora(kLetterNames[i]), false, 0, 0};

@@ -8,65 +8,30 @@ namespace dicbuild {
 
 namespace {
 
-// Spelling of each plain mora code; the rows of five follow the vowels a i u e o.
-// Devoiced and nasal rows are left empty: sources never spell them.
-const char* const kMoraSpelling[245] = {
-    "", "ー", "ッ", "ン", "",
-    "ア", "イ", "ウ", "エ", "オ",
-    "ァ", "ィ", "ゥ", "ェ", "ォ",
-    "カ", "キ", "ク", "ケ", "コ",
-    "", "", "", "", "",
-    "ガ", "ギ", "グ", "ゲ", "ゴ",
-    "", "", "", "", "",
-    "サ", "シ", "ス", "セ", "ソ",
-    "", "", "", "", "",
-    "ザ", "ジ", "ズ", "ゼ", "ゾ",
-    "タ", "チ", "ツ", "テ", "ト",
-    "", "", "", "", "",
-    "ダ", "ヂ", "ヅ", "デ", "ド",
-    "ナ", "ニ", "ヌ", "ネ", "ノ",
-    "ハ", "ヒ", "フ", "ヘ", "ホ",
-    "", "", "", "", "",
-    "バ", "ビ", "ブ", "ベ", "ボ",
-    "パ", "ピ", "プ", "ペ", "ポ",
-    "", "", "", "", "",
-    "マ", "ミ", "ム", "メ", "モ",
-    "ヤ", "", "ユ", "イェ", "ヨ",
-    "ャ", "", "ュ", "", "ョ",
-    "ラ", "リ", "ル", "レ", "ロ",
-    "ワ", "ヰ", "", "ヱ", "ヲ",
-    "ウァ", "ウィ", "", "ウェ", "ウォ",
-    "ファ", "フィ", "フュ", "フェ", "フォ",
-    "ヴァ", "ヴィ", "ヴ", "ヴェ", "ヴォ",
-    "キャ", "", "キュ", "", "キョ",
-    "ギャ", "", "ギュ", "", "ギョ",
-    "", "", "", "", "",
-    "シャ", "", "シュ", "シェ", "ショ",
-    "", "", "", "", "",
-    "ジャ", "", "ジュ", "ジェ", "ジョ",
-    "チャ", "", "チュ", "チェ", "チョ",
-    "ヂャ", "", "ヂュ", "ヂェ", "ヂョ",
-    "ツァ", "ツィ", "", "ツェ", "ツォ",
-    "", "ティ", "テュ", "", "",
-    "", "ディ", "デュ", "", "",
-    "", "", "トゥ", "", "",
-    "", "", "ドゥ", "", "",
-    "ニャ", "", "ニュ", "", "ニョ",
-    "ヒャ", "", "ヒュ", "ヒェ", "ヒョ",
-    "ビャ", "", "ビュ", "", "ビョ",
-    "ピャ", "", "ピュ", "", "ピョ",
-    "ミャ", "スィ", "ミュ", "", "ミョ",
-    "リャ", "ズィ", "リュ", "", "リョ",
-    "クァ", "クィ", "", "クェ", "クォ",
-    "グァ", "", "", "", "",
-    "", "", "", "", "",
-};
+namespace codes = pelorin::mora_codes;
+
+// Spelling of each plain mora code in UTF-8, from the shared table (the
+// devoiced and nasal rows are left empty: sources never spell them).
+const std::vector<std::string>& Spellings() {
+    static const std::vector<std::string> spellings = [] {
+        std::vector<std::string> out(codes::kMoraCodeCount);
+        SjisEncoder encoder;
+        for (int code = 1; code < codes::kMoraCodeCount; ++code) {
+            if (!codes::IsPlainSpelling(code)) continue;
+            for (std::uint16_t c : codes::kMoraTable[code].text)
+                if (c != 0) out[code] += encoder.Decode(c);
+        }
+        return out;
+    }();
+    return spellings;
+}
 
 const std::map<std::u32string, std::uint8_t>& SpellingTable() {
     static const std::map<std::u32string, std::uint8_t> table = [] {
         std::map<std::u32string, std::uint8_t> t;
-        for (int code = 1; code < 245; ++code)
-            if (*kMoraSpelling[code]) t.emplace(DecodeUtf8(kMoraSpelling[code]), static_cast<std::uint8_t>(code));
+        const std::vector<std::string>& spellings = Spellings();
+        for (int code = 1; code < codes::kMoraCodeCount; ++code)
+            if (!spellings[code].empty()) t.emplace(DecodeUtf8(spellings[code]), static_cast<std::uint8_t>(code));
         // Rare small kana read as their full-size forms.
         t.emplace(U"ヮ", 115);
         t.emplace(U"ヵ", 15);
@@ -104,7 +69,7 @@ bool KanaToMora(std::string_view kana, Reading& out) {
     return true;
 }
 
-std::string MoraText(std::uint8_t code) { return code < 245 ? kMoraSpelling[code] : ""; }
+std::string MoraText(std::uint8_t code) { return code < codes::kMoraCodeCount ? Spellings()[code] : ""; }
 
 std::string ReadingText(const Reading& reading) {
     std::string s;

@@ -1,5 +1,5 @@
-// Mora codes: the one-byte units in which every reading of the image is held.
-// Codes 1..244 are morae laid out in rows of five by vowel; the builder only
+// Mora codes: the one-byte units in which every reading of the image is held
+// (common/mora_codes.h, shared with the library's reader).  The builder only
 // ever writes plain (not devoiced, not nasal) morae.
 #ifndef DICBUILD_MORA_H
 #define DICBUILD_MORA_H
@@ -9,13 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "common/mora_codes.h"
+
 namespace dicbuild {
 
 using Reading = std::vector<std::uint8_t>;
 
-inline constexpr std::uint8_t kLongVowel = 1;   // ー
-inline constexpr std::uint8_t kSmallTsu = 2;    // ッ
-inline constexpr std::uint8_t kMoraN = 3;       // ン
+using pelorin::mora_codes::kMoraLong;    // ー
+using pelorin::mora_codes::kMoraN;       // ン
+using pelorin::mora_codes::kMoraSokuon;  // ッ
 
 // Converts katakana or hiragana (UTF-8) to mora codes, longest match first
 // (キャ before キ).  Returns false when a character is not kana or "ー".

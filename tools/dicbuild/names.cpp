@@ -23,7 +23,7 @@ void AddVariants(const Reading& r, std::set<Reading>& out) {
     std::uint8_t last = r.back();
     if (r.size() >= 2 && (last == 52 || last == 51 || last == 16 || last == 17)) {
         Reading g = r;
-        g.back() = kSmallTsu;
+        g.back() = kMoraSokuon;
         out.insert(g);
     }
 }

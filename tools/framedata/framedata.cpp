@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "common/little_endian.h"
+
 namespace {
+
+using pelorin::AppendLe16;
+using pelorin::AppendLe32;
 
 // Extra delimiters, in Shift-JIS: text, emotion name, keep flag.  The
 // built-in ones (。、？！，． and line feeds) are switched by parameters and
@@ -37,15 +42,6 @@ bool WriteDelimiters(const std::string& path) {
     return std::fclose(f) == 0;
 }
 
-void Put16(std::vector<std::uint8_t>& out, unsigned v) {
-    out.push_back(v & 0xFF);
-    out.push_back((v >> 8) & 0xFF);
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back((v >> (8 * i)) & 0xFF);
-}
-
 // A tone sweeping from `fromHz` to `toHz` with 5 ms fades, 16-bit mono at
 // 22 050 Hz, as a complete WAV file image.
 std::vector<std::uint8_t> Tone(double fromHz, double toHz, int milliseconds, double amplitude) {
@@ -54,17 +50,17 @@ std::vector<std::uint8_t> Tone(double fromHz, double toHz, int milliseconds, dou
     const int fade = kRate * 5 / 1000;
     std::vector<std::uint8_t> wav;
     wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-    Put32(wav, 36 + count * 2);
+    AppendLe32(wav, 36 + count * 2);
     wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    Put32(wav, 16);
-    Put16(wav, 1);
-    Put16(wav, 1);
-    Put32(wav, kRate);
-    Put32(wav, kRate * 2);
-    Put16(wav, 2);
-    Put16(wav, 16);
+    AppendLe32(wav, 16);
+    AppendLe16(wav, 1);
+    AppendLe16(wav, 1);
+    AppendLe32(wav, kRate);
+    AppendLe32(wav, kRate * 2);
+    AppendLe16(wav, 2);
+    AppendLe16(wav, 16);
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-    Put32(wav, count * 2);
+    AppendLe32(wav, count * 2);
     double phase = 0;
     for (int i = 0; i < count; ++i) {
         const double hz = fromHz + (toHz - fromHz) * i / count;
@@ -72,7 +68,7 @@ std::vector<std::uint8_t> Tone(double fromHz, double toHz, int milliseconds, dou
         double gain = amplitude;
         if (i < fade) gain *= static_cast<double>(i) / fade;
         if (count - i < fade) gain *= static_cast<double>(count - i) / fade;
-        Put16(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(gain * std::sin(phase)))));
+        AppendLe16(wav, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(gain * std::sin(phase)))));
     }
     return wav;
 }

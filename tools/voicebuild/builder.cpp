@@ -79,8 +79,8 @@ bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, Voic
     VoiceHeader header = FitHeader(natural, basePitch);
     JoinCosts joins = BuildJoinCosts(units);
     if (!BuildUnitImages(header, rate, units, joins, DefaultSelectionSettings(), images, error)) return false;
-    images->files[kDurationFile] = FitDurationModel(natural);
-    images->files[kPitchFile] = FitPitchModel(natural, basePitch);
+    images->files[kVoiceDurationFile] = FitDurationModel(natural);
+    images->files[kVoicePitchFile] = FitPitchModel(natural, basePitch);
 
     std::map<int, int> byType;
     std::size_t groups = 0;

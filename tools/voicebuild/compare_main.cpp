@@ -13,11 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "common/scramble.h"
+#include "engine_voice.h"
 #include "recorder.h"
 #include "signal_processing.h"
 #include "symbols.h"
@@ -26,6 +25,7 @@
 
 namespace {
 
+using namespace pelorin;
 using namespace pelorin::voicebuild;
 namespace engine = pelorin::synthesis;
 using Clock = std::chrono::steady_clock;
@@ -54,16 +54,6 @@ const char* const kSentences[] = {
 };
 
 constexpr int kHop = 110;  // 5 ms frames at 22 050 Hz
-
-std::vector<std::uint8_t> ReadWhole(const std::string& path, bool scrambled) {
-    std::vector<std::uint8_t> bytes;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return bytes;
-    for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(static_cast<std::uint8_t>(c));
-    std::fclose(f);
-    if (scrambled) pelorin::ScrambleBytes(bytes.data(), bytes.size());
-    return bytes;
-}
 
 // F0 of a frame by normalised autocorrelation; 0 when it is not clearly periodic.
 float FramePitch(const std::vector<std::int16_t>& s, int centre, int rate) {
@@ -184,17 +174,10 @@ int main(int argc, char** argv) {
     }
 
     // Our voice, loaded into the engine as the library loads it.
-    std::vector<std::uint8_t> images[kVoiceFileCount];
-    for (int f : {kHeaderFile, kDurationFile, kPitchFile, kFeatureFile})
-        images[f] = ReadWhole(data + VoiceFileName(kind, static_cast<VoiceFile>(f)), true);
-    std::FILE* wave = std::fopen((data + VoiceFileName(kind, kWaveFile)).c_str(), "rb");
-    std::FILE* join = std::fopen((data + VoiceFileName(kind, kJoinFile)).c_str(), "rb");
-    std::unique_ptr<std::uint32_t[]> area(new std::uint32_t[1 << 18]);
-    if (wave == nullptr || join == nullptr ||
-        engine::LoadVoice(images[kHeaderFile].data(), images[kHeaderFile].size(), static_cast<int>(images[kDurationFile].size()),
-                          images[kDurationFile].data(), images[kPitchFile].data(), images[kPitchFile].size(), kind) != 0 ||
-        engine::BuildUnitIndex(area.get(), 1 << 20, images[kFeatureFile].data(), images[kFeatureFile].size(), wave, join) != 0) {
-        std::fprintf(stderr, "pelorin-voice-compare: cannot load speaker kind %d from %s\n", kind, data.c_str());
+    EngineVoice voice;
+    if (!voice.Load(data, kind, &error)) {
+        std::fprintf(stderr, "pelorin-voice-compare: cannot load speaker kind %d from %s: %s\n", kind, data.c_str(),
+                     error.c_str());
         return 1;
     }
     engine::DesignShelvingFilter(kind == 1 || kind == 3 ? 1000 : 2000, 0, 5);
@@ -217,7 +200,7 @@ int main(int argc, char** argv) {
             int blocks = 0;
             rc = engine::SynthesizeGroup(g, &blocks);
             for (int b = 0; rc == 0 && b < blocks; ++b) {
-                engine::OutputBlock(g, b, blocks, buffer.data());
+                engine::OutputBlock(g, b, buffer.data());
                 ours.insert(ours.end(), buffer.begin(), buffer.end());
             }
         }
@@ -270,9 +253,6 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::remove_all(temporary, ec);
-    engine::UnloadVoice();
-    std::fclose(wave);
-    std::fclose(join);
 
     std::printf("\nspeaker kind %d against %s, %d sentences (%d failed)\n", kind,
                 std::filesystem::path(settings.voicePath).filename().c_str(), mcdCount, failed);

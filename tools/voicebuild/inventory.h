@@ -1,33 +1,36 @@
-// The mora inventory of the symbol notation as the voice builder needs it:
-// consonant and vowel phoneme of every mora code, consonant classes, the
-// devoiced codes, and the names that Open JTalk's labels use for phonemes.
+// The mora inventory of the symbol notation (synthesis/mora_inventory.h) as
+// the voice builder needs it: consonant and vowel phoneme of every mora code,
+// consonant classes, the devoiced codes, and the names that Open JTalk's
+// labels use for phonemes.
 #ifndef PELORIN_VOICEBUILD_INVENTORY_H
 #define PELORIN_VOICEBUILD_INVENTORY_H
 
 #include <string>
 #include <vector>
 
+#include "synthesis/notation.h"
+
 namespace pelorin::voicebuild {
 
-// Phoneme numbers of the voice files.
+// Phoneme numbers and mora codes of the notation (synthesis/notation.h) as
+// the builder names them.
 enum : int {
-    kPhN = 6,          // moraic nasal (the "vowel" of ﾝ)
-    kPhH = 20,
-    kPhQ = 42,         // geminate closure
-    kPhPause = 43,     // short pause
-    kPhFinalPause = 46,
-    kPhFirstDevoiced = 47,  // 47-57 devoiced syllables
-    kPhFirstLong = 58,      // 58-62 long vowels a i u e o
-    kPhNone = 255,          // empty context slot
+    kPhN = synthesis::kPhN,                      // moraic nasal (the "vowel" of ﾝ)
+    kPhH = synthesis::kPhH,
+    kPhQ = synthesis::kPhQ,                      // geminate closure
+    kPhPause = synthesis::kPhShortPause,         // short pause
+    kPhFinalPause = synthesis::kPhFinalPause,
+    kPhFirstDevoiced = 47,                       // 47-57 devoiced syllables
+    kPhFirstLong = synthesis::kPhLongA,          // 58-62 long vowels a i u e o
+    kPhNone = 255,                               // empty context slot
 };
 
 enum : int {
-    kCodeGeminate = 151,
-    kCodeNasal = 152,
-    kCodeFirstDevoiced = 171,
-    kCodeLastDevoiced = 181,
-    kCodeCount = 182,       // codes 0-181
-    kNotFirstOffset = 1200, // key variant of a mora that does not open its breath group
+    kCodeGeminate = synthesis::kMoraGeminate,
+    kCodeNasal = synthesis::kMoraNasal,
+    kCodeFirstDevoiced = synthesis::kMoraFirstDevoiced,
+    kCodeLastDevoiced = synthesis::kMoraLastDevoiced,
+    kCodeCount = kCodeLastDevoiced + 1,  // codes 0-181
 };
 
 // 0 when the code has no consonant (vowels, ﾝ) or is not assigned.

@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "byte_writer.h"
+#include "common/little_endian.h"
 #include "inventory.h"
 
 namespace pelorin::voicebuild {
@@ -150,10 +150,10 @@ std::vector<std::uint8_t> FitDurationModel(const std::vector<Recording>& recordi
     const double alpha = lo, beta = hi > lo ? (hi - lo) / 254 : 1;
 
     std::vector<std::uint8_t> out;
-    PutU32(out, static_cast<std::uint32_t>(fits.size()));
-    PutF32(out, static_cast<float>(alpha));
-    PutF32(out, static_cast<float>(beta));
-    PutU32(out, kLengthFactors);
+    AppendLe32(out, static_cast<std::uint32_t>(fits.size()));
+    AppendLeFloat32(out, static_cast<float>(alpha));
+    AppendLeFloat32(out, static_cast<float>(beta));
+    AppendLe32(out, kLengthFactors);
     for (int i = 0; i < kLengthFactors; ++i) out.push_back(static_cast<std::uint8_t>(i));
     for (const Fit& f : fits) {  // std::map order is the ascending key order the engine searches
         out.push_back(static_cast<std::uint8_t>(f.key >> 16));
@@ -172,7 +172,7 @@ std::vector<std::uint8_t> FitDurationModel(const std::vector<Recording>& recordi
             base = f.base - slope * meanFactor;
         }
         out.push_back(static_cast<std::uint8_t>(index));
-        PutF32(out, static_cast<float>(base));
+        AppendLeFloat32(out, static_cast<float>(base));
     }
     return out;
 }
@@ -238,11 +238,25 @@ AccentClass ClassOf(const RecordedPhrase& ph) {
 
 }  // namespace
 
-std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings, float basePitch) {
-    const double base = std::log(static_cast<double>(basePitch));
+namespace {
 
-    // Declination: regress the log-pitch residual at every mora end on the
-    // position through the breath group, r = x (1 - tau) + b.
+// The log-pitch of a recording against the voice's base pitch and the
+// declination through its breath group: what the accent patterns and the
+// steps across phrases are fitted to.
+struct PitchResidual {
+    double base;         // log of the base pitch
+    double declination;  // log-pitch fall from the start to the end of a group
+
+    double operator()(const Recording& rec, const RecordedGroup& g, int sample) const {
+        int start = rec.morae[g.firstMora].consonantStart, end = rec.morae[g.firstMora + g.moraCount - 1].end;
+        double tau = end > start ? static_cast<double>(sample - start) / (end - start) : 0;
+        return LogPitch(rec, sample) - base - declination * (1 - std::clamp(tau, 0.0, 1.0));
+    }
+};
+
+// Declination: regress the log-pitch residual at every mora end on the
+// position through the breath group, r = x (1 - tau) + b.
+double FitDeclination(const std::vector<Recording>& recordings, double base) {
     double sx = 0, sy = 0, sxx = 0, sxy = 0, n = 0;
     for (const Recording& rec : recordings)
         for (const RecordedGroup& g : rec.groups) {
@@ -255,14 +269,17 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
                 sx += x; sy += r; sxx += x * x; sxy += x * r; n += 1;
             }
         }
-    const double declination = n > 2 && sxx * n - sx * sx > 0 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
-    auto residual = [&](const Recording& rec, const RecordedGroup& g, int sample) {
-        int start = rec.morae[g.firstMora].consonantStart, end = rec.morae[g.firstMora + g.moraCount - 1].end;
-        double tau = end > start ? static_cast<double>(sample - start) / (end - start) : 0;
-        return LogPitch(rec, sample) - base - declination * (1 - std::clamp(tau, 0.0, 1.0));
-    };
+    return n > 2 && sxx * n - sx * sx > 0 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
+}
 
-    // Step across the phrases of a group (c4) and the offset of a group's last phrase (c6).
+// The step across the phrases of a group (c4) and the offset of a group's
+// last phrase against the others (c6).
+struct PhraseSteps {
+    double step = 0;
+    double lastOffset = 0;
+};
+
+PhraseSteps FitPhraseSteps(const std::vector<Recording>& recordings, const PitchResidual& residual) {
     double px = 0, py = 0, pxx = 0, pxy = 0, pn = 0, lastSum = 0, lastN = 0, otherSum = 0, otherN = 0;
     for (const Recording& rec : recordings)
         for (const RecordedGroup& g : rec.groups)
@@ -279,10 +296,15 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
                 if (p == g.firstPhrase + g.phraseCount - 1) { lastSum += endR; lastN += 1; }
                 else { otherSum += endR; otherN += 1; }
             }
-    const double step = pn > 2 && pxx * pn - px * px > 0 ? (pn * pxy - px * py) / (pn * pxx - px * px) : 0;
-    const double lastOffset = lastN > 0 && otherN > 0 ? lastSum / lastN - otherSum / otherN : 0;
+    PhraseSteps steps;
+    steps.step = pn > 2 && pxx * pn - px * px > 0 ? (pn * pxy - px * py) / (pn * pxx - px * px) : 0;
+    steps.lastOffset = lastN > 0 && otherN > 0 ? lastSum / lastN - otherSum / otherN : 0;
+    return steps;
+}
 
-    // Question rise over the last mora of a question.
+// The question rise over the last mora of the recorded questions; without
+// any, a rise of a third of an octave stands in.
+double FitQuestionRise(const std::vector<Recording>& recordings) {
     double riseSum = 0, riseN = 0;
     for (const Recording& rec : recordings) {
         if (rec.groups.empty() || !rec.groups.back().question) continue;
@@ -292,11 +314,14 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
         double rise = LogPitch(rec, rec.morae[last].end) - LogPitch(rec, b);
         if (!std::isnan(rise)) { riseSum += rise; riseN += 1; }
     }
-    // Without recorded questions a rise of a third of an octave stands in.
-    const double questionRise = riseN > 0 ? std::max(0.05, riseSum / riseN) : 0.23;
+    return riseN > 0 ? std::max(0.05, riseSum / riseN) : 0.23;
+}
 
-    // Accent patterns: the mean residual at each reference point, after the
-    // group-level parts that the engine adds itself.
+// Accent patterns: the mean residual at each reference point, after the
+// group-level parts that the engine adds itself.  One pattern per accent
+// class and position in the group (first, last, both, neither).
+std::vector<PatternFit> FitAccentPatterns(const std::vector<Recording>& recordings, const PitchResidual& residual,
+                                          const PhraseSteps& steps) {
     std::vector<PatternFit> patterns;
     const char* kNames[3] = {"flat", "head", "middle"};
     auto index = [](int accent, bool start, bool end) { return accent * 4 + (start ? 0 : 2) + (end ? 0 : 1); };
@@ -316,8 +341,8 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
             for (int pi = g.firstPhrase; pi < g.firstPhrase + g.phraseCount; ++pi) {
                 const RecordedPhrase& ph = rec.phrases[pi];
                 const int b = pi - g.firstPhrase;
-                double offset = g.phraseCount >= 2 ? step * b / (g.phraseCount - 1) : 0;
-                if (pi == g.firstPhrase + g.phraseCount - 1) offset += lastOffset;
+                double offset = g.phraseCount >= 2 ? steps.step * b / (g.phraseCount - 1) : 0;
+                if (pi == g.firstPhrase + g.phraseCount - 1) offset += steps.lastOffset;
                 PatternFit& p = patterns[static_cast<std::size_t>(
                     index(ClassOf(ph), b == 0, pi == g.firstPhrase + g.phraseCount - 1))];
                 for (PatternPoint& point : p.points) {
@@ -327,25 +352,20 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
                     ++point.count;
                 }
             }
+    return patterns;
+}
 
-    std::vector<std::uint8_t> out;
-    const float constants[13] = {basePitch, 0, static_cast<float>(declination), 0, static_cast<float>(step),
-                                 static_cast<float>(questionRise), static_cast<float>(lastOffset), 0,
-                                 0.8f,   // c8: phrase levels 1-4 narrow the accent range
-                                 0, 1.25f,  // c10: levels 6-9 widen it
-                                 0, 1.0f};
-    for (float c : constants) PutF32(out, c);
-    // A pattern needs a few phrases behind every point.
-    std::vector<const PatternFit*> used;
-    for (const PatternFit& p : patterns) {
-        bool enough = true;
-        for (const PatternPoint& point : p.points) enough = enough && point.count >= 3;
-        if (enough) used.push_back(&p);
-    }
-    // Rules, most specific first: for each class, first and last in the group,
-    // first, last, then any position (which also takes the positions whose
-    // own pattern had too few phrases).
-    PutU32(out, static_cast<std::uint32_t>(used.size()));
+void AppendName(std::vector<std::uint8_t>& out, const std::string& text) {
+    char name[32] = {};
+    std::strncpy(name, text.c_str(), 31);
+    out.insert(out.end(), name, name + 32);
+}
+
+// The rules, most specific first: for each class, first and last in the
+// group, first, last, then any position (which also takes the positions
+// whose own pattern had too few phrases).
+void AppendRules(std::vector<std::uint8_t>& out, const std::vector<const PatternFit*>& used) {
+    AppendLe32(out, static_cast<std::uint32_t>(used.size()));
     for (int c : {kHead, kMiddle, kFlat})
         for (const auto& [initial, final] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}})
             for (const PatternFit* p : used) {
@@ -353,33 +373,60 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
                 out.insert(out.end(), 64, 0);
                 int accentValue = c == kFlat ? 0 : c == kHead ? 1 : 2;
                 int accentTest = c == kMiddle ? 3 : 0;  // equal, or at or above 2
-                PutU16(out, static_cast<unsigned>(accentValue));
-                PutU16(out, static_cast<unsigned>(accentTest));
-                PutU16(out, 0);
-                PutU16(out, 1);
-                PutU16(out, 3);  // any length of at least one mora
+                AppendLe16(out, static_cast<unsigned>(accentValue));
+                AppendLe16(out, static_cast<unsigned>(accentTest));
+                AppendLe16(out, 0);
+                AppendLe16(out, 1);
+                AppendLe16(out, 3);  // any length of at least one mora
                 out.push_back(static_cast<std::uint8_t>(initial ? 3 : -1));
                 out.push_back(static_cast<std::uint8_t>(final ? 3 : -1));
-                char name[32] = {};
-                std::strncpy(name, p->name.c_str(), 31);
-                out.insert(out.end(), name, name + 32);
+                AppendName(out, p->name);
                 out.insert(out.end(), 4, 0);
             }
-    PutU32(out, static_cast<std::uint32_t>(used.size()));
+}
+
+void AppendPatterns(std::vector<std::uint8_t>& out, const std::vector<const PatternFit*>& used) {
+    AppendLe32(out, static_cast<std::uint32_t>(used.size()));
     for (const PatternFit* p : used) {
-        char name[32] = {};
-        std::strncpy(name, p->name.c_str(), 31);
-        out.insert(out.end(), name, name + 32);
-        PutU16(out, static_cast<unsigned>(p->points.size()));
-        PutU16(out, 0);
+        AppendName(out, p->name);
+        AppendLe16(out, static_cast<unsigned>(p->points.size()));
+        AppendLe16(out, 0);
         for (int i = 0; i < 128; ++i) {
             const PatternPoint* point = i < static_cast<int>(p->points.size()) ? &p->points[i] : nullptr;
-            PutF32(out, point && point->count > 0 ? static_cast<float>(point->sum / point->count) : 0.0f);
+            AppendLeFloat32(out, point && point->count > 0 ? static_cast<float>(point->sum / point->count) : 0.0f);
         }
-        for (int i = 0; i < 128; ++i) PutF32(out, 0.0f);
+        for (int i = 0; i < 128; ++i) AppendLeFloat32(out, 0.0f);
         for (int i = 0; i < 128; ++i)
-            PutU16(out, i < static_cast<int>(p->points.size()) ? static_cast<unsigned>(p->points[i].reference) : 0);
+            AppendLe16(out, i < static_cast<int>(p->points.size()) ? static_cast<unsigned>(p->points[i].reference) : 0);
     }
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings, float basePitch) {
+    const double base = std::log(static_cast<double>(basePitch));
+    const PitchResidual residual{base, FitDeclination(recordings, base)};
+    const PhraseSteps steps = FitPhraseSteps(recordings, residual);
+    const double questionRise = FitQuestionRise(recordings);
+    const std::vector<PatternFit> patterns = FitAccentPatterns(recordings, residual, steps);
+
+    std::vector<std::uint8_t> out;
+    const float constants[13] = {basePitch, 0, static_cast<float>(residual.declination), 0,
+                                 static_cast<float>(steps.step), static_cast<float>(questionRise),
+                                 static_cast<float>(steps.lastOffset), 0,
+                                 0.8f,   // c8: phrase levels 1-4 narrow the accent range
+                                 0, 1.25f,  // c10: levels 6-9 widen it
+                                 0, 1.0f};
+    for (float c : constants) AppendLeFloat32(out, c);
+    // A pattern needs a few phrases behind every point.
+    std::vector<const PatternFit*> used;
+    for (const PatternFit& p : patterns) {
+        bool enough = true;
+        for (const PatternPoint& point : p.points) enough = enough && point.count >= 3;
+        if (enough) used.push_back(&p);
+    }
+    AppendRules(out, used);
+    AppendPatterns(out, used);
     return out;
 }
 

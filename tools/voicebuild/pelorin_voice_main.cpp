@@ -13,6 +13,7 @@
 #include "voice_reader.h"
 
 int main(int argc, char** argv) {
+    using namespace pelorin;
     using namespace pelorin::voicebuild;
     if (argc != 3) {
         std::fprintf(stderr, "usage: pelorin-voice DATA_FOLDER KIND\n");
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     auto list = [](const char* title, const std::vector<std::pair<int, int>>& groups) {
         std::printf("%s: %zu", title, groups.size());
         for (const auto& [key, type] : groups) {
-            int code = key < 1000 ? key : key < 1400 ? key - 1200 : 0;
+            // Own units name their mora; transitions (keys of 1400 and more) do not.
+            int code = key < 1400 ? synthesis::OwnKeyCode(key) : 0;
             if (code) std::printf(" %d/%d(%s)", key, type, CodeName(code));
             else std::printf(" %d/%d", key, type);
         }

@@ -93,8 +93,8 @@ bool LoadRendering(const std::string& stem, const ScriptLine& line, int rate, Re
         *error = "missing rendering " + stem;
         return false;
     }
-    std::vector<LabelPhone> phones = ParseTimedLabels(labels, error);
-    if (phones.empty()) {
+    std::vector<LabelPhone> phones;
+    if (!ParseTimedLabels(labels, &phones, error) || phones.empty()) {
         *error = stem + ".dur: " + *error;
         return false;
     }

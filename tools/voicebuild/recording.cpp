@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "inventory.h"
 
@@ -32,7 +33,7 @@ long long ToSample(long long time100ns, int rate) { return (time100ns * rate + 5
 
 }  // namespace
 
-std::vector<LabelPhone> ParseTimedLabels(const std::string& text, std::string* error) {
+bool ParseTimedLabels(const std::string& text, std::vector<LabelPhone>* out, std::string* error) {
     std::vector<LabelPhone> phones;
     std::istringstream in(text);
     std::string line;
@@ -45,12 +46,12 @@ std::vector<LabelPhone> ParseTimedLabels(const std::string& text, std::string* e
         std::string label;
         if (!(fields >> p.start >> p.end >> label) || p.end < p.start) {
             if (error) *error = "label line " + std::to_string(lineNumber) + " is not \"start end label\"";
-            return {};
+            return false;
         }
         std::size_t minus = label.find('-'), plus = label.find('+', minus == std::string::npos ? 0 : minus);
         if (minus == std::string::npos || plus == std::string::npos) {
             if (error) *error = "label line " + std::to_string(lineNumber) + " has no phoneme";
-            return {};
+            return false;
         }
         p.name = label.substr(minus + 1, plus - minus - 1);
         if (!IsLabelPause(p.name)) {
@@ -62,7 +63,8 @@ std::vector<LabelPhone> ParseTimedLabels(const std::string& text, std::string* e
         }
         phones.push_back(p);
     }
-    return phones;
+    *out = std::move(phones);
+    return true;
 }
 
 float Recording::PitchAt(int sample) const {
@@ -83,6 +85,140 @@ bool Recording::VoicedAt(int sample) const {
     return frame >= 0 && frame < static_cast<int>(f0.size()) && f0[frame] > 0;
 }
 
+namespace {
+
+// The mora that starts at phones[k]: its code (0 when the inventory has no
+// such mora) and the phone that holds its vowel.
+struct LabelMora {
+    int code = 0;
+    std::size_t last = 0;
+};
+
+LabelMora ReadLabelMora(const std::vector<LabelPhone>& phones, std::size_t k, std::size_t end,
+                        const MoraOptions& options) {
+    const LabelPhone& p = phones[k];
+    const int ph = LabelPhoneme(p.name);
+    LabelMora m;
+    m.last = k;
+    if (ph >= 1 && ph <= 6) {
+        m.code = ph == kPhN ? kCodeNasal : ph;
+    } else if (ph == kPhQ) {
+        m.code = kCodeGeminate;
+    } else if (ph > 6 && k + 1 < end && LabelPhoneme(phones[k + 1].name) >= 1 &&
+               LabelPhoneme(phones[k + 1].name) <= 5) {
+        m.last = k + 1;
+        int vowel = LabelPhoneme(phones[k + 1].name);
+        m.code = CodeFor(ph, vowel);
+        // Glides: "k u a" is ｸｧ, "g u a" ｸﾞｧ, "f u y u" ﾌｭ.
+        if (options.mergeGlides && vowel == 3 && k + 2 < end) {
+            int next = LabelPhoneme(phones[k + 2].name);
+            if (p.name == "k" && (next == 1 || next == 2 || next == 4 || next == 5)) {
+                static const int kw[6] = {0, 166, 143, 0, 167, 144};
+                m.code = kw[next];
+                m.last = k + 2;
+            } else if (p.name == "g" && next == 1) {
+                m.code = 168;
+                m.last = k + 2;
+            } else if (p.name == "f" && phones[k + 2].name == "y" && k + 3 < end && phones[k + 3].name == "u") {
+                m.code = 148;
+                m.last = k + 3;
+            }
+        }
+        if (m.code != 0 && IsLabelDevoicedVowel(phones[m.last].name)) {
+            int devoiced = DevoicedCode(m.code);
+            if (devoiced) m.code = devoiced;
+        }
+    }
+    return m;
+}
+
+// The morae and accent phrases of one breath group, the phones
+// [begin, end) between two pauses; phrase and mora indices count from the
+// group's start.
+struct GroupLabels {
+    std::vector<RecordedMora> morae;
+    std::vector<RecordedPhrase> phrases;
+    bool question = false;
+    int unknownMorae = 0;
+};
+
+GroupLabels ReadGroup(const std::vector<LabelPhone>& phones, std::size_t begin, std::size_t end, int rate,
+                      const MoraOptions& options) {
+    GroupLabels group;
+    int lastGroupPos = -2, lastPhrasePos = -2;
+    for (std::size_t k = begin; k < end;) {
+        const LabelPhone& p = phones[k];
+        if (p.groupPosition != lastGroupPos || p.phrasePosition != lastPhrasePos) {
+            RecordedPhrase phrase;
+            phrase.firstMora = static_cast<int>(group.morae.size());
+            phrase.accent = p.accent > 0 ? p.accent : 0;
+            group.phrases.push_back(phrase);
+            lastGroupPos = p.groupPosition;
+            lastPhrasePos = p.phrasePosition;
+        }
+        group.question = group.question || p.question;
+        const LabelMora label = ReadLabelMora(phones, k, end, options);
+        if (label.code == 0) {
+            ++group.unknownMorae;
+            ++k;
+            continue;
+        }
+        RecordedMora m;
+        m.code = label.code;
+        m.consonantStart = static_cast<int>(ToSample(p.start, rate));
+        m.phrase = static_cast<int>(group.phrases.size()) - 1;
+        m.vowelStart = static_cast<int>(ToSample(phones[label.last].start, rate));
+        m.end = static_cast<int>(ToSample(phones[label.last].end, rate));
+        if (m.code == kCodeGeminate || IsDevoiced(m.code)) m.vowelStart = m.end;
+        // A vowel repeating the previous mora's vowel lengthens it, once.
+        const std::vector<RecordedMora>& morae = group.morae;
+        if (m.code <= 5 && !morae.empty() && morae.back().phrase == m.phrase && !morae.back().longVowel &&
+            MoraVowel(morae.back().code) == m.code && !IsDevoiced(morae.back().code))
+            m.longVowel = true;
+        group.morae.push_back(m);
+        k = label.last + 1;
+    }
+    return group;
+}
+
+// Adds a group's morae and its phrases that hold any to the recording.
+void AppendGroup(GroupLabels& labels, int pauseBefore, Recording* out) {
+    std::vector<RecordedPhrase>& phrases = labels.phrases;
+    RecordedGroup g;
+    g.firstMora = static_cast<int>(out->morae.size());
+    g.moraCount = static_cast<int>(labels.morae.size());
+    g.firstPhrase = static_cast<int>(out->phrases.size());
+    g.pauseBefore = pauseBefore;
+    g.question = labels.question;
+    int group = static_cast<int>(out->groups.size());
+    for (RecordedPhrase& ph : phrases) {
+        ph.group = group;
+        ph.firstMora += g.firstMora;
+        ph.moraCount = 0;
+    }
+    for (RecordedMora& m : labels.morae) {
+        m.group = group;
+        ++phrases[m.phrase].moraCount;
+        m.phrase += g.firstPhrase;
+        out->morae.push_back(m);
+    }
+    for (RecordedPhrase& ph : phrases) {
+        if (ph.moraCount == 0) continue;
+        if (ph.accent > ph.moraCount) ph.accent = ph.moraCount;
+        out->phrases.push_back(ph);
+        ++g.phraseCount;
+    }
+    // Phrase indices of the morae follow the kept phrases.
+    int kept = g.firstPhrase;
+    for (int m = g.firstMora; m < g.firstMora + g.moraCount; ++m) {
+        while (kept + 1 < g.firstPhrase + g.phraseCount && out->phrases[kept + 1].firstMora <= m) ++kept;
+        out->morae[m].phrase = kept;
+    }
+    out->groups.push_back(g);
+}
+
+}  // namespace
+
 void BuildMorae(const std::vector<LabelPhone>& phones, int rate, const MoraOptions& options, Recording* out) {
     out->morae.clear();
     out->phrases.clear();
@@ -100,110 +236,15 @@ void BuildMorae(const std::vector<LabelPhone>& phones, int rate, const MoraOptio
         }
         std::size_t end = i;
         while (end < phones.size() && !IsLabelPause(phones[end].name)) ++end;
-
-        std::vector<RecordedMora> morae;
-        std::vector<RecordedPhrase> phrases;
-        bool broken = false, question = false;
-        int lastGroupPos = -2, lastPhrasePos = -2;
-        for (std::size_t k = i; k < end;) {
-            const LabelPhone& p = phones[k];
-            if (p.groupPosition != lastGroupPos || p.phrasePosition != lastPhrasePos) {
-                RecordedPhrase phrase;
-                phrase.firstMora = static_cast<int>(morae.size());
-                phrase.accent = p.accent > 0 ? p.accent : 0;
-                phrases.push_back(phrase);
-                lastGroupPos = p.groupPosition;
-                lastPhrasePos = p.phrasePosition;
-            }
-            question = question || p.question;
-            int ph = LabelPhoneme(p.name);
-            RecordedMora m;
-            m.consonantStart = static_cast<int>(ToSample(p.start, rate));
-            m.phrase = static_cast<int>(phrases.size()) - 1;
-            std::size_t last = k;  // phone that holds the mora's vowel
-            if (ph >= 1 && ph <= 6) {
-                m.code = ph == kPhN ? kCodeNasal : ph;
-            } else if (ph == kPhQ) {
-                m.code = kCodeGeminate;
-            } else if (ph > 6 && k + 1 < end && LabelPhoneme(phones[k + 1].name) >= 1 &&
-                       LabelPhoneme(phones[k + 1].name) <= 5) {
-                last = k + 1;
-                int vowel = LabelPhoneme(phones[k + 1].name);
-                m.code = CodeFor(ph, vowel);
-                // Glides: "k u a" is ｸｧ, "g u a" ｸﾞｧ, "f u y u" ﾌｭ.
-                if (options.mergeGlides && vowel == 3 && k + 2 < end) {
-                    int next = LabelPhoneme(phones[k + 2].name);
-                    if (p.name == "k" && (next == 1 || next == 2 || next == 4 || next == 5)) {
-                        static const int kw[6] = {0, 166, 143, 0, 167, 144};
-                        m.code = kw[next];
-                        last = k + 2;
-                    } else if (p.name == "g" && next == 1) {
-                        m.code = 168;
-                        last = k + 2;
-                    } else if (p.name == "f" && phones[k + 2].name == "y" && k + 3 < end &&
-                               phones[k + 3].name == "u") {
-                        m.code = 148;
-                        last = k + 3;
-                    }
-                }
-                if (m.code != 0 && IsLabelDevoicedVowel(phones[last].name)) {
-                    int devoiced = DevoicedCode(m.code);
-                    if (devoiced) m.code = devoiced;
-                }
-            }
-            if (m.code == 0) {
-                ++out->unknownMorae;
-                broken = true;
-                ++k;
-                continue;
-            }
-            m.vowelStart = static_cast<int>(ToSample(phones[last].start, rate));
-            m.end = static_cast<int>(ToSample(phones[last].end, rate));
-            if (m.code == kCodeGeminate || IsDevoiced(m.code)) m.vowelStart = m.end;
-            // A vowel repeating the previous mora's vowel lengthens it, once.
-            if (m.code <= 5 && !morae.empty() && morae.back().phrase == m.phrase && !morae.back().longVowel &&
-                MoraVowel(morae.back().code) == m.code && !IsDevoiced(morae.back().code))
-                m.longVowel = true;
-            morae.push_back(m);
-            k = last + 1;
-        }
-
+        GroupLabels group = ReadGroup(phones, i, end, rate, options);
+        out->unknownMorae += group.unknownMorae;
         // A group with a mora outside the inventory is left out: its
         // contexts could not be told right.
-        if (!broken && !morae.empty()) {
-            RecordedGroup g;
-            g.firstMora = static_cast<int>(out->morae.size());
-            g.moraCount = static_cast<int>(morae.size());
-            g.firstPhrase = static_cast<int>(out->phrases.size());
-            g.pauseBefore = out->groups.empty() || pauseStart < 0
-                                ? 0
-                                : static_cast<int>(ToSample(phones[i].start, rate) - ToSample(pauseStart, rate));
-            g.question = question;
-            int group = static_cast<int>(out->groups.size());
-            for (RecordedPhrase& ph : phrases) {
-                ph.group = group;
-                ph.firstMora += g.firstMora;
-                ph.moraCount = 0;
-            }
-            for (RecordedMora& m : morae) {
-                m.group = group;
-                ++phrases[m.phrase].moraCount;
-                m.phrase += g.firstPhrase;
-                out->morae.push_back(m);
-            }
-            for (RecordedPhrase& ph : phrases) {
-                if (ph.moraCount == 0) continue;
-                if (ph.accent > ph.moraCount) ph.accent = ph.moraCount;
-                out->phrases.push_back(ph);
-                ++g.phraseCount;
-            }
-            // Phrase indices of the morae follow the kept phrases.
-            int kept = g.firstPhrase;
-            for (int m = g.firstMora; m < g.firstMora + g.moraCount; ++m) {
-                while (kept + 1 < g.firstPhrase + g.phraseCount && out->phrases[kept + 1].firstMora <= m) ++kept;
-                out->morae[m].phrase = kept;
-            }
-            out->groups.push_back(g);
+        if (group.unknownMorae == 0 && !group.morae.empty()) {
+            const int pauseBefore = out->groups.empty() || pauseStart < 0
+                                        ? 0
+                                        : static_cast<int>(ToSample(phones[i].start, rate) - ToSample(pauseStart, rate));
+            AppendGroup(group, pauseBefore, out);
         }
         pauseStart = -1;
         i = end;

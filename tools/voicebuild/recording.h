@@ -21,9 +21,10 @@ struct LabelPhone {
     bool question = false;         // the phrase ends a question
 };
 
-// Parses lines "start end label" as hts_engine writes them with -od.  Lines
-// that do not parse are reported through `error` and make the result empty.
-std::vector<LabelPhone> ParseTimedLabels(const std::string& text, std::string* error);
+// Parses lines "start end label" as hts_engine writes them with -od into
+// `out`.  False, with the line that does not parse named in `error`, when
+// any line is malformed.
+bool ParseTimedLabels(const std::string& text, std::vector<LabelPhone>* out, std::string* error);
 
 struct RecordedMora {
     int code = 0;

@@ -4,10 +4,9 @@
 
 namespace pelorin::voicebuild {
 
-std::string ShiftJisKana(int code) {
-    // CodeName is UTF-8: half-width katakana U+FF61-U+FF9F are the single
-    // Shift-JIS bytes 0xA1-0xDF; ASCII stays.
-    const std::string utf8 = CodeName(code);
+std::string HalfWidthToShiftJis(const std::string& utf8) {
+    // Half-width katakana U+FF61-U+FF9F are the single Shift-JIS bytes
+    // 0xA1-0xDF.
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
@@ -21,6 +20,8 @@ std::string ShiftJisKana(int code) {
     }
     return out;
 }
+
+std::string ShiftJisKana(int code) { return HalfWidthToShiftJis(CodeName(code)); }
 
 std::string SymbolsOf(const Recording& rec) {
     std::string out;

@@ -9,6 +9,10 @@
 
 namespace pelorin::voicebuild {
 
+// Half-width katakana written in UTF-8 ("ｷｬ>") as the single-byte
+// Shift-JIS of the notation; ASCII stays as it is.
+std::string HalfWidthToShiftJis(const std::string& utf8);
+
 // The half-width katakana of a mora code as Shift-JIS bytes (a devoiced code
 // gives its base kana followed by ">").
 std::string ShiftJisKana(int code);

@@ -208,13 +208,13 @@ void AddAliases(std::vector<Unit>* units) {
     for (const Unit& u : *units) {
         Unit copy = u;
         if (u.type == kTypeVoicedCv) {
-            auto it = kCodes.find(u.key % kNotFirstOffset == u.key ? u.key : u.key - kNotFirstOffset);
+            auto it = kCodes.find(synthesis::OwnKeyCode(u.key));
             if (it == kCodes.end()) continue;
-            copy.key = u.key >= kNotFirstOffset ? it->second + kNotFirstOffset : it->second;
-        } else if (u.type == kTypeVowelToNext && u.key % 1000 >= 500 && u.key % 1000 < 999) {
-            auto it = kConsonants.find(u.key % 1000 - 500);
+            copy.key = OwnKey(it->second, u.key < synthesis::kLaterPositionShift);
+        } else if (u.type == kTypeVowelToNext && synthesis::IsVowelToConsonantKey(u.key)) {
+            auto it = kConsonants.find(synthesis::TransitionConsonant(u.key));
             if (it == kConsonants.end()) continue;
-            copy.key = u.key / 1000 * 1000 + 500 + it->second;
+            copy.key = VowelToConsonantKey(synthesis::TransitionVowel(u.key), it->second);
         } else {
             continue;
         }

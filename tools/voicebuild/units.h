@@ -10,17 +10,21 @@
 
 #include "recording.h"
 #include "signal_processing.h"
+#include "synthesis/unit_keys.h"
 
 namespace pelorin::voicebuild {
 
-enum UnitType : int {
-    kTypeVowel = 10,           // vowel or ﾝ, first half
-    kTypeVowelToNext = 11,     // second half of a vowel before a consonant or a pause
-    kTypeRaw = 20,             // ｯ or a devoiced mora, copied unchanged
-    kTypeVoicedCv = 31,        // voiced consonant and the first half of its vowel
-    kTypeVoicelessCv = 32,     // voiceless consonant (copied) and the first half of its vowel
-    kTypeVowelToVowel = 51,    // second half of a vowel into the first half of the next
-};
+// Units are keyed and typed as the engine asks for them.
+using synthesis::kTypeRaw;
+using synthesis::kTypeVoicedCv;
+using synthesis::kTypeVoicelessCv;
+using synthesis::kTypeVowel;
+using synthesis::kTypeVowelToNext;
+using synthesis::kTypeVowelToVowel;
+using synthesis::OwnKey;
+using synthesis::VowelToConsonantKey;
+using synthesis::VowelToPauseKey;
+using synthesis::VowelToVowelKey;
 
 // The 56-byte feature record (the target record has the same layout).
 struct FeatureRecord {
@@ -42,12 +46,8 @@ struct Unit {
     int recording = 0, position = 0;  // where it was cut, for a stable order
 };
 
-// Unit keys of the engine.
-inline int OwnKey(int code, bool first) { return first || code == 151 ? code : code + 1200; }
+// The type of a mora's own unit, as the engine asks for it.
 int OwnType(int code, bool first);
-inline int VowelToVowelKey(int vowel, int nextCode) { return vowel * 1000 + nextCode; }
-inline int VowelToConsonantKey(int vowel, int consonant) { return vowel * 1000 + 500 + consonant; }
-inline int VowelToPauseKey(int vowel) { return vowel * 1000 + 999; }
 
 // Context lists of a mora in its group, as the engine builds them for its targets.
 void LeftContext(const Recording& rec, int mora, int type, std::uint8_t out[8]);

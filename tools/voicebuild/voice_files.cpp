@@ -6,7 +6,7 @@
 #include <map>
 #include <tuple>
 
-#include "byte_writer.h"
+#include "common/little_endian.h"
 #include "common/scramble.h"
 #include "inventory.h"
 
@@ -33,13 +33,11 @@ std::vector<Group> Groups(const std::vector<Unit>& units) {
     return groups;
 }
 
-int BaseCode(int key) { return key >= kNotFirstOffset ? key - kNotFirstOffset : key; }
-
 // The vowel a group ends in the middle of (0 when it ends elsewhere).
 int EndVowel(const Group& g) {
     switch (g.type) {
-        case kTypeVowel: case kTypeVoicedCv: case kTypeVoicelessCv: return MoraVowel(BaseCode(g.key));
-        case kTypeVowelToVowel: return MoraVowel(g.key % 1000);
+        case kTypeVowel: case kTypeVoicedCv: case kTypeVoicelessCv: return MoraVowel(synthesis::OwnKeyCode(g.key));
+        case kTypeVowelToVowel: return MoraVowel(synthesis::TransitionFollower(g.key));
         default: return 0;
     }
 }
@@ -51,24 +49,18 @@ bool IsOwn(const Group& g) {
 // Whether units of group b can follow units of group a inside a breath group.
 bool CanFollow(const Group& a, const Group& b) {
     int vowel = EndVowel(a);
-    if (vowel != 0) return (b.type == kTypeVowelToNext || b.type == kTypeVowelToVowel) && b.key / 1000 == vowel;
+    if (vowel != 0) return (b.type == kTypeVowelToNext || b.type == kTypeVowelToVowel) && synthesis::TransitionVowel(b.key) == vowel;
     if (a.type == kTypeVowelToNext) {
-        int consonant = a.key % 1000 - 500;
-        if (consonant <= 0 || consonant >= 499) return false;
-        return IsOwn(b) && b.type != kTypeVowel && MoraConsonant(BaseCode(b.key)) == consonant;
+        // Not before the pause, nor before a consonant that is none.
+        const int consonant = synthesis::TransitionConsonant(a.key);
+        if (!synthesis::IsVowelToConsonantKey(a.key) || consonant == 0) return false;
+        return IsOwn(b) && b.type != kTypeVowel && MoraConsonant(synthesis::OwnKeyCode(b.key)) == consonant;
     }
     if (a.type == kTypeRaw) return IsOwn(b) && (a.key != kCodeGeminate || b.type != kTypeVowel);
     return false;
 }
 
 }  // namespace
-
-std::string VoiceFileName(int kind, VoiceFile file) {
-    static const char* kLetterNames[kVoiceFileCount] = {"22k", "dur", "f0", "ext", "swd", "diff"};
-    static const char* kNumberNames[kVoiceFileCount] = {"shn", "dur", "f0", "ext", "swd", "diff"};
-    if (kind == 0 || kind == 1) return std::string("pl") + (kind == 0 ? "f" : "m") + kLetterNames[file] + ".dat";
-    return "pl" + std::to_string(kind) + kNumberNames[file] + ".dat";
-}
 
 std::size_t DerivedTableSize(std::size_t units, std::size_t groups) { return 8 * units + 12 * groups; }
 
@@ -125,7 +117,7 @@ bool BuildUnitImages(const VoiceHeader& header, int rate, const std::vector<Unit
     }
 
     // Waveforms: units that share samples (aliases) share them in the file too.
-    std::vector<std::uint8_t>& wave = images->files[kWaveFile];
+    std::vector<std::uint8_t>& wave = images->files[kVoiceWaveformFile];
     wave.clear();
     std::map<const std::vector<std::int16_t>*, std::uint32_t> written;
     std::vector<std::uint32_t> waveOffsets;
@@ -137,97 +129,97 @@ bool BuildUnitImages(const VoiceHeader& header, int rate, const std::vector<Unit
         auto it = written.find(u.wave.get());
         if (it == written.end()) {
             it = written.emplace(u.wave.get(), static_cast<std::uint32_t>(wave.size())).first;
-            for (std::int16_t s : *u.wave) PutU16(wave, static_cast<std::uint16_t>(s) ^ kWaveformMask);
+            for (std::int16_t s : *u.wave) AppendLe16(wave, static_cast<std::uint16_t>(s) ^ kWaveformMask);
         }
         waveOffsets.push_back(it->second);
     }
 
     // Voice header with the per-code records and the unit index.
-    std::vector<std::uint8_t>& h = images->files[kHeaderFile];
+    std::vector<std::uint8_t>& h = images->files[kVoiceHeaderFile];
     h.assign(292, 0);
     const char kTag[12] = {'P', 'e', 'l', 'o', 'r', 'i', 'n', 'V', 'o', 'i', 'c', 'e'};
     std::copy(kTag, kTag + 12, h.begin());
     for (int i = 0; i < 10; ++i) {
-        SetU32(h, 92 + 4 * i, static_cast<std::uint32_t>(header.pauseMs[i]));
-        SetU32(h, 172 + 4 * i, static_cast<std::uint32_t>(header.vowelOffsetMs[i]));
+        SetLe32(h.data() + 92 + 4 * i, static_cast<std::uint32_t>(header.pauseMs[i]));
+        SetLe32(h.data() + 172 + 4 * i, static_cast<std::uint32_t>(header.vowelOffsetMs[i]));
         std::uint32_t bits;
         std::memcpy(&bits, &header.basePitch[i], 4);
-        SetU32(h, 212 + 4 * i, bits);
+        SetLe32(h.data() + 212 + 4 * i, bits);
     }
-    PutU32(h, kCodeCount);
+    AppendLe32(h, kCodeCount);
     for (int code = 0; code < kCodeCount; ++code) {
         h.push_back(header.longVowel[code]);
         h.insert(h.end(), kCodeRecordSize - 1, 0);
     }
     h.insert(h.end(), 176, 0);
-    PutU16(h, static_cast<unsigned>(rate));
-    PutU16(h, 0);
-    PutU16(h, static_cast<unsigned>(units.size()));
+    AppendLe16(h, static_cast<unsigned>(rate));
+    AppendLe16(h, 0);
+    AppendLe16(h, static_cast<unsigned>(units.size()));
     h.insert(h.end(), 6, 0);
     for (std::size_t i = 0; i < units.size(); ++i) {
         const Unit& u = units[i];
         const int samples = static_cast<int>(u.wave->size());
-        PutU16(h, static_cast<unsigned>(u.key));
-        PutU16(h, static_cast<unsigned>(samples * 2 + 14));
-        PutU16(h, static_cast<unsigned>(u.storedLength));
-        PutU16(h, static_cast<unsigned>(u.marks.size()));
-        PutU16(h, static_cast<unsigned>(u.segStart));
-        PutU16(h, static_cast<unsigned>(u.segEnd));
-        PutU16(h, static_cast<unsigned>(u.type));
-        PutU16(h, static_cast<unsigned>(20 + 2 * u.marks.size()));
-        PutU32(h, waveOffsets[i]);
-        for (int m : u.marks) PutU16(h, static_cast<unsigned>(m));
+        AppendLe16(h, static_cast<unsigned>(u.key));
+        AppendLe16(h, static_cast<unsigned>(samples * 2 + 14));
+        AppendLe16(h, static_cast<unsigned>(u.storedLength));
+        AppendLe16(h, static_cast<unsigned>(u.marks.size()));
+        AppendLe16(h, static_cast<unsigned>(u.segStart));
+        AppendLe16(h, static_cast<unsigned>(u.segEnd));
+        AppendLe16(h, static_cast<unsigned>(u.type));
+        AppendLe16(h, static_cast<unsigned>(20 + 2 * u.marks.size()));
+        AppendLe32(h, waveOffsets[i]);
+        for (int m : u.marks) AppendLe16(h, static_cast<unsigned>(m));
     }
 
     // Feature file: header, join-cost directory, feature records, and an
     // empty in-file matrix area (all matrices live in the join-cost file).
-    std::vector<std::uint8_t>& f = images->files[kFeatureFile];
+    std::vector<std::uint8_t>& f = images->files[kVoiceFeatureFile];
     f.assign(40, 0);
     const std::uint32_t directory = 40;
     const std::uint32_t directoryBytes = static_cast<std::uint32_t>(joins.directory.size() * 16);
     const std::uint32_t records = directory + 4 + directoryBytes;
     const std::uint32_t matrices = records + static_cast<std::uint32_t>(56 * units.size());
-    SetU32(f, 4, directory);
-    SetU32(f, 8, records);
-    SetU32(f, 12, matrices);
+    SetLe32(f.data() + 4, directory);
+    SetLe32(f.data() + 8, records);
+    SetLe32(f.data() + 12, matrices);
     auto setFloat = [&](std::size_t at, float v) {
         std::uint32_t bits;
         std::memcpy(&bits, &v, 4);
-        SetU32(f, at, bits);
+        SetLe32(f.data() + at, bits);
     };
     setFloat(16, settings.modificationThreshold);
     setFloat(20, settings.exclusionThreshold);
     setFloat(24, settings.ratioLimit);
-    SetU32(f, 32, settings.lastUnitNeverModified ? 1 : 0);
-    SetU32(f, 36, settings.keepVoicedPlosivePeriods ? 1 : 0);
-    PutU32(f, directoryBytes);
+    SetLe32(f.data() + 32, settings.lastUnitNeverModified ? 1 : 0);
+    SetLe32(f.data() + 36, settings.keepVoicedPlosivePeriods ? 1 : 0);
+    AppendLe32(f, directoryBytes);
     for (const JoinMatrix& m : joins.directory) {
-        PutU16(f, static_cast<unsigned>(m.prevKey));
-        PutU16(f, static_cast<unsigned>(m.prevType));
-        PutU16(f, static_cast<unsigned>(m.rows));
-        PutU16(f, static_cast<unsigned>(m.key));
-        PutU16(f, static_cast<unsigned>(m.type));
-        PutU16(f, static_cast<unsigned>(m.columns));
-        PutU32(f, m.offset);
+        AppendLe16(f, static_cast<unsigned>(m.prevKey));
+        AppendLe16(f, static_cast<unsigned>(m.prevType));
+        AppendLe16(f, static_cast<unsigned>(m.rows));
+        AppendLe16(f, static_cast<unsigned>(m.key));
+        AppendLe16(f, static_cast<unsigned>(m.type));
+        AppendLe16(f, static_cast<unsigned>(m.columns));
+        AppendLe32(f, m.offset);
     }
     for (const Unit& u : units) {
-        for (float p : u.features.pitch) PutF32(f, p);
-        PutU32(f, static_cast<std::uint32_t>(u.features.duration[0]));
-        PutU32(f, static_cast<std::uint32_t>(u.features.duration[1]));
+        for (float p : u.features.pitch) AppendLeFloat32(f, p);
+        AppendLe32(f, static_cast<std::uint32_t>(u.features.duration[0]));
+        AppendLe32(f, static_cast<std::uint32_t>(u.features.duration[1]));
         f.insert(f.end(), 20, 0);
         f.insert(f.end(), u.features.left, u.features.left + 8);
         f.insert(f.end(), u.features.right, u.features.right + 8);
     }
-    PutU32(f, 0);
+    AppendLe32(f, 0);
 
-    images->files[kJoinFile] = joins.bytes;
+    images->files[kVoiceJoinCostFile] = joins.bytes;
     return true;
 }
 
 bool WriteVoiceFiles(const std::string& folder, int kind, const VoiceImages& images, std::string* error) {
     for (int file = 0; file < kVoiceFileCount; ++file) {
         std::vector<std::uint8_t> bytes = images.files[file];
-        if (IsScrambled(static_cast<VoiceFile>(file))) ScrambleBytes(bytes.data(), bytes.size());
+        if (IsReadWhole(static_cast<VoiceFile>(file))) ScrambleBytes(bytes.data(), bytes.size());
         std::string path = folder + VoiceFileName(kind, static_cast<VoiceFile>(file));
         std::FILE* out = std::fopen(path.c_str(), "wb");
         bool ok = out != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();

@@ -1,4 +1,4 @@
-// The six files of a voice: their names per speaker kind, the images the
+// The six files of a voice (named in common/voice_files.h): the images the
 // builder writes, and the join-cost directory with its matrices.
 #ifndef PELORIN_VOICEBUILD_VOICE_FILES_H
 #define PELORIN_VOICEBUILD_VOICE_FILES_H
@@ -7,15 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "common/voice_files.h"
 #include "units.h"
 
 namespace pelorin::voicebuild {
-
-enum VoiceFile : int { kHeaderFile, kDurationFile, kPitchFile, kFeatureFile, kWaveFile, kJoinFile, kVoiceFileCount };
-// "plf22k.dat", "plm22k.dat", "pl2shn.dat" and their siblings.
-std::string VoiceFileName(int kind, VoiceFile file);
-// The four files read whole are scrambled; waveforms and join costs are not.
-inline bool IsScrambled(VoiceFile file) { return file != kWaveFile && file != kJoinFile; }
 
 // Tables of the voice header.
 struct VoiceHeader {

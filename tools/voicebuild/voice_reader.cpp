@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <set>
 
-#include "byte_writer.h"
+#include "common/little_endian.h"
 #include "common/scramble.h"
 #include "inventory.h"
 #include "units.h"
@@ -26,27 +26,27 @@ bool ReadWhole(const std::string& path, std::vector<std::uint8_t>* out) {
 }  // namespace
 
 bool ParseVoiceImages(const VoiceImages& images, VoiceSummary* out, std::string* error) {
-    const std::vector<std::uint8_t>& h = images.files[kHeaderFile];
+    const std::vector<std::uint8_t>& h = images.files[kVoiceHeaderFile];
     if (h.size() < 296) {
         *error = "voice header too short";
         return false;
     }
     for (int i = 0; i < 10; ++i) {
-        out->header.pauseMs[i] = static_cast<std::int32_t>(GetU32(&h[92 + 4 * i]));
-        out->header.vowelOffsetMs[i] = static_cast<std::int32_t>(GetU32(&h[172 + 4 * i]));
-        out->header.basePitch[i] = GetF32(&h[212 + 4 * i]);
+        out->header.pauseMs[i] = static_cast<std::int32_t>(Le32(&h[92 + 4 * i]));
+        out->header.vowelOffsetMs[i] = static_cast<std::int32_t>(Le32(&h[172 + 4 * i]));
+        out->header.basePitch[i] = LeFloat32(&h[212 + 4 * i]);
     }
-    const std::size_t codes = GetU32(&h[292]);
+    const std::size_t codes = Le32(&h[292]);
     const std::size_t index = 296 + 20 * codes + 176;
     if (index + 12 > h.size()) {
         *error = "voice header ends before its unit index";
         return false;
     }
     for (std::size_t c = 0; c < codes && c < kCodeCount; ++c) out->header.longVowel[c] = h[296 + 20 * c];
-    out->rate = GetU16(&h[index]);
-    const int count = GetU16(&h[index + 4]);
+    out->rate = Le16(&h[index]);
+    const int count = Le16(&h[index + 4]);
     std::size_t at = index + 12;
-    const std::size_t waveBytes = images.files[kWaveFile].size();
+    const std::size_t waveBytes = images.files[kVoiceWaveformFile].size();
     out->units.clear();
     out->groups.clear();
     for (int i = 0; i < count; ++i) {
@@ -55,20 +55,20 @@ bool ParseVoiceImages(const VoiceImages& images, VoiceSummary* out, std::string*
             return false;
         }
         IndexedUnit u;
-        u.key = GetU16(&h[at]);
-        u.samples = (GetU16(&h[at + 2]) - 14) / 2;
-        u.storedLength = GetU16(&h[at + 4]);
-        const int marks = GetU16(&h[at + 6]);
-        u.segStart = GetU16(&h[at + 8]);
-        u.segEnd = GetU16(&h[at + 10]);
-        u.type = GetU16(&h[at + 12]);
-        const int length = static_cast<std::int16_t>(GetU16(&h[at + 14]));
-        u.waveOffset = GetU32(&h[at + 16]);
+        u.key = Le16(&h[at]);
+        u.samples = (Le16(&h[at + 2]) - 14) / 2;
+        u.storedLength = Le16(&h[at + 4]);
+        const int marks = Le16(&h[at + 6]);
+        u.segStart = Le16(&h[at + 8]);
+        u.segEnd = Le16(&h[at + 10]);
+        u.type = Le16(&h[at + 12]);
+        const int length = static_cast<std::int16_t>(Le16(&h[at + 14]));
+        u.waveOffset = Le32(&h[at + 16]);
         if (marks < 1 || length != 20 + 2 * marks || at + static_cast<std::size_t>(length) > h.size()) {
             *error = "unit record " + std::to_string(i) + " is malformed";
             return false;
         }
-        for (int m = 0; m < marks; ++m) u.marks.push_back(GetU16(&h[at + 20 + 2 * m]));
+        for (int m = 0; m < marks; ++m) u.marks.push_back(Le16(&h[at + 20 + 2 * m]));
         if (u.waveOffset + 2ull * static_cast<unsigned>(u.samples) > waveBytes) {
             *error = "unit record " + std::to_string(i) + " points past the waveform file";
             return false;
@@ -78,33 +78,37 @@ bool ParseVoiceImages(const VoiceImages& images, VoiceSummary* out, std::string*
         out->units.push_back(std::move(u));
         at += static_cast<std::size_t>(length);
     }
-    const std::vector<std::uint8_t>& f = images.files[kFeatureFile];
-    if (f.size() < 44 || GetU32(&f[4]) + 4ull > f.size()) {
+    const std::vector<std::uint8_t>& f = images.files[kVoiceFeatureFile];
+    if (f.size() < 44 || Le32(&f[4]) + 4ull > f.size()) {
         *error = "feature file too short";
         return false;
     }
-    const std::uint32_t records = GetU32(&f[8]);
+    const std::uint32_t records = Le32(&f[8]);
     if (records + 56ull * out->units.size() > f.size()) {
         *error = "feature file holds fewer records than the index has units";
         return false;
     }
-    out->joinMatrices = static_cast<int>(GetU32(&f[GetU32(&f[4])]) / 16);
+    out->joinMatrices = static_cast<int>(Le32(&f[Le32(&f[4])]) / 16);
     for (int i = 0; i < kVoiceFileCount; ++i) out->fileSizes[i] = images.files[i].size();
+    return true;
+}
+
+bool ReadVoiceImages(const std::string& folder, int kind, VoiceImages* images, std::string* error) {
+    for (int file = 0; file < kVoiceFileCount; ++file) {
+        std::string path = folder + VoiceFileName(kind, static_cast<VoiceFile>(file));
+        if (!ReadWhole(path, &images->files[file])) {
+            *error = "cannot read " + path;
+            return false;
+        }
+        if (IsReadWhole(static_cast<VoiceFile>(file)))
+            ScrambleBytes(images->files[file].data(), images->files[file].size());
+    }
     return true;
 }
 
 bool ReadVoice(const std::string& folder, int kind, VoiceSummary* out, std::string* error) {
     VoiceImages images;
-    for (int file = 0; file < kVoiceFileCount; ++file) {
-        std::string path = folder + VoiceFileName(kind, static_cast<VoiceFile>(file));
-        if (!ReadWhole(path, &images.files[file])) {
-            *error = "cannot read " + path;
-            return false;
-        }
-        if (IsScrambled(static_cast<VoiceFile>(file)))
-            ScrambleBytes(images.files[file].data(), images.files[file].size());
-    }
-    return ParseVoiceImages(images, out, error);
+    return ReadVoiceImages(folder, kind, &images, error) && ParseVoiceImages(images, out, error);
 }
 
 std::vector<std::pair<int, int>> ExpectedGroups() {
@@ -128,7 +132,7 @@ void FindMissingGroups(const VoiceSummary& voice, std::vector<std::pair<int, int
     for (const auto& [key, type] : ExpectedGroups()) {
         if (have.count({key, type})) continue;
         const bool own = type == kTypeVowel || type == kTypeRaw || type == kTypeVoicedCv || type == kTypeVoicelessCv;
-        const int other = key >= 1000 ? key - kNotFirstOffset : key + kNotFirstOffset;
+        const int other = synthesis::OtherPositionKey(key);
         if (own && have.count({other, type})) fallbackOnly->emplace_back(key, type);
         else missing->emplace_back(key, type);
     }

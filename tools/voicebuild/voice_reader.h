@@ -29,7 +29,10 @@ struct VoiceSummary {
 };
 
 // Reads the six files of speaker kind `kind` from `folder` (ending with a
-// separator) and checks that their parts fit each other.
+// separator), those the library reads whole descrambled.
+bool ReadVoiceImages(const std::string& folder, int kind, VoiceImages* images, std::string* error);
+
+// Reads the six files and checks that their parts fit each other.
 bool ReadVoice(const std::string& folder, int kind, VoiceSummary* out, std::string* error);
 
 // Parses unscrambled images (the header with its unit index, the features).

@@ -1,0 +1,101 @@
+// The pelorin command run as a program over a small synthetic data folder:
+// what it reports when a request produces nothing or the text is too long,
+// and its text conversion.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/data_folder.h"
+#include "text_encoding.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandResult {
+    int exitCode;
+    std::string errors;
+};
+
+// Runs the command with `args` (quoted where needed) and `environment`
+// assignments in front; standard error is kept.
+CommandResult RunCommand(const pelorin::testing::DataFolder& folder, const std::string& environment, const std::string& args,
+               const std::string& input = "") {
+    const std::string errors = folder.PathWithSeparator() + "stderr.txt";
+    std::string command = environment + " '" + PELORIN_CLI + "' " + args + " 2>'" + errors + "'";
+    if (!input.empty()) {
+        const std::string inputPath = folder.PathWithSeparator() + "stdin.txt";
+        std::ofstream(inputPath, std::ios::binary) << input;
+        command += " <'" + inputPath + "'";
+    } else {
+        command += " </dev/null";
+    }
+    const int status = std::system(command.c_str());
+    std::ifstream in(errors);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), text.str()};
+}
+
+class PelorinCommand : public ::testing::Test {
+protected:
+    void SetUp() override { folder_.WriteMinimal(); }
+    std::string Data() const { return "--data '" + folder_.Path() + "'"; }
+    pelorin::testing::DataFolder folder_;
+};
+
+// Sentence marks alone are nothing to say: no sample, so no WAV file.  The
+// command says so and fails, whether it was asked for the file or fell
+// back to it for want of a sound device.
+TEST_F(PelorinCommand, ReportsWhenNoAudioWasProduced) {
+    const std::string out = folder_.PathWithSeparator() + "out.wav";
+    struct Case {
+        const char* what;
+        std::string environment;
+        std::string args;
+    } cases[] = {
+        {"wav", "", "wav " + Data() + " --symbols -o '" + out + "' '....'"},
+        {"say without a sound device", "PULSE_SERVER=unix:/nonexistent/socket",
+         "say " + Data() + " --symbols -o '" + out + "' '....'"},
+    };
+    for (const Case& c : cases) {
+        const CommandResult run = RunCommand(folder_, c.environment, c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.what << ": " << run.errors;
+        EXPECT_NE(run.errors.find("no audio produced"), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_EQ(run.errors.find("terminate"), std::string::npos) << c.what << ": " << run.errors;
+        EXPECT_FALSE(fs::exists(out)) << c.what;
+    }
+    // Something to say is written as before.
+    const CommandResult run = RunCommand(folder_, "", "wav " + Data() + " --symbols -o '" + out + "' '\xEF\xBD\xB1.'");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_GT(fs::file_size(out), 44u);
+}
+
+// A text beyond what one request takes is reported as such, not as a fault
+// of the data folder.
+TEST_F(PelorinCommand, NamesATextTooLongForTheLibrary) {
+    const CommandResult run = RunCommand(folder_, "", "check " + Data(), std::string(1048577, 'a'));
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("1048577 bytes"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("data folder"), std::string::npos) << run.errors;
+}
+
+TEST(TextEncoding, HalfWidthKatakanaGrowsThreefoldInUtf8) {
+    const std::string kana(1000, '\xB1');  // ｱ in Shift-JIS
+    std::string expected;
+    for (int i = 0; i < 1000; ++i) expected += "\xEF\xBD\xB1";
+    const std::optional<std::string> utf8 = pelorin::cli::Cp932ToUtf8(kana);
+    ASSERT_TRUE(utf8.has_value());
+    EXPECT_EQ(*utf8, expected);
+    const std::optional<std::string> back = pelorin::cli::Utf8ToCp932(*utf8);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, kana);
+    EXPECT_FALSE(pelorin::cli::Utf8ToCp932("\xFF").has_value());
+}
+
+}  // namespace
