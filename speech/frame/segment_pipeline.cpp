@@ -7,6 +7,7 @@
 #include "frame/apply_params.h"
 #include "frame/beep_cache.h"
 #include "frame/engine_state.h"
+#include "frame/npm_store.h"
 #include "frame/segmenter.h"
 #include "frame/voice_loader.h"
 #include "pelorin.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int kSampleCapacity = kSampleBufferSize / 2;  // 16-bit samples of one segment
 constexpr int kLimitStep = 40;
+constexpr int kNoTemplate = -1;
 
 // The scratch of the segment being produced (guarded by the engine lock).
 struct Scratch {
@@ -114,19 +116,31 @@ int PlayBeep(const ParamBlock& working, int number) {
     return ConvertSamples(working, Samples(), count, beep.rate, beep.bits);
 }
 
-// Synthesises the symbol text after a pause of `pauseMs`; 0 or 304.
-int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* result) {
+// Parses the symbol text into the synthesis engine's sentence: as the slots
+// of template `templateId`, spoken at the plain speed and pitch levels
+// (the working speed and pitch reach the template through its duration and
+// pitch offsets), or as a sentence of its own.
+int ParseSentence(int templateId, const char* symbols, int* groups) {
+    if (templateId == kNoTemplate) return synthesis::ParseSymbols(symbols, groups);
+    synthesis::SetEngineParam(3, 5);
+    synthesis::SetEngineParam(4, 5);
+    return synthesis::ParseTemplate(templateId, symbols, groups);
+}
+
+// Synthesises the symbol text, or template `templateId` with the symbol
+// text in its slots, followed by the segment's pause; 0 or 304.
+int Synthesise(const ParamBlock& working, const Segment& segment, int templateId, StepResult* result) {
     Scratch& scratch = CurrentScratch();
     int rate = 0, blockSize = 0;
     synthesis::GetSampleRate(&rate);
     synthesis::GetBlockSize(&blockSize);
     const long long pauseSamples = static_cast<long long>(segment.pauseMs) * rate / 1000;
     const char* symbols = SymbolBuffer();
-    if (symbols[0] != '\0' && symbols[0] != '.' && symbols[0] != '?') {
+    if (templateId != kNoTemplate || (symbols[0] != '\0' && symbols[0] != '.' && symbols[0] != '?')) {
         synthesis::SetEngineParam(7, segment.delimiterEmotion != -1 ? segment.delimiterEmotion
                                                                      : working.value[kEmotion]);
         int groups = 0;
-        if (synthesis::ParseSymbols(symbols, &groups) != 0) return PL_ERR_SYNTHESIS;
+        if (ParseSentence(templateId, symbols, &groups) != 0) return PL_ERR_SYNTHESIS;
         // Room for the samples at the voice's rate such that, raised to
         // 22 050 Hz, they still fit the output buffer; never more than the
         // sample buffer itself.
@@ -164,7 +178,12 @@ int Produce(int ch, Segment& segment, StepResult* result) {
         ApplyPendingCommand(segment.pending, working);
         return PL_OK;
     }
-    if (segment.length > 0) {
+    // A template that takes the segment has analysed the text of its slots.
+    int templateId = kNoTemplate;
+    const bool byTemplate = segment.length > 0 && OfferToNpm(e.channel[ch].npmNo, working.value[kYomiType] == 1,
+                                                             segment.text, segment.length, SymbolBuffer(),
+                                                             kSymbolTextSize, &templateId);
+    if (!byTemplate && segment.length > 0) {
         if (e.channel[ch].symbolInput) {
             std::memcpy(SymbolBuffer(), segment.text, segment.length + 1);
         } else {
@@ -173,7 +192,7 @@ int Produce(int ch, Segment& segment, StepResult* result) {
             ApplyRiseOrFall(segment.pending);
         }
     }
-    const int rc = Synthesise(working, segment, result);
+    const int rc = Synthesise(working, segment, templateId, result);
     if (rc != PL_OK) return rc;
     ApplyPendingCommand(segment.pending, working);
     return PL_OK;

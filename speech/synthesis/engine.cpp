@@ -5,6 +5,7 @@
 #include "prosody.h"
 #include "sentence.h"
 #include "synthesis.h"
+#include "template_prosody.h"
 #include "voice_data.h"
 
 namespace pelorin::synthesis {
@@ -80,6 +81,7 @@ int ParseSymbols(const char* symbols, int* groupCountOut) {
     if (!voice::Loaded()) return kNoVoice;
     if (symbols == nullptr) return kBadArgument;
     engine::SetStatus(0);
+    templates::LeavePitchMode();
     prosody::ResetPitchState();
     if (int rc = ParseNotation(symbols)) return rc;
     if (int rc = prosody::ComputeDurations()) return rc;

@@ -1,0 +1,132 @@
+#include "frame/npm_store.h"
+
+#include "analysis/analysis.h"
+#include "common/npm_format.h"
+#include "common/scramble.h"
+#include "frame/data_files.h"
+#include "frame/engine_state.h"
+#include "frame/npm_list.h"
+#include "frame/npm_match.h"
+#include "pelorin.h"
+#include "synthesis/synthesis.h"
+
+namespace pelorin {
+
+namespace {
+
+struct NpmStore {
+    NpmList list;
+    int numbers[kMaxNpmNumbers] = {};
+    int numberCount = 0;
+    NpmMatchScratch scratch;
+};
+
+NpmStore& Store() {
+    static NpmStore store;
+    return store;
+}
+
+void Halve(std::uint8_t* p) {
+    const int half = npm::LeI16(p) / 2;
+    p[0] = static_cast<std::uint8_t>(half & 0xFF);
+    p[1] = static_cast<std::uint8_t>((half >> 8) & 0xFF);
+}
+
+void HalveRun(std::uint8_t* p, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) Halve(p + 2 * i);
+}
+
+int AnalyseSlotPart(const char* text, int outSize, char* out) {
+    return analysis::TextToSymbols(text, outSize, out, 0, 0) == analysis::kOk ? 0 : -1;
+}
+
+// One try of template number `number`: the chosen record's id and the
+// symbol text of its slots.
+bool TryNumber(int number, const std::uint8_t* segment, int length, char* symbols, int capacity, int* id) {
+    NpmStore& s = Store();
+    NpmMatch match;
+    if (!ChooseNpmTemplate(s.list, number, segment, length, s.scratch, &match)) return false;
+    if (!BuildNpmSymbols(s.list, match, segment, AnalyseSlotPart, symbols, capacity)) return false;
+    *id = match.id;
+    return true;
+}
+
+}  // namespace
+
+void HalveNpmPitches(std::uint8_t* image, std::size_t size) {
+    if (size < npm::kDataFirstTemplate) return;
+    HalveRun(image + npm::kDataReservedOffset, npm::kDataReservedValues);
+    const std::uint32_t count = npm::Le32(image);
+    std::size_t at = npm::kDataFirstTemplate;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        npm::TemplateLayout t;
+        if (!npm::ReadTemplateLayout(image + at, size - at, &t)) return;
+        std::uint8_t* base = image + at;
+        HalveRun(base + t.pitches, static_cast<std::size_t>(t.entries) + 1);
+        std::size_t descriptor = t.descriptors;
+        for (int slot = 0; slot < t.slots; ++slot) {
+            npm::SlotLayout d;
+            if (!npm::ReadSlotLayout(base, descriptor, t.size, &d)) return;
+            for (std::size_t variant : d.variants) {
+                HalveRun(base + variant, 2);
+                HalveRun(base + npm::VariantPitches(variant, d.fixedEntries), static_cast<std::size_t>(d.fixedEntries) + 1);
+            }
+            descriptor = d.end;
+        }
+        at += t.size;
+    }
+}
+
+int LoadNpmFiles(int kind) {
+    EngineState& e = Engine();
+    NpmStore& s = Store();
+    if (e.regionSize[kRegionNpmData] > 0) {
+        std::uint8_t* data = e.region[kRegionNpmData];
+        const long long length =
+            ReadWholeFile(DataFilePath("plnpm.dat"), data, static_cast<std::size_t>(e.regionSize[kRegionNpmData]));
+        if (length < 0) return PL_ERR_NPM_DATA_UNREADABLE;
+        ScrambleBytes(data, static_cast<std::size_t>(length));
+        if (kind == 1 || kind == 3) HalveNpmPitches(data, static_cast<std::size_t>(length));
+        if (synthesis::LoadTemplates(data, static_cast<std::size_t>(length)) != 0) return PL_ERR_VOICE_INIT;
+    }
+    if (e.regionSize[kRegionNpmList] > 0) {
+        std::uint8_t* list = e.region[kRegionNpmList];
+        const long long length =
+            ReadWholeFile(DataFilePath("plnpm.lst"), list, static_cast<std::size_t>(e.regionSize[kRegionNpmList]));
+        if (length < 0) return PL_ERR_NPM_LIST_UNREADABLE;
+        ScrambleBytes(list, static_cast<std::size_t>(length));
+        if (s.list.Open(list, static_cast<std::size_t>(length))) s.numberCount = s.list.Numbers(s.numbers, kMaxNpmNumbers);
+    }
+    return PL_OK;
+}
+
+void ResetNpmStore() {
+    NpmStore& s = Store();
+    s.list.Close();
+    s.numberCount = 0;
+}
+
+bool OfferToNpm(int npmNo, bool everySegment, const char* segment, int length, char* symbols, int capacity, int* id) {
+    const EngineState& e = Engine();
+    NpmStore& s = Store();
+    if (e.regionSize[kRegionNpmData] == 0 || e.regionSize[kRegionNpmList] == 0 || length <= 0) return false;
+    const auto* text = reinterpret_cast<const std::uint8_t*>(segment);
+    int chosen = 0;
+    bool taken = npmNo != 0 && TryNumber(npmNo, text, length, symbols, capacity, &chosen);
+    // A fixed phrase that matches whole is preferred to any template that
+    // would read a part of the segment through text analysis.
+    for (int i = 0; everySegment && !taken && i < s.numberCount; ++i) {
+        taken = TryNumber(s.numbers[i], text, length, symbols, capacity, &chosen) && symbols[0] == '\0';
+    }
+    for (int i = 0; everySegment && !taken && i < s.numberCount; ++i) {
+        taken = TryNumber(s.numbers[i], text, length, symbols, capacity, &chosen);
+    }
+    if (!taken) {
+        symbols[0] = '\0';
+        return false;
+    }
+    *id = chosen;
+    return true;
+}
+
+}  // namespace pelorin
