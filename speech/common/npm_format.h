@@ -166,6 +166,42 @@ inline bool ReadSlotLayout(const std::uint8_t* t, std::size_t at, std::size_t si
 inline std::size_t VariantDurations(std::size_t variant) { return variant + 4; }
 inline std::size_t VariantPitches(std::size_t variant, int m) { return variant + 4 + 2 * (static_cast<std::size_t>(m) + 1); }
 
+// Halves in place (dividing toward zero) every pitch of a plnpm.dat image,
+// for the male speaker kinds: the 284 reserved values, the pitches of each
+// template's entries, and in every slot variant its two leading values and
+// its pitches.  Stops at the first template that does not lie whole in the
+// image.
+inline void HalvePitches(std::uint8_t* image, std::size_t size) {
+    auto halve = [](std::uint8_t* p, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i, p += 2) {
+            const int half = LeI16(p) / 2;
+            p[0] = static_cast<std::uint8_t>(half & 0xFF);
+            p[1] = static_cast<std::uint8_t>((half >> 8) & 0xFF);
+        }
+    };
+    if (size < kDataFirstTemplate) return;
+    halve(image + kDataReservedOffset, kDataReservedValues);
+    const std::uint32_t count = Le32(image);
+    std::size_t at = kDataFirstTemplate;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        TemplateLayout t;
+        if (!ReadTemplateLayout(image + at, size - at, &t)) return;
+        std::uint8_t* base = image + at;
+        halve(base + t.pitches, static_cast<std::size_t>(t.entries) + 1);
+        std::size_t descriptor = t.descriptors;
+        for (int slot = 0; slot < t.slots; ++slot) {
+            SlotLayout d;
+            if (!ReadSlotLayout(base, descriptor, t.size, &d)) return;
+            for (std::size_t variant : d.variants) {
+                halve(base + variant, 2);
+                halve(base + VariantPitches(variant, d.fixedEntries), static_cast<std::size_t>(d.fixedEntries) + 1);
+            }
+            descriptor = d.end;
+        }
+        at += t.size;
+    }
+}
+
 }  // namespace pelorin::npm
 
 #endif

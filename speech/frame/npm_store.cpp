@@ -26,16 +26,6 @@ NpmStore& Store() {
     return store;
 }
 
-void Halve(std::uint8_t* p) {
-    const int half = npm::LeI16(p) / 2;
-    p[0] = static_cast<std::uint8_t>(half & 0xFF);
-    p[1] = static_cast<std::uint8_t>((half >> 8) & 0xFF);
-}
-
-void HalveRun(std::uint8_t* p, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) Halve(p + 2 * i);
-}
-
 int AnalyseSlotPart(const char* text, int outSize, char* out) {
     return analysis::TextToSymbols(text, outSize, out, 0, 0) == analysis::kOk ? 0 : -1;
 }
@@ -53,30 +43,6 @@ bool TryNumber(int number, const std::uint8_t* segment, int length, char* symbol
 
 }  // namespace
 
-void HalveNpmPitches(std::uint8_t* image, std::size_t size) {
-    if (size < npm::kDataFirstTemplate) return;
-    HalveRun(image + npm::kDataReservedOffset, npm::kDataReservedValues);
-    const std::uint32_t count = npm::Le32(image);
-    std::size_t at = npm::kDataFirstTemplate;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        npm::TemplateLayout t;
-        if (!npm::ReadTemplateLayout(image + at, size - at, &t)) return;
-        std::uint8_t* base = image + at;
-        HalveRun(base + t.pitches, static_cast<std::size_t>(t.entries) + 1);
-        std::size_t descriptor = t.descriptors;
-        for (int slot = 0; slot < t.slots; ++slot) {
-            npm::SlotLayout d;
-            if (!npm::ReadSlotLayout(base, descriptor, t.size, &d)) return;
-            for (std::size_t variant : d.variants) {
-                HalveRun(base + variant, 2);
-                HalveRun(base + npm::VariantPitches(variant, d.fixedEntries), static_cast<std::size_t>(d.fixedEntries) + 1);
-            }
-            descriptor = d.end;
-        }
-        at += t.size;
-    }
-}
-
 int LoadNpmFiles(int kind) {
     EngineState& e = Engine();
     NpmStore& s = Store();
@@ -86,7 +52,7 @@ int LoadNpmFiles(int kind) {
             ReadWholeFile(DataFilePath("plnpm.dat"), data, static_cast<std::size_t>(e.regionSize[kRegionNpmData]));
         if (length < 0) return PL_ERR_NPM_DATA_UNREADABLE;
         ScrambleBytes(data, static_cast<std::size_t>(length));
-        if (kind == 1 || kind == 3) HalveNpmPitches(data, static_cast<std::size_t>(length));
+        if (kind == 1 || kind == 3) npm::HalvePitches(data, static_cast<std::size_t>(length));
         if (synthesis::LoadTemplates(data, static_cast<std::size_t>(length)) != 0) return PL_ERR_VOICE_INIT;
     }
     if (e.regionSize[kRegionNpmList] > 0) {

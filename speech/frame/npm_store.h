@@ -4,9 +4,6 @@
 #ifndef PELORIN_FRAME_NPM_STORE_H
 #define PELORIN_FRAME_NPM_STORE_H
 
-#include <cstddef>
-#include <cstdint>
-
 namespace pelorin {
 
 // Reads plnpm.dat into its region (PL_ERR_NPM_DATA_UNREADABLE when it
@@ -19,12 +16,6 @@ int LoadNpmFiles(int kind);
 
 // Forgets the list and the numbers (the library is stopped).
 void ResetNpmStore();
-
-// Halves in place every pitch of a descrambled plnpm.dat image: the 284
-// values after its header, and in each template the entries' pitches and
-// the two leading values and the pitches of every slot variant.  Stops at
-// the first template that does not lie whole in the image.
-void HalveNpmPitches(std::uint8_t* image, std::size_t size);
 
 // Offers segment text to the templates: the template number `npmNo` when
 // it is not 0, then, with `everySegment`, every number of the list (first a
