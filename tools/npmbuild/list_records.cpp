@@ -28,25 +28,25 @@ std::optional<std::string> Pattern(const std::string& utf8) {
 
 bool ListRecords(const std::vector<TemplateSpec>& table, std::vector<ListRecord>* out, std::string* error) {
     out->clear();
-    for (const TemplateSpec& spec : table) {
+    for (const TemplateSpec& phrase : table) {
         std::vector<ListSlot> slots;
-        for (const SlotSpec& s : spec.slots) {
+        for (const SlotSpec& s : phrase.slots) {
             std::optional<std::string> context = cli::Utf8ToCp932(s.context), cut = cli::Utf8ToCp932(s.cut);
             if (!context || !cut) {
-                *error = "template " + std::to_string(spec.number) + ": a context or cut marker without Shift-JIS form";
+                *error = "template " + std::to_string(phrase.number) + ": a context or cut marker without Shift-JIS form";
                 return false;
             }
             slots.push_back({*context, *cut});
         }
-        for (const char* utf8 : spec.patterns) {
+        for (const char* utf8 : phrase.patterns) {
             for (const char* end : {"", "。"}) {
                 std::optional<std::string> pattern = Pattern(std::string(utf8) + end);
                 if (!pattern) {
-                    *error = "template " + std::to_string(spec.number) + ": the pattern " + utf8 +
+                    *error = "template " + std::to_string(phrase.number) + ": the pattern " + utf8 +
                              " must be full-width text and \"*\"";
                     return false;
                 }
-                out->push_back({spec.number, spec.number, *pattern, slots});
+                out->push_back({phrase.number, phrase.number, *pattern, slots});
             }
         }
     }

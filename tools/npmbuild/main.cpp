@@ -76,9 +76,9 @@ int main(int argc, char** argv) {
     const std::vector<npmbuild::TemplateSpec>& table = npmbuild::TemplateTable();
     std::vector<voicebuild::ScriptLine> script;
     std::vector<std::size_t> firstLine;
-    for (const npmbuild::TemplateSpec& spec : table) {
+    for (const npmbuild::TemplateSpec& phrase : table) {
         firstLine.push_back(script.size());
-        for (const npmbuild::Rendering& r : npmbuild::RenderingsOf(spec)) script.push_back({r.text, false, 0});
+        for (const npmbuild::Rendering& r : npmbuild::RenderingsOf(phrase)) script.push_back({r.text, false, 0});
     }
     firstLine.push_back(script.size());
 

@@ -25,12 +25,12 @@ struct Expectation {
     std::vector<Role> roles;
 };
 
-std::string Spoken(const TemplateSpec& spec, const std::vector<int>& variants) {
+std::string Spoken(const TemplateSpec& phrase, const std::vector<int>& variants) {
     std::string text;
     std::size_t slot = 0;
-    for (const char* p = spec.spoken; *p != '\0'; ++p) {
-        if (*p == '*' && slot < spec.slots.size()) {
-            text += spec.slots[slot].examples[static_cast<std::size_t>(variants[slot])];
+    for (const char* p = phrase.spoken; *p != '\0'; ++p) {
+        if (*p == '*' && slot < phrase.slots.size()) {
+            text += phrase.slots[slot].examples[static_cast<std::size_t>(variants[slot])];
             ++slot;
         } else {
             text += *p;
@@ -57,11 +57,11 @@ bool Add(const char* reading, Role role, Expectation* e, std::string* error) {
     return true;
 }
 
-bool Expect(const TemplateSpec& spec, const std::vector<int>& variants, Expectation* e, std::string* error) {
-    for (std::size_t i = 0; i <= spec.slots.size(); ++i) {
-        if (!Add(spec.fixed[i], {Part::kFixed, static_cast<int>(i)}, e, error)) return false;
-        if (i == spec.slots.size()) break;
-        const SlotSpec& slot = spec.slots[i];
+bool Expect(const TemplateSpec& phrase, const std::vector<int>& variants, Expectation* e, std::string* error) {
+    for (std::size_t i = 0; i <= phrase.slots.size(); ++i) {
+        if (!Add(phrase.fixed[i], {Part::kFixed, static_cast<int>(i)}, e, error)) return false;
+        if (i == phrase.slots.size()) break;
+        const SlotSpec& slot = phrase.slots[i];
         if (!Add(slot.readings[static_cast<std::size_t>(variants[i])], {Part::kExample, static_cast<int>(i)}, e, error) ||
             !Add(slot.after, {Part::kAfter, static_cast<int>(i)}, e, error)) {
             return false;
@@ -197,39 +197,39 @@ std::vector<int> ReadingCodes(const char* reading) {
     return codes;
 }
 
-std::vector<Rendering> RenderingsOf(const TemplateSpec& spec) {
+std::vector<Rendering> RenderingsOf(const TemplateSpec& phrase) {
     std::vector<Rendering> out;
-    std::vector<int> main(spec.slots.size(), kMainVariant);
-    out.push_back({Spoken(spec, main), main});
-    for (std::size_t k = 0; k < spec.slots.size(); ++k) {
-        const SlotSpec& slot = spec.slots[k];
+    std::vector<int> main(phrase.slots.size(), kMainVariant);
+    out.push_back({Spoken(phrase, main), main});
+    for (std::size_t k = 0; k < phrase.slots.size(); ++k) {
+        const SlotSpec& slot = phrase.slots[k];
         if (slot.after[0] == '\0') continue;
         for (int v = 0; v < kVariantCount; ++v) {
             if (v == kMainVariant || ExampleVariant(slot, v) != v) continue;
             std::vector<int> variants = main;
             variants[k] = v;
-            out.push_back({Spoken(spec, variants), variants});
+            out.push_back({Spoken(phrase, variants), variants});
         }
     }
     return out;
 }
 
-bool MeasureTemplate(const TemplateSpec& spec, const std::vector<voicebuild::Recording>& recordings,
+bool MeasureTemplate(const TemplateSpec& phrase, const std::vector<voicebuild::Recording>& recordings,
                      double pitchFactor, TemplateProsody* out, std::string* error) {
-    const std::vector<Rendering> renderings = RenderingsOf(spec);
-    if (recordings.size() != renderings.size() || spec.fixed.size() != spec.slots.size() + 1) {
-        *error = "template " + std::to_string(spec.number) + ": renderings and table disagree";
+    const std::vector<Rendering> renderings = RenderingsOf(phrase);
+    if (recordings.size() != renderings.size() || phrase.fixed.size() != phrase.slots.size() + 1) {
+        *error = "template " + std::to_string(phrase.number) + ": renderings and table disagree";
         return false;
     }
     std::vector<Expectation> expected(renderings.size());
     for (std::size_t i = 0; i < renderings.size(); ++i) {
-        if (!Expect(spec, renderings[i].variants, &expected[i], error) || !CheckReading(recordings[i], expected[i], error))
+        if (!Expect(phrase, renderings[i].variants, &expected[i], error) || !CheckReading(recordings[i], expected[i], error))
             return false;
     }
     *out = TemplateProsody{};
-    out->id = spec.number;
+    out->id = phrase.number;
     if (!MainEntries(recordings[0], expected[0], Measurer(recordings[0], pitchFactor), &out->entries, error)) return false;
-    for (std::size_t k = 0; k < spec.slots.size(); ++k) {
+    for (std::size_t k = 0; k < phrase.slots.size(); ++k) {
         SlotDescriptor d;
         for (int v = 0; v < kVariantCount; ++v) {
             std::size_t source = 0;

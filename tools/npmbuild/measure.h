@@ -23,17 +23,17 @@ struct Rendering {
 
 // The main rendering first (every slot with its main example), then one for
 // each slot variant with an example of its own and fixed morae after it.
-std::vector<Rendering> RenderingsOf(const TemplateSpec& spec);
+std::vector<Rendering> RenderingsOf(const TemplateSpec& phrase);
 
 // Mora codes of a half-width katakana reading ("ｼﾞｭｳｺﾞ" → 114 3 52), or an
 // empty list when it holds something else.
 std::vector<int> ReadingCodes(const char* reading);
 
-// Measures template `spec` from its renderings' recordings (in the order of
+// Measures template `phrase` from its renderings' recordings (in the order of
 // RenderingsOf).  Pitches are multiplied by `pitchFactor` (2 for a male
 // voice, which the library halves).  False with a message when a recording
 // does not say what the table expects.
-bool MeasureTemplate(const TemplateSpec& spec, const std::vector<voicebuild::Recording>& recordings,
+bool MeasureTemplate(const TemplateSpec& phrase, const std::vector<voicebuild::Recording>& recordings,
                      double pitchFactor, TemplateProsody* out, std::string* error);
 
 }  // namespace pelorin::npmbuild
