@@ -13,6 +13,7 @@
 #include "analysis/dic_image_builder.h"
 #include "analysis/mora_readings.h"
 #include "common/npm_entries.h"
+#include "common/signal_period.h"
 #include "common/sjis.h"
 #include "data_folder.h"
 #include "frame/npm_list.h"
@@ -23,6 +24,7 @@
 namespace pelorin {
 namespace {
 
+using testing::Period;
 using testing::Sjis;
 
 const std::uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
@@ -376,18 +378,6 @@ protected:
     std::vector<unsigned char> buffer_;
 };
 
-// The period in samples of the middle of `s`.
-int Period(const std::vector<std::int16_t>& s) {
-    const std::size_t from = s.size() / 3, n = 2048;
-    int best = 0;
-    double bestValue = 0;
-    for (int lag = 60; lag < 300 && from + n + 300 < s.size(); ++lag) {
-        double sum = 0;
-        for (std::size_t i = from; i < from + n; ++i) sum += static_cast<double>(s[i]) * s[i + static_cast<std::size_t>(lag)];
-        if (sum > bestValue) bestValue = sum, best = lag;
-    }
-    return best;
-}
 
 TEST_F(NpmRequests, ATemplateSpeaksTheSegmentItMatches) {
     ASSERT_EQ(Start(), PL_OK);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/npm_entries.h"
+#include "common/signal_period.h"
 #include "synthesis/engine.h"
 #include "synthesis/engine_fixture.h"
 #include "synthesis/sentence.h"
@@ -287,18 +288,6 @@ TEST_F(TemplateTest, PitchModeDrawsStraightLinesThroughTheMoraEnds) {
     EXPECT_FALSE(templates::PitchModeSelected());
 }
 
-// The period of the middle of `s`: the lag of the strongest autocorrelation.
-int Period(const std::vector<std::int16_t>& s) {
-    const std::size_t from = s.size() / 3, n = 2048;
-    int best = 0;
-    double bestValue = 0;
-    for (int lag = 80; lag < 300; ++lag) {
-        double sum = 0;
-        for (std::size_t i = from; i < from + n; ++i) sum += static_cast<double>(s[i]) * s[i + static_cast<std::size_t>(lag)];
-        if (sum > bestValue) bestValue = sum, best = lag;
-    }
-    return best;
-}
 
 TEST_F(TemplateTest, SpeaksAtTheTemplatesPitch) {
     Use({{1, Entries({One(Group(0, 150)), One(Vowel(kA, 300, 150)), One(Vowel(kA, 300, 150))}), {}}});
