@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kSampleCapacity = kSampleBufferSize / 2;  // 16-bit samples of one segment
 constexpr int kLimitStep = 40;
-constexpr int kNoTemplate = -1;
+constexpr int kNoTemplateId = -1;
 
 // The scratch of the segment being produced (guarded by the engine lock).
 struct Scratch {
@@ -121,7 +121,7 @@ int PlayBeep(const ParamBlock& working, int number) {
 // (the working speed and pitch reach the template through its duration and
 // pitch offsets), or as a sentence of its own.
 int ParseSentence(int templateId, const char* symbols, int* groups) {
-    if (templateId == kNoTemplate) return synthesis::ParseSymbols(symbols, groups);
+    if (templateId == kNoTemplateId) return synthesis::ParseSymbols(symbols, groups);
     synthesis::SetEngineParam(3, 5);
     synthesis::SetEngineParam(4, 5);
     return synthesis::ParseTemplate(templateId, symbols, groups);
@@ -136,7 +136,7 @@ int Synthesise(const ParamBlock& working, const Segment& segment, int templateId
     synthesis::GetBlockSize(&blockSize);
     const long long pauseSamples = static_cast<long long>(segment.pauseMs) * rate / 1000;
     const char* symbols = SymbolBuffer();
-    if (templateId != kNoTemplate || (symbols[0] != '\0' && symbols[0] != '.' && symbols[0] != '?')) {
+    if (templateId != kNoTemplateId || (symbols[0] != '\0' && symbols[0] != '.' && symbols[0] != '?')) {
         synthesis::SetEngineParam(7, segment.delimiterEmotion != -1 ? segment.delimiterEmotion
                                                                      : working.value[kEmotion]);
         int groups = 0;
@@ -179,7 +179,7 @@ int Produce(int ch, Segment& segment, StepResult* result) {
         return PL_OK;
     }
     // A template that takes the segment has analysed the text of its slots.
-    int templateId = kNoTemplate;
+    int templateId = kNoTemplateId;
     const bool byTemplate = segment.length > 0 && OfferToNpm(e.channel[ch].npmNo, working.value[kYomiType] == 1,
                                                              segment.text, segment.length, SymbolBuffer(),
                                                              kSymbolTextSize, &templateId);
