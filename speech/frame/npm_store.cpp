@@ -31,11 +31,14 @@ int AnalyseSlotPart(const char* text, int outSize, char* out) {
 }
 
 // One try of template number `number`: the chosen record's id and the
-// symbol text of its slots.
-bool TryNumber(int number, const std::uint8_t* segment, int length, char* symbols, int capacity, int* id) {
+// symbol text of its slots.  With `withoutSlots` only a match without slots
+// counts: its symbol text is empty, and no slot needs reading.
+bool TryNumber(int number, bool withoutSlots, const std::uint8_t* segment, int length, char* symbols, int capacity,
+               int* id) {
     NpmStore& s = Store();
     NpmMatch match;
     if (!ChooseNpmTemplate(s.list, number, segment, length, s.scratch, &match)) return false;
+    if (withoutSlots && match.partCount > 0) return false;
     if (!BuildNpmSymbols(s.list, match, segment, AnalyseSlotPart, symbols, capacity)) return false;
     *id = match.id;
     return true;
@@ -78,14 +81,16 @@ bool OfferToNpm(int npmNo, bool everySegment, const char* segment, int length, c
     if (e.regionSize[kRegionNpmData] == 0 || e.regionSize[kRegionNpmList] == 0 || length <= 0) return false;
     const auto* text = reinterpret_cast<const std::uint8_t*>(segment);
     int chosen = 0;
-    bool taken = npmNo != 0 && TryNumber(npmNo, text, length, symbols, capacity, &chosen);
+    bool taken = npmNo != 0 && TryNumber(npmNo, false, text, length, symbols, capacity, &chosen);
     // A fixed phrase that matches whole is preferred to any template that
-    // would read a part of the segment through text analysis.
-    for (int i = 0; everySegment && !taken && i < s.numberCount; ++i) {
-        taken = TryNumber(s.numbers[i], text, length, symbols, capacity, &chosen) && symbols[0] == '\0';
-    }
-    for (int i = 0; everySegment && !taken && i < s.numberCount; ++i) {
-        taken = TryNumber(s.numbers[i], text, length, symbols, capacity, &chosen);
+    // would read a part of the segment through text analysis.  A number
+    // listed again right after itself (one per pattern of a template) would
+    // only be tried again.
+    for (bool withoutSlots : {true, false}) {
+        for (int i = 0; everySegment && !taken && i < s.numberCount; ++i) {
+            if (i > 0 && s.numbers[i] == s.numbers[i - 1]) continue;
+            taken = TryNumber(s.numbers[i], withoutSlots, text, length, symbols, capacity, &chosen);
+        }
     }
     if (!taken) {
         symbols[0] = '\0';

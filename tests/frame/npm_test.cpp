@@ -397,6 +397,16 @@ TEST_F(NpmRequests, ATemplateSpeaksTheSegmentItMatches) {
     EXPECT_EQ(Speak("アイ", 1), normal);
 }
 
+TEST_F(NpmRequests, AWholePhraseGoesBeforeAnEarlierTemplateWithSlots) {
+    WriteList({Record(3, 1, "*イ", {{"", ""}}), Record(2, 2, "アイ")});
+    ASSERT_EQ(Start(), PL_OK);
+    const std::vector<std::int16_t> whole = Speak("アイ", 2), slotted = Speak("アメイ", 3);
+    ASSERT_FALSE(slotted.empty());
+    ASSERT_EQ(PLSetYomiType(1), PL_OK);
+    EXPECT_EQ(Speak("アイ"), whole);      // number 3 matches too, with a slot
+    EXPECT_EQ(Speak("アメイ"), slotted);  // only number 3 matches
+}
+
 TEST_F(NpmRequests, SlotsAreReadAndASlotThatFailsLeavesTheSegmentToAnalysis) {
     ASSERT_EQ(Start(), PL_OK);
     const std::vector<std::int16_t> slotted = Speak("アメガフル", 1);
