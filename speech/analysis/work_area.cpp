@@ -49,8 +49,12 @@ int LayoutWorkArea(uint8_t* area, uint32_t size, int longestWord, int longestRea
   top -= readingBytes;
   s.readingScratch[1] = area + top;
   s.readingScratchSize = static_cast<int>(readingBytes);
-  s.text = area;
-  s.textSize = top & ~63u;
+  // Records hold 8-byte fields. The frame lays its regions out in 4-byte
+  // steps, so an area may start 4 bytes off an 8-byte boundary: the text
+  // buffer then starts 4 bytes in.
+  const uint32_t lead = static_cast<uint32_t>((kRecordGranularity - (reinterpret_cast<uintptr_t>(area) & 7)) & 7);
+  s.text = area + lead;
+  s.textSize = (top - lead) & ~63u;
   s.low = 0;
   s.high = s.textSize;
   s.output = reinterpret_cast<char*>(area + first);
