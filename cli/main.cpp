@@ -63,6 +63,8 @@ constexpr const char* kOptionHelp =
     "  --kind N           speaker kind 0..99      --speed N    0..9 (5)\n"
     "  --pitch N          0..9 (5)                --volume N   0..9 (5)\n"
     "  --format N         output format 0..14 (9) --emotion N  0..3 (0)\n"
+    "  --yomi-type N      1: every sentence is first offered to the templates (plnpm.lst)\n"
+    "  --template N       speak through template number N where the text matches it\n"
     "  --data DIR         the data folder (default $PELORIN_DATA, else the installed one, else build/data)\n"
     "  -o FILE            the WAV file (wav; say when there is no sound device)\n";
 
@@ -81,6 +83,7 @@ void PrintUsage(std::FILE* out) {
 
 struct Options {
     bool symbols = false;
+    int templateNumber = 0;  // 0: no template named
     std::string data;
     std::string output;
     // Parameter setters to call, with their values.
@@ -116,8 +119,10 @@ std::optional<Options> ParseOptions(const char* subcommand, Arguments args) {
         const char* flag;
         int (*set)(int);
     };
-    static constexpr Setter kSetters[] = {{"--kind", PLSetKind},     {"--speed", PLSetSpeed},   {"--pitch", PLSetPitch},
-                                          {"--volume", PLSetVolume}, {"--format", PLSetFormat}, {"--emotion", PLSetEmotion}};
+    static constexpr Setter kSetters[] = {{"--kind", PLSetKind},         {"--speed", PLSetSpeed},
+                                          {"--pitch", PLSetPitch},       {"--volume", PLSetVolume},
+                                          {"--format", PLSetFormat},     {"--emotion", PLSetEmotion},
+                                          {"--yomi-type", PLSetYomiType}};
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string arg = args[i];
@@ -138,6 +143,16 @@ std::optional<Options> ParseOptions(const char* subcommand, Arguments args) {
             const char* v = value();
             if (!v) return std::nullopt;
             options.output = v;
+        } else if (arg == "--template") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            const long number = std::strtol(v, &end, 10);
+            if (*v == '\0' || *end != '\0' || number < 1 || number > 65535) {
+                std::fprintf(stderr, "pelorin %s: --template takes a template number 1..65535, not '%s'\n", subcommand, v);
+                return std::nullopt;
+            }
+            options.templateNumber = static_cast<int>(number);
         } else if (arg.rfind("--", 0) == 0 && arg.size() > 2) {
             const Setter* setter = nullptr;
             for (const Setter& s : kSetters) {
@@ -159,6 +174,10 @@ std::optional<Options> ParseOptions(const char* subcommand, Arguments args) {
         } else {
             options.words.push_back(arg);
         }
+    }
+    if (options.symbols && options.templateNumber != 0) {
+        std::fprintf(stderr, "pelorin %s: --template takes text, not a symbol string\n", subcommand);
+        return std::nullopt;
     }
     if (options.data.empty()) options.data = DefaultDataFolder(g_argv0);
     return options;
@@ -237,8 +256,9 @@ std::optional<Prepared> Prepare(const char* subcommand, Arguments args, Library&
 }
 
 int WriteWav(const char* subcommand, const Prepared& p, const std::string& path) {
-    const int rc = p.options.symbols ? PLWaveFileSym(0, p.text.c_str(), path.c_str(), 0)
-                                     : PLWaveFile(0, p.text.c_str(), path.c_str(), 0);
+    const int rc = p.options.symbols              ? PLWaveFileSym(0, p.text.c_str(), path.c_str(), 0)
+                   : p.options.templateNumber != 0 ? PLNpmWaveFile(0, p.options.templateNumber, p.text.c_str(), path.c_str(), 0)
+                                                   : PLWaveFile(0, p.text.c_str(), path.c_str(), 0);
     if (rc != PL_OK) return Fail(subcommand, ("writing " + path).c_str(), rc);
     // A text that holds nothing to say (only sentence marks, say) produces
     // no sample, and the library writes no file for it.
@@ -261,7 +281,9 @@ int RunSay(Arguments args) {
     int exitCode = 0;
     std::optional<Prepared> p = Prepare("say", args, library, &exitCode);
     if (!p) return exitCode;
-    const int rc = p->options.symbols ? PLTalkSym(0, p->text.c_str(), 0) : PLTalk(0, p->text.c_str(), 0);
+    const int rc = p->options.symbols              ? PLTalkSym(0, p->text.c_str(), 0)
+                   : p->options.templateNumber != 0 ? PLNpmTalk(0, p->options.templateNumber, p->text.c_str(), 0)
+                                                    : PLTalk(0, p->text.c_str(), 0);
     if (rc == PL_ERR_SOUND_DEVICE) {
         const std::string path = p->options.output.empty() ? "pelorin-say.wav" : p->options.output;
         std::fprintf(stderr, "pelorin say: no sound device could be opened; writing the speech to %s instead\n",

@@ -8,6 +8,7 @@
 #include "frame/apply_params.h"
 #include "frame/beep_cache.h"
 #include "frame/engine_state.h"
+#include "frame/npm_store.h"
 #include "frame/segmenter.h"
 #include "frame/voice_loader.h"
 #include "pelorin.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kSampleCapacity = kSampleBufferSize / 2;  // 16-bit samples of one segment
 constexpr int kLimitStep = 40;
+constexpr int kNoTemplateId = -1;
 
 // The scratch of the segment being produced (guarded by the engine lock).
 struct Scratch {
@@ -109,21 +111,33 @@ int PlayBeep(const ParamBlock& working, int number) {
     return ConvertSamples(working, Samples(), count, beep.rate, beep.bits);
 }
 
-// Synthesises the symbol text and appends the segment's pause (`pauseMs` of
-// silence) after the speech, then converts the whole into the output format:
-// PL_OK, or PL_ERR_SYNTHESIS when the speech does not fit or a stage fails.
-int Synthesise(const ParamBlock& working, const Segment& segment, StepResult* result) {
+// Parses the symbol text into the synthesis engine's sentence: as the slots
+// of template `templateId`, spoken at the plain speed and pitch levels
+// (the working speed and pitch reach the template through its duration and
+// pitch offsets), or as a sentence of its own.
+int ParseSentence(int templateId, const char* symbols, int* groups) {
+    if (templateId == kNoTemplateId) return synthesis::ParseSymbols(symbols, groups);
+    synthesis::SetEngineParam(synthesis::kParamSpeed, 5);
+    synthesis::SetEngineParam(synthesis::kParamPitch, 5);
+    return synthesis::ParseTemplate(templateId, symbols, groups);
+}
+
+// Synthesises the symbol text, or template `templateId` with the symbol text
+// in its slots, and appends the segment's pause (`pauseMs` of silence) after
+// the speech, then converts the whole into the output format: PL_OK, or
+// PL_ERR_SYNTHESIS when the speech does not fit or a stage fails.
+int Synthesise(const ParamBlock& working, const Segment& segment, int templateId, StepResult* result) {
     Scratch& scratch = CurrentScratch();
     int rate = 0, blockSize = 0;
     synthesis::GetSampleRate(&rate);
     synthesis::GetBlockSize(&blockSize);
     const long long pauseSamples = static_cast<long long>(segment.pauseMs) * rate / 1000;
     const char* symbols = SymbolBuffer();
-    if (symbols[0] != '\0' && symbols[0] != '.' && symbols[0] != '?') {
+    if (templateId != kNoTemplateId || (symbols[0] != '\0' && symbols[0] != '.' && symbols[0] != '?')) {
         const int emotion = segment.delimiterEmotion != -1 ? segment.delimiterEmotion : working.value[kEmotion];
         synthesis::SetEngineParam(synthesis::kParamEmotion, emotion);
         int groups = 0;
-        if (synthesis::ParseSymbols(symbols, &groups) != synthesis::kOk) return PL_ERR_SYNTHESIS;
+        if (ParseSentence(templateId, symbols, &groups) != synthesis::kOk) return PL_ERR_SYNTHESIS;
         // Room for the samples at the voice's rate such that, raised to
         // 22 050 Hz, they still fit the output buffer; never more than the
         // sample buffer itself.
@@ -160,7 +174,12 @@ int Produce(int ch, Segment& segment, StepResult* result) {
         result->outLen = PlayBeep(working, segment.pending.value);
         return PL_OK;
     }
-    if (segment.length > 0) {
+    // A template that takes the segment has analysed the text of its slots.
+    int templateId = kNoTemplateId;
+    const bool byTemplate = segment.length > 0 && OfferToNpm(e.channel[ch].npmNo, working.value[kYomiType] == 1,
+                                                             segment.text, segment.length, SymbolBuffer(),
+                                                             kSymbolTextSize, &templateId);
+    if (!byTemplate && segment.length > 0) {
         if (e.channel[ch].symbolInput) {
             std::memcpy(SymbolBuffer(), segment.text, segment.length + 1);
         } else {
@@ -169,7 +188,7 @@ int Produce(int ch, Segment& segment, StepResult* result) {
             ApplyRiseOrFall(segment.pending);
         }
     }
-    return Synthesise(working, segment, result);
+    return Synthesise(working, segment, templateId, result);
 }
 
 // The cut limit for the text left at the cursor: 400, or the rest rounded

@@ -3,6 +3,7 @@
 #include "common/scramble.h"
 #include "frame/data_files.h"
 #include "frame/engine_state.h"
+#include "frame/npm_store.h"
 #include "pelorin.h"
 #include "synthesis/synthesis.h"
 
@@ -63,6 +64,7 @@ int LoadVoiceSet(int kind) {
     // The regions are about to be overwritten: nothing is loaded until the
     // engine has taken the new images.
     synthesis::UnloadVoice();
+    synthesis::UnloadTemplates();
     e.loadedKind = -1;
     int bytes[std::size(kRegionFiles)] = {};
     for (std::size_t i = 0; i < std::size(kRegionFiles); ++i) {
@@ -95,6 +97,13 @@ int LoadVoiceSet(int kind) {
         return PL_ERR_VOICE_INIT;
     }
     DesignFilterFor(kind);
+    // The templates are read again with every kind: their pitches are
+    // halved for a male voice.
+    rc = LoadNpmFiles(kind);
+    if (rc != PL_OK) {
+        synthesis::UnloadVoice();
+        return rc;
+    }
     e.loadedHeaderBytes = bytes[0];
     e.loadedKind = kind;
     return PL_OK;
@@ -103,6 +112,8 @@ int LoadVoiceSet(int kind) {
 void UnloadVoiceSet() {
     EngineState& e = Engine();
     synthesis::UnloadVoice();
+    synthesis::UnloadTemplates();
+    ResetNpmStore();
     e.waveformFile.reset();
     e.joinCostFile.reset();
     e.loadedKind = -1;

@@ -19,6 +19,7 @@ enum StatusCode : int {
     kStatusMoraTooLong = 9003,      // a mora of more than 250 blocks
     kStatusUnitNotFound = 9005,     // a unit (key, type) group is missing
     kStatusMoraClipped = 9007,      // consonant + vowel over 500 ms
+    kStatusNoGroupStart = 9008,     // a template whose first entry starts no breath group
     kStatusUnitMissing = 9009,      // a mora's own or transition unit is missing
     // What the voice files or a request can still run into:
     kStatusWaveformUnreadable = 9010,  // waveform file read failed or short

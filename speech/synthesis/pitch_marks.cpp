@@ -7,6 +7,7 @@
 #include "engine.h"
 #include "prosody.h"
 #include "sentence.h"
+#include "template_prosody.h"
 #include "voice_data.h"
 
 namespace pelorin::synthesis::marks {
@@ -46,7 +47,8 @@ void PlaceMarks(int block) {
             return;
         }
         int time = static_cast<int>(std::min<std::int64_t>(c.nextMark * kTimeUnitsPerSecond / rate, INT32_MAX));
-        int hz = prosody::PitchAt(c.group, time) / kPitchScale;
+        int hz = (templates::PitchModeSelected() ? templates::PitchAt(c.group, time) : prosody::PitchAt(c.group, time)) /
+                 kPitchScale;
         if (hz <= 0) {
             // No period exists for 0 Hz: the group cannot be rendered.
             engine::SetStatus(kStatusZeroPitch);

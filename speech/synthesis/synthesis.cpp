@@ -8,6 +8,7 @@
 #include "output_filters.h"
 #include "prosody.h"
 #include "sentence.h"
+#include "template_prosody.h"
 #include "voice_data.h"
 #include "waveform.h"
 
@@ -73,6 +74,7 @@ int ParseSymbols(const char* symbols, int* groupCountOut) {
     if (!voice::Loaded()) return kNoVoice;
     if (symbols == nullptr) return kBadArgument;
     engine::SetStatus(0);
+    templates::LeavePitchMode();
     prosody::ResetPitchState();
     if (int rc = ParseNotation(symbols)) return rc;
     if (int rc = prosody::ComputeDurations()) return rc;

@@ -1,10 +1,11 @@
 // The synthesis engine as the library frame sees it.
 //
 // The frame loads a voice (LoadVoice, UnitIndexSize, SetWaveformsInMemory,
-// BuildUnitIndex, DesignShelvingFilter), sets the engine parameters
-// (SetEngineParam), then for every sentence calls ParseSymbols and, for each
-// breath group i from 0, SynthesizeGroup(i) followed by OutputBlock for each
-// of the group's blocks.  The engine keeps all of its state in static
+// BuildUnitIndex, DesignShelvingFilter) and the Npm templates
+// (LoadTemplates), sets the engine parameters (SetEngineParam), then for
+// every sentence calls ParseSymbols (or ParseTemplate) and, for each breath
+// group i from 0, SynthesizeGroup(i) followed by OutputBlock for each of the
+// group's blocks.  The engine keeps all of its state in static
 // storage; it has no locks, the frame serialises every call.
 //
 // Images handed to the engine are the descrambled file contents.  They are
@@ -28,6 +29,9 @@ enum EngineCode : int {
     kGroupFailed = 2005,   // a breath group could not be synthesised
     kVoiceRefused = -1,    // LoadVoice / BuildUnitIndex: the voice data is malformed
     kExpandFailed = 4001,  // ParseSymbols: a phrase could not be expanded into phonemes
+    kNoTemplate = 6001,    // ParseTemplate: no template of that id, or one not starting a breath group
+    kBadSlot = 6002,       // ParseTemplate: a slot string without terminator, empty, too long or without kana
+    kBadTemplate = 6003,   // ParseTemplate: template entries that form no mora or slots without descriptors
 };
 
 // ParseSymbols: what the parser found wrong with a symbol string.
@@ -140,6 +144,23 @@ int OutputBlock(int groupIndex, int blockIndex, std::int16_t* out);
 
 // Clears the echo accumulator (ParseSymbols does so for every sentence).
 void ResetOutput();
+
+// ---- Npm templates ------------------------------------------------------
+
+// Takes the descrambled plnpm.dat image (common/npm_format.h), referenced
+// until the next LoadTemplates or UnloadTemplates.  3001 without a voice,
+// 3002 for a null image, 0 otherwise.
+int LoadTemplates(const void* image, std::size_t size);
+void UnloadTemplates();
+
+// Builds the sentence of template `templateId` with its recorded durations
+// and pitches, splicing in the morae of `slotSymbols` (one symbol string
+// per slot, each ending with "." or "?", timed and pitched by the model);
+// its pitch marks then follow the template's pitch points.  Returns 0 and
+// the number of breath groups, 3001 without a voice or templates, 3002 for
+// a null string, 6001-6003, or an error of a slot's symbol string
+// (1001-1012, 4001).
+int ParseTemplate(int templateId, const char* slotSymbols, int* groupCountOut);
 
 // The last warning or error of the engine: 0 when none, kBadArgument after
 // a refused parameter, or one of engine.h's StatusCode warnings.

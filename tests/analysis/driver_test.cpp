@@ -68,6 +68,13 @@ TEST(WorkAreaTest, RegionsFollowTheSizeOfTheArea) {
   // buffers (87 306), rounded down to 64.
   EXPECT_EQ(TextBufferSize(), 87296u);
   EXPECT_EQ(LayoutWorkArea(area + 1, sizeof area - 4, 15, 16), -5);  // misaligned
+  // On a 4-byte boundary that is no 8-byte one, records still get 8-byte
+  // addresses: the text buffer starts 4 bytes in.
+  ASSERT_EQ(LayoutWorkArea(area + 4, sizeof area - 4, 15, 16), 0);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(TextBuffer()) % 8, 0u);
+  ClearRecords(3);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(TakeRecord(12)) % 8, 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(TakeHighRecord(12)) % 8, 0u);
   EXPECT_EQ(LayoutWorkArea(area, 2048, 15, 16), -5);                // regions not over 1024
   EXPECT_EQ(LayoutWorkArea(area, sizeof area, 0, 16), -6);          // no maxima
   ForgetWorkArea();

@@ -10,7 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "npm_files.h"
 #include "support/data_folder.h"
+#include "support/npm_entries.h"
+#include "support/sjis.h"
 #include "text_encoding.h"
 
 namespace {
@@ -83,6 +86,50 @@ TEST_F(PelorinCommand, NamesATextTooLongForTheLibrary) {
     EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_NE(run.errors.find("1048577 bytes"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("data folder"), std::string::npos) << run.errors;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// --template speaks through the named template, --yomi-type 1 through any
+// that matches; both need the template files.
+TEST_F(PelorinCommand, TemplateOptions) {
+    const std::string out = folder_.PathWithSeparator() + "out.wav";
+    CommandResult run = RunCommand(folder_, "", "wav " + Data() + " --yomi-type 1 -o '" + out + "' ア");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("(result 306)"), std::string::npos) << run.errors;
+    run = RunCommand(folder_, "", "wav " + Data() + " --template 0 -o '" + out + "' ア");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("--template takes a template number"), std::string::npos) << run.errors;
+    run = RunCommand(folder_, "", "wav " + Data() + " --template 1 --symbols -o '" + out + "' 'ｱ.'");
+    EXPECT_EQ(run.exitCode, 2);
+
+    // Template 1 says ア as one vowel of 400 ms; the small dictionary of
+    // the folder reads nothing in it.
+    using namespace pelorin::testing;
+    std::vector<std::uint8_t> data, list;
+    std::string error;
+    ASSERT_TRUE(pelorin::npmbuild::DataImage({{1, Entries({One(Group(0, 200)), One(Vowel(kA, 400, 200))}), {}}}, &data,
+                                             &error));
+    ASSERT_TRUE(pelorin::npmbuild::ListImage({{1, 1, Sjis("ア"), {}}}, &list, &error));
+    folder_.Write("plnpm.dat", data);
+    folder_.Write("plnpm.lst", list);
+    run = RunCommand(folder_, "", "wav " + Data() + " -o '" + out + "' ア");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("no audio produced"), std::string::npos) << run.errors;
+    std::string outputs[2];
+    const char* options[2] = {"--template 1", "--yomi-type 1"};
+    for (int i = 0; i < 2; ++i) {
+        run = RunCommand(folder_, "", "wav " + Data() + " " + options[i] + " -o '" + out + "' ア");
+        ASSERT_EQ(run.exitCode, 0) << options[i] << ": " << run.errors;
+        outputs[i] = ReadFile(out);
+    }
+    EXPECT_GT(outputs[0].size(), 44 + 2 * 22050 * 400 / 1000u);
+    EXPECT_EQ(outputs[1], outputs[0]);
 }
 
 TEST(TextEncoding, HalfWidthKatakanaGrowsThreefoldInUtf8) {

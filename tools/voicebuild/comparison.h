@@ -1,0 +1,47 @@
+// Comparing a rendering of ours with the HTS voice's: per-frame pitch and
+// spectral shape, and their alignment by dynamic time warping.  The voice
+// comparison and the template comparison (tools/npmbuild) share them.
+#ifndef PELORIN_VOICEBUILD_COMPARISON_H
+#define PELORIN_VOICEBUILD_COMPARISON_H
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "recording.h"
+#include "signal_processing.h"
+
+namespace pelorin::voicebuild {
+
+inline constexpr int kHop = 110;  // 5 ms frames at 22 050 Hz
+
+// The pitch range FramePitch searches.
+struct PitchRange {
+    float lowHz = 60;
+    float highHz = 500;
+};
+
+// F0 of the 512 samples around `centre` by normalised autocorrelation; 0
+// when they are not clearly periodic.
+float FramePitch(const std::vector<std::int16_t>& s, int centre, int rate, PitchRange range = {});
+
+// Spectral shape and F0 every kHop samples.
+struct Frames {
+    std::vector<Cepstrum> cep;
+    std::vector<float> f0;
+};
+
+// The frames of `s`; with a reference recording its F0 track gives the
+// pitch (the HTS engine's own), else FramePitch measures it in `range`.
+Frames Analyse(const std::vector<std::int16_t>& s, int rate, const Recording* reference, PitchRange range = {});
+
+// Squared distance of the spectral shapes (coefficients 1..12).
+double ShapeDistance(const Cepstrum& a, const Cepstrum& b);
+
+// Dynamic time warping of our frames onto the reference's: pairs (ref, ours)
+// from the last frames back to the first.
+std::vector<std::pair<int, int>> Align(const Frames& ref, const Frames& ours);
+
+}  // namespace pelorin::voicebuild
+
+#endif
