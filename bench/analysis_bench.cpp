@@ -79,7 +79,8 @@ std::vector<std::string> ReadCorpus() {
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
         if (!line.empty()) lines.push_back(ToSjis(line));
     }
-    if (g_corpus.empty()) pclose(in); else std::fclose(in);
+    if (g_corpus.empty()) pclose(in);
+    else std::fclose(in);
     return lines;
 }
 
@@ -102,8 +103,8 @@ void BM_TextAnalysis(benchmark::State& state) {
     std::uint32_t size = 0;
     const std::vector<std::uint32_t> image = ReadDictionary(&size);
     alignas(8) static std::uint8_t work[kFrameWorkAreaSize];
-    if (image.empty() || InitTextAnalysis(reinterpret_cast<const std::uint8_t*>(image.data()), size, nullptr, 0,
-                                          work, sizeof work) != kOk) {
+    if (image.empty() || InitTextAnalysis(reinterpret_cast<const std::uint8_t*>(image.data()), size, nullptr, 0, work,
+                                          sizeof work) != kOk) {
         state.SkipWithError("no system dictionary (run scripts/build-data)");
         return;
     }

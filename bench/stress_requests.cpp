@@ -77,9 +77,9 @@ struct Texts {
 Texts MakeTexts() {
     using pelorin::testing::Sjis;
     Texts t;
-    t.symbols = {Sjis("ｺﾝﾆﾁﾜ."), Sjis("ｷｮｰﾜ/ｲｲ'ﾃﾝｷ/ﾃﾞｽﾈ?ｻｸﾗｶﾞ/ｻｲﾀ."), Sjis("ｶﾞｯｺｳﾆ/ｲｷﾏｼﾀ|ｱｼﾀﾓ/ｲｷﾏｽ."),
-                 Sjis("...."), Sjis("ｱ.ｲ.ｳ.ｴ.ｵ.ｶ.ｷ.ｸ.")};
-    t.texts = {"<VA1><VB01><VA2>", "<VA0><VA0><VA0><VA0>", "<VS9><VA3><VB01>", "\r\r",
+    t.symbols = {Sjis("ｺﾝﾆﾁﾜ."), Sjis("ｷｮｰﾜ/ｲｲ'ﾃﾝｷ/ﾃﾞｽﾈ?ｻｸﾗｶﾞ/ｻｲﾀ."), Sjis("ｶﾞｯｺｳﾆ/ｲｷﾏｼﾀ|ｱｼﾀﾓ/ｲｷﾏｽ."), Sjis("...."),
+                 Sjis("ｱ.ｲ.ｳ.ｴ.ｵ.ｶ.ｷ.ｸ.")};
+    t.texts = {"<VA1><VB01><VA2>",   "<VA0><VA0><VA0><VA0>",    "<VS9><VA3><VB01>", "\r\r",
                Sjis("こんにちは。"), Sjis("<VA1>きょうは<VA1>")};
     return t;
 }
@@ -88,7 +88,8 @@ Texts MakeTexts() {
 void WriteBeep(const std::string& path) {
     std::vector<std::int16_t> samples(2000);
     for (int i = 0; i < 2000; ++i) samples[i] = static_cast<std::int16_t>(i % 30 < 15 ? 9000 : -9000);
-    const std::vector<std::uint8_t> w = pelorin::testing::WavImage(1, 22050, 16, pelorin::testing::SampleBytes(samples));
+    const std::vector<std::uint8_t> w =
+        pelorin::testing::WavImage(1, 22050, 16, pelorin::testing::SampleBytes(samples));
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(w.data()), static_cast<long>(w.size()));
 }
 
@@ -100,22 +101,34 @@ std::string CheckWav(const std::string& path) {
     const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)), {});
     if (b.size() < 44) return "shorter than a header (" + std::to_string(b.size()) + " bytes)";
     if (std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVEfmt ", 8) != 0) return "no RIFF/WAVE";
-    if (pelorin::testing::Field32(b, 4) != b.size() - 8) return "RIFF size " + std::to_string(pelorin::testing::Field32(b, 4)) + " for " + std::to_string(b.size());
+    if (pelorin::testing::Field32(b, 4) != b.size() - 8)
+        return "RIFF size " + std::to_string(pelorin::testing::Field32(b, 4)) + " for " + std::to_string(b.size());
     const bool muLaw = pelorin::testing::Field16(b, 20) == pelorin::kFormatTagMuLaw;
     const std::size_t header = muLaw ? 58 : 44;
     if (b.size() < header) return "shorter than its header";
     const std::size_t data = header - 8;
     if (std::memcmp(b.data() + data, "data", 4) != 0) return "no data chunk";
-    if (pelorin::testing::Field32(b, data + 4) != b.size() - header) return "data size " + std::to_string(pelorin::testing::Field32(b, data + 4));
-    if (muLaw && pelorin::testing::Field32(b, 46) != b.size() - header) return "fact size " + std::to_string(pelorin::testing::Field32(b, 46));
+    if (pelorin::testing::Field32(b, data + 4) != b.size() - header)
+        return "data size " + std::to_string(pelorin::testing::Field32(b, data + 4));
+    if (muLaw && pelorin::testing::Field32(b, 46) != b.size() - header)
+        return "fact size " + std::to_string(pelorin::testing::Field32(b, 46));
     return {};
 }
 
 // The result codes each kind of call may return.
 bool Documented(int rc) {
-    static const int kCodes[] = {PL_OK,          PL_ERR_ARGUMENT,     PL_ERR_TEXT_TOO_LONG,  PL_ERR_BUFFER_TOO_SMALL,
-                                 PL_ERR_WAVE_FILE, PL_ERR_NO_TEXT,    PL_ERR_TEXT_USED_UP,   PL_ERR_BUSY,
-                                 PL_ERR_ANALYSIS, PL_ERR_SYNTHESIS,   PL_ERR_SOUND_DEVICE,   PL_ERR_OS_RESOURCE,
+    static const int kCodes[] = {PL_OK,
+                                 PL_ERR_ARGUMENT,
+                                 PL_ERR_TEXT_TOO_LONG,
+                                 PL_ERR_BUFFER_TOO_SMALL,
+                                 PL_ERR_WAVE_FILE,
+                                 PL_ERR_NO_TEXT,
+                                 PL_ERR_TEXT_USED_UP,
+                                 PL_ERR_BUSY,
+                                 PL_ERR_ANALYSIS,
+                                 PL_ERR_SYNTHESIS,
+                                 PL_ERR_SOUND_DEVICE,
+                                 PL_ERR_OS_RESOURCE,
                                  PL_ERR_BAD_SYMBOLS};
     for (int c : kCodes) {
         if (rc == c) return true;
@@ -233,8 +246,8 @@ public:
             }
             std::printf("%-18s %8lld %s\n", name.c_str(), total, line.c_str());
         }
-        std::printf("wave files validated: %lld, invalid: %lld; undocumented results: %lld\n", validated_,
-                    invalid_, undocumented_);
+        std::printf("wave files validated: %lld, invalid: %lld; undocumented results: %lld\n", validated_, invalid_,
+                    undocumented_);
         return failures_ + (invalid_ > 0) + (undocumented_ > 0) + (hung_ ? 1 : 0);
     }
 
@@ -310,8 +323,8 @@ private:
     const Texts texts_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> hung_{false};
-    std::unique_ptr<std::atomic<long long>[]> progress_;     // calls made, per thread
-    std::unique_ptr<std::atomic<long long>[]> generation_;   // requests started, per channel
+    std::unique_ptr<std::atomic<long long>[]> progress_;    // calls made, per thread
+    std::unique_ptr<std::atomic<long long>[]> generation_;  // requests started, per channel
     std::mutex mutex_;
     std::map<std::string, std::map<int, long long>> counts_;
     std::vector<PendingFile> pending_;

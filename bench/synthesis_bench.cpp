@@ -18,8 +18,7 @@ using namespace pelorin::synthesis;
 
 std::string LongSentence() {
     const std::string groups[] = {
-        "ｷｮｳﾉ/ﾃﾝｷﾜ/ﾊﾚ'ﾃﾞｽ", "ｱｼﾀﾜ/ｱﾒｶﾞ/ﾌﾙ'ｿｳﾃﾞｽ", "ｺﾝﾆﾁﾜ/ﾐﾅｻﾝ", "ｴｷﾉ/ﾏｴﾃﾞ/ﾏｯﾃｲﾏｽ",
-        "ｼﾝｶﾝｾﾝﾆ/ﾉﾘｶｴﾃ/ｷｮｰﾄｴ/ｲｷﾏｽ",
+        "ｷｮｳﾉ/ﾃﾝｷﾜ/ﾊﾚ'ﾃﾞｽ", "ｱｼﾀﾜ/ｱﾒｶﾞ/ﾌﾙ'ｿｳﾃﾞｽ", "ｺﾝﾆﾁﾜ/ﾐﾅｻﾝ", "ｴｷﾉ/ﾏｴﾃﾞ/ﾏｯﾃｲﾏｽ", "ｼﾝｶﾝｾﾝﾆ/ﾉﾘｶｴﾃ/ｷｮｰﾄｴ/ｲｷﾏｽ",
     };
     std::string symbols;
     for (int i = 0; i < 20; ++i) {
@@ -69,7 +68,8 @@ void BM_SpeakLongSentence(benchmark::State& state, bool reshapeEveryUnit) {
         benchmark::DoNotOptimize(block.data());
     }
     const double audioSeconds = static_cast<double>(samples) / rate;
-    state.counters["samples_per_second"] = benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate);
+    state.counters["samples_per_second"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsRate);
     state.counters["real_time_factor"] =
         benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["audio_seconds_per_sentence"] = audioSeconds / static_cast<double>(state.iterations());

@@ -36,9 +36,9 @@ std::string FullSourceText() {
         const int n = length(random);
         UserWord w;
         for (int i = 0; i < n; ++i) {
-            std::uint16_t code = random() % 4 == 0 ? static_cast<std::uint16_t>(0x829F + random() % 83)
-                                                   : static_cast<std::uint16_t>(0x8940 + (random() % 20) * 0x100 +
-                                                                                random() % 0x3F);
+            std::uint16_t code = random() % 4 == 0
+                                     ? static_cast<std::uint16_t>(0x829F + random() % 83)
+                                     : static_cast<std::uint16_t>(0x8940 + (random() % 20) * 0x100 + random() % 0x3F);
             code = StandardForm(code);
             w.headword[2 * i] = static_cast<char>(code >> 8);
             w.headword[2 * i + 1] = static_cast<char>(code & 0xFF);

@@ -167,9 +167,9 @@ private:
 
     // The layout is part of the interface (the host allocates the object):
     // these members in this order, with no gaps.
-    DisplayEntry displays_[kDisplayCount];     // entries in use first
+    DisplayEntry displays_[kDisplayCount];   // entries in use first
     Operation operations_[kOperationCount];  // in the order of the lookup
-    HINSTANCE__* library_;                     // PinCtrl.dll while loaded
+    HINSTANCE__* library_;                   // PinCtrl.dll while loaded
 };
 
 #endif

@@ -55,25 +55,19 @@ long CWrapperBraille::KN_PinCtrlEnd() {
     return Forward(library_, operations_, VendorOp::End);
 }
 
-long CWrapperBraille::KN_PinCtrlGetVersion() {
-    return Forward(library_, operations_, VendorOp::GetVersion);
-}
+long CWrapperBraille::KN_PinCtrlGetVersion() { return Forward(library_, operations_, VendorOp::GetVersion); }
 
 long CWrapperBraille::KN_PinCtrlEnumComPort(long* ports, long count) {
     return Forward(library_, operations_, VendorOp::EnumComPort, ports, count);
 }
 
-long CWrapperBraille::KN_PinCtrlGetID() {
-    return Forward(library_, operations_, VendorOp::GetID);
-}
+long CWrapperBraille::KN_PinCtrlGetID() { return Forward(library_, operations_, VendorOp::GetID); }
 
 long CWrapperBraille::KN_PinCtrlChgOwner(HWND__* window) {
     return Forward(library_, operations_, VendorOp::ChgOwner, window);
 }
 
-long CWrapperBraille::KN_PinCtrlWinPinAttach() {
-    return Forward(library_, operations_, VendorOp::WinPinAttach);
-}
+long CWrapperBraille::KN_PinCtrlWinPinAttach() { return Forward(library_, operations_, VendorOp::WinPinAttach); }
 
 long CWrapperBraille::KN_PinCtrlWinPinDetach(int flag) {
     return Forward(library_, operations_, VendorOp::WinPinDetach, flag);
@@ -83,57 +77,45 @@ long CWrapperBraille::KN_PinCtrlWinPinLock(int lock) {
     return Forward(library_, operations_, VendorOp::WinPinLock, lock);
 }
 
-long CWrapperBraille::KN_PinCtrlIsWinPin() {
-    return Forward(library_, operations_, VendorOp::IsWinPin);
-}
+long CWrapperBraille::KN_PinCtrlIsWinPin() { return Forward(library_, operations_, VendorOp::IsWinPin); }
 
 long CWrapperBraille::KN_PinCtrlGetWinPinVersion() {
     return Forward(library_, operations_, VendorOp::GetWinPinVersion);
 }
 
-long CWrapperBraille::KN_PinCtrlGetWinPinInfo() {
-    return Forward(library_, operations_, VendorOp::GetWinPinInfo);
-}
+long CWrapperBraille::KN_PinCtrlGetWinPinInfo() { return Forward(library_, operations_, VendorOp::GetWinPinInfo); }
 
 long CWrapperBraille::KN_PinCtrlWinPinPause(int pause) {
     return Forward(library_, operations_, VendorOp::WinPinPause, pause);
 }
 
-long CWrapperBraille::KN_PinCtrlFlush() {
-    return Forward(library_, operations_, VendorOp::Flush);
+long CWrapperBraille::KN_PinCtrlFlush() { return Forward(library_, operations_, VendorOp::Flush); }
+
+long CWrapperBraille::KN_PinCtrlWrite(unsigned char* cells, long cellCount, unsigned char* attributes,
+                                      long attributeCount, long param5, long param6, long param7) {
+    return Forward(library_, operations_, VendorOp::Write, cells, cellCount, attributes, attributeCount, param5, param6,
+                   param7);
 }
 
-long CWrapperBraille::KN_PinCtrlWrite(unsigned char* cells, long cellCount, unsigned char* attributes, long attributeCount, long param5, long param6, long param7) {
-    return Forward(library_, operations_, VendorOp::Write, cells, cellCount, attributes, attributeCount, param5, param6, param7);
-}
-
-long CWrapperBraille::KN_PinCtrlGetPinSw() {
-    return Forward(library_, operations_, VendorOp::GetPinSw);
-}
+long CWrapperBraille::KN_PinCtrlGetPinSw() { return Forward(library_, operations_, VendorOp::GetPinSw); }
 
 long CWrapperBraille::KN_PinCtrlSetPinSw(long value) {
     return Forward(library_, operations_, VendorOp::SetPinSw, value);
 }
 
-long CWrapperBraille::KN_PinCtrlGetPinCurSw() {
-    return Forward(library_, operations_, VendorOp::GetPinCurSw);
-}
+long CWrapperBraille::KN_PinCtrlGetPinCurSw() { return Forward(library_, operations_, VendorOp::GetPinCurSw); }
 
 long CWrapperBraille::KN_PinCtrlSetPinCurSw(long value) {
     return Forward(library_, operations_, VendorOp::SetPinCurSw, value);
 }
 
-long CWrapperBraille::KN_PinCtrlGetPinStatus() {
-    return Forward(library_, operations_, VendorOp::GetPinStatus);
-}
+long CWrapperBraille::KN_PinCtrlGetPinStatus() { return Forward(library_, operations_, VendorOp::GetPinStatus); }
 
 long CWrapperBraille::KN_PinCtrlSetPinStatus(long value) {
     return Forward(library_, operations_, VendorOp::SetPinStatus, value);
 }
 
-long CWrapperBraille::KN_PinCtrlGetPinCharAttr() {
-    return Forward(library_, operations_, VendorOp::GetPinCharAttr);
-}
+long CWrapperBraille::KN_PinCtrlGetPinCharAttr() { return Forward(library_, operations_, VendorOp::GetPinCharAttr); }
 
 long CWrapperBraille::KN_PinCtrlSetPinCharAttr(long value) {
     return Forward(library_, operations_, VendorOp::SetPinCharAttr, value);
@@ -147,25 +129,19 @@ long CWrapperBraille::KN_PinCtrlSetPinCharDetail(long value) {
     return Forward(library_, operations_, VendorOp::SetPinCharDetail, value);
 }
 
-long CWrapperBraille::KN_PinCtrlGetPinTenKanji() {
-    return Forward(library_, operations_, VendorOp::GetPinTenKanji);
-}
+long CWrapperBraille::KN_PinCtrlGetPinTenKanji() { return Forward(library_, operations_, VendorOp::GetPinTenKanji); }
 
 long CWrapperBraille::KN_PinCtrlSetPinTenKanji(long value) {
     return Forward(library_, operations_, VendorOp::SetPinTenKanji, value);
 }
 
-long CWrapperBraille::KN_PinCtrlGetPinEiji() {
-    return Forward(library_, operations_, VendorOp::GetPinEiji);
-}
+long CWrapperBraille::KN_PinCtrlGetPinEiji() { return Forward(library_, operations_, VendorOp::GetPinEiji); }
 
 long CWrapperBraille::KN_PinCtrlSetPinEiji(long value) {
     return Forward(library_, operations_, VendorOp::SetPinEiji, value);
 }
 
-long CWrapperBraille::KN_PinCtrlGetPinTabWidth() {
-    return Forward(library_, operations_, VendorOp::GetPinTabWidth);
-}
+long CWrapperBraille::KN_PinCtrlGetPinTabWidth() { return Forward(library_, operations_, VendorOp::GetPinTabWidth); }
 
 long CWrapperBraille::KN_PinCtrlSetPinTabWidth(long value) {
     return Forward(library_, operations_, VendorOp::SetPinTabWidth, value);

@@ -10,14 +10,14 @@
 #include "braille_bridge/KanavoBraille.h"
 
 // X(name): the vendor function "PinCtrl" name, the forwarder "KN_PinCtrl" name.
-#define KANAVO_PINCTRL_OPERATIONS(X)                                                                 \
-    X(GetVersion) X(Init) X(End) X(EnumComPort) X(GetID) X(ChgOwner) X(WinPinAttach) X(WinPinDetach) \
-    X(WinPinLock) X(IsWinPin) X(GetWinPinVersion) X(GetWinPinInfo) X(WinPinPause) X(Flush) X(Write)  \
-    X(GetPinSw) X(SetPinSw) X(GetPinCurSw) X(SetPinCurSw) X(GetPinStatus) X(SetPinStatus)            \
-    X(GetPinCharAttr) X(SetPinCharAttr) X(GetPinCharDetail) X(SetPinCharDetail) X(GetPinTenKanji)    \
-    X(SetPinTenKanji) X(GetPinEiji) X(SetPinEiji) X(GetPinTabWidth) X(SetPinTabWidth)                \
-    X(GetPinTenyakuMode) X(SetPinTenyakuMode) X(GetPinTenyakuMaxCol) X(SetPinTenyakuMaxCol)          \
-    X(PinKeySet) X(TenyakuKeySet) X(DicModify)
+#define KANAVO_PINCTRL_OPERATIONS(X)                                                                                  \
+    X(GetVersion)                                                                                                     \
+    X(Init) X(End) X(EnumComPort) X(GetID) X(ChgOwner) X(WinPinAttach) X(WinPinDetach) X(WinPinLock) X(IsWinPin)      \
+        X(GetWinPinVersion) X(GetWinPinInfo) X(WinPinPause) X(Flush) X(Write) X(GetPinSw) X(SetPinSw) X(GetPinCurSw)  \
+            X(SetPinCurSw) X(GetPinStatus) X(SetPinStatus) X(GetPinCharAttr) X(SetPinCharAttr) X(GetPinCharDetail)    \
+                X(SetPinCharDetail) X(GetPinTenKanji) X(SetPinTenKanji) X(GetPinEiji) X(SetPinEiji) X(GetPinTabWidth) \
+                    X(SetPinTabWidth) X(GetPinTenyakuMode) X(SetPinTenyakuMode) X(GetPinTenyakuMaxCol)                \
+                        X(SetPinTenyakuMaxCol) X(PinKeySet) X(TenyakuKeySet) X(DicModify)
 
 namespace kanavo::braille {
 

@@ -36,8 +36,9 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-constexpr const char* kKindNames[] = {"noun",      "proper-noun", "adjective",    "adjectival-noun", "adverb",
-                                      "adnominal", "conjunction", "interjection", "verb",            "phrase"};
+constexpr const char* kKindNames[] = {"noun",   "proper-noun", "adjective",   "adjectival-noun",
+                                      "adverb", "adnominal",   "conjunction", "interjection",
+                                      "verb",   "phrase"};
 
 struct DicOptions {
     std::string folder;
@@ -254,10 +255,11 @@ int RunList(const DicOptions& o) {
             UserWordAttributes a{};
             const int rc = PLDicListWordEx(i, headword, reading, &kind, &a);
             if (rc != PL_OK) return Fail("list", "listing word " + std::to_string(i), rc);
-            std::printf("%d\t%s\t%s\t%s\tflag1=%d flag2=%d noun-kind=%d proper-noun-kind=%d adjectival-noun-kind=%d "
-                        "ku-geminate=%d ichidan=%d\n",
-                        i, FromLibrary(headword).c_str(), FromLibrary(reading).c_str(), kKindNames[kind], a.flag1,
-                        a.flag2, a.nounKind, a.properNounKind, a.adjectivalNounKind, a.kuVerbKind, a.ichidan);
+            std::printf(
+                "%d\t%s\t%s\t%s\tflag1=%d flag2=%d noun-kind=%d proper-noun-kind=%d adjectival-noun-kind=%d "
+                "ku-geminate=%d ichidan=%d\n",
+                i, FromLibrary(headword).c_str(), FromLibrary(reading).c_str(), kKindNames[kind], a.flag1, a.flag2,
+                a.nounKind, a.properNounKind, a.adjectivalNounKind, a.kuVerbKind, a.ichidan);
         } else {
             int flag1 = 0, flag2 = 0;
             const int rc = PLDicListWord(i, headword, reading, &flag1, &flag2);

@@ -149,7 +149,8 @@ std::optional<Options> ParseOptions(const char* subcommand, Arguments args) {
             char* end = nullptr;
             const long number = std::strtol(v, &end, 10);
             if (*v == '\0' || *end != '\0' || number < 1 || number > 65535) {
-                std::fprintf(stderr, "pelorin %s: --template takes a template number 1..65535, not '%s'\n", subcommand, v);
+                std::fprintf(stderr, "pelorin %s: --template takes a template number 1..65535, not '%s'\n", subcommand,
+                             v);
                 return std::nullopt;
             }
             options.templateNumber = static_cast<int>(number);
@@ -245,7 +246,8 @@ std::optional<Prepared> Prepare(const char* subcommand, Arguments args, Library&
     std::optional<std::string> text = InputText(subcommand, *options);
     if (!text) return std::nullopt;
     if (text->size() > kMaxTextBytes) {
-        std::fprintf(stderr, "pelorin %s: the text is %zu bytes in Shift-JIS; at most %zu bytes can be spoken at once\n",
+        std::fprintf(stderr,
+                     "pelorin %s: the text is %zu bytes in Shift-JIS; at most %zu bytes can be spoken at once\n",
                      subcommand, text->size(), kMaxTextBytes);
         *exitCode = kExitFailure;
         return std::nullopt;
@@ -256,9 +258,10 @@ std::optional<Prepared> Prepare(const char* subcommand, Arguments args, Library&
 }
 
 int WriteWav(const char* subcommand, const Prepared& p, const std::string& path) {
-    const int rc = p.options.symbols              ? PLWaveFileSym(0, p.text.c_str(), path.c_str(), 0)
-                   : p.options.templateNumber != 0 ? PLNpmWaveFile(0, p.options.templateNumber, p.text.c_str(), path.c_str(), 0)
-                                                   : PLWaveFile(0, p.text.c_str(), path.c_str(), 0);
+    const int rc = p.options.symbols ? PLWaveFileSym(0, p.text.c_str(), path.c_str(), 0)
+                   : p.options.templateNumber != 0
+                       ? PLNpmWaveFile(0, p.options.templateNumber, p.text.c_str(), path.c_str(), 0)
+                       : PLWaveFile(0, p.text.c_str(), path.c_str(), 0);
     if (rc != PL_OK) return Fail(subcommand, ("writing " + path).c_str(), rc);
     // A text that holds nothing to say (only sentence marks, say) produces
     // no sample, and the library writes no file for it.
@@ -281,7 +284,7 @@ int RunSay(Arguments args) {
     int exitCode = 0;
     std::optional<Prepared> p = Prepare("say", args, library, &exitCode);
     if (!p) return exitCode;
-    const int rc = p->options.symbols              ? PLTalkSym(0, p->text.c_str(), 0)
+    const int rc = p->options.symbols               ? PLTalkSym(0, p->text.c_str(), 0)
                    : p->options.templateNumber != 0 ? PLNpmTalk(0, p->options.templateNumber, p->text.c_str(), 0)
                                                     : PLTalk(0, p->text.c_str(), 0);
     if (rc == PL_ERR_SOUND_DEVICE) {
@@ -335,9 +338,7 @@ int RunCheck(Arguments args) {
     return kExitOk;
 }
 
-int RunDicCommand(Arguments args) {
-    return pelorin::cli::RunDic(args, DefaultDataFolder(g_argv0));
-}
+int RunDicCommand(Arguments args) { return pelorin::cli::RunDic(args, DefaultDataFolder(g_argv0)); }
 
 bool ExpectNoArguments(const char* subcommand, Arguments args) {
     if (args.empty()) return true;

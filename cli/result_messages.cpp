@@ -37,7 +37,9 @@ const char* ResultMessage(int result) {
         case 502: return "the user dictionary cannot be opened (no pldicusr.src, or a line of it is malformed)";
         case 503: return "the user dictionary could not be saved; its previous files are unchanged";
         case 504: return "the headword is not 1 to 15 full-width characters";
-        case 505: return "the reading is not full-width katakana with at most one accent mark ’ (in a phrase: none after its last ／ or ｜)";
+        case 505:
+            return "the reading is not full-width katakana with at most one accent mark ’ (in a phrase: none after its "
+                   "last ／ or ｜)";
         case 507: return "the user dictionary is full (32 767 words)";
         case 508: return "the headword is registered already";
         case 509: return "no such word in the user dictionary";

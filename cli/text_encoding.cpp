@@ -14,8 +14,8 @@ namespace {
 #if defined(_WIN32)
 std::optional<std::string> Convert(const std::string& text, UINT from, UINT to) {
     if (text.empty()) return std::string();
-    const int wide = MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
+    const int wide =
+        MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, text.data(), static_cast<int>(text.size()), nullptr, 0);
     if (wide <= 0) return std::nullopt;
     std::wstring w(wide, L'\0');
     MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), w.data(), wide);

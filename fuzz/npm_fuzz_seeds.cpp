@@ -29,8 +29,9 @@ void Write(const std::string& path, const Bytes& bytes) {
 
 // The template fuzz input: flags, id, settings at their neutral points, slots, image.
 Bytes TemplateInput(int id, const std::string& slots, const Bytes& image) {
-    Bytes in = {0, static_cast<std::uint8_t>(id & 0xFF), static_cast<std::uint8_t>(id >> 8), 50, 50, 50, 100,
-                static_cast<std::uint8_t>(slots.size() & 0xFF), static_cast<std::uint8_t>(slots.size() >> 8)};
+    Bytes in = {
+        0,   static_cast<std::uint8_t>(id & 0xFF),           static_cast<std::uint8_t>(id >> 8),          50, 50, 50,
+        100, static_cast<std::uint8_t>(slots.size() & 0xFF), static_cast<std::uint8_t>(slots.size() >> 8)};
     in.insert(in.end(), slots.begin(), slots.end());
     in.insert(in.end(), image.begin(), image.end());
     return in;
@@ -68,7 +69,9 @@ int main(int argc, char** argv) {
     const npmbuild::SlotVariant none{{0}, {0}};
     const std::vector<npmbuild::TemplateProsody> small = {
         {1, {{255, 0, 200}, {9, 50, 200}, {1, 100, 210}, {254, 0, 0}, {5, 100, 250}}, {{{8, 4}, {v, v, v}}}},
-        {2, {{255, 0, 200}, {254, 0, 0}, {42, 60, 0}, {5, 100, 250}, {254, 0, 0}}, {{{}, {none, none, none}}, {{}, {none, none, none}}}},
+        {2,
+         {{255, 0, 200}, {254, 0, 0}, {42, 60, 0}, {5, 100, 250}, {254, 0, 0}},
+         {{{}, {none, none, none}}, {{}, {none, none, none}}}},
         {3, {{255, 0, 220}, {6, 300, 180}, {255, 250, 190}, {16, 60, 190}, {2, 120, 150}}, {}},
     };
     Bytes image;
@@ -83,7 +86,8 @@ int main(int argc, char** argv) {
         Bytes built((std::istreambuf_iterator<char>(in)), {});
         ScrambleBytes(built.data(), built.size());
         for (int id = 1; id <= 24; ++id) {
-            Write(templates + "/built" + std::to_string(id), TemplateInput(id, "\xBB'\xDD.\xBC\xDE\xAD\xB0\xBA\xDE\xCC\xDD.", built));
+            Write(templates + "/built" + std::to_string(id),
+                  TemplateInput(id, "\xBB'\xDD.\xBC\xDE\xAD\xB0\xBA\xDE\xCC\xDD.", built));
         }
     }
     return 0;

@@ -26,7 +26,8 @@ using namespace pelorin;
 // bytes, other bytes only themselves) can cover all of segment s.
 bool CanCover(const std::uint8_t* p, int q, const std::uint8_t* s, int m) {
     // reach[k][j]: p[0..k] covers s[0..j] exactly.
-    std::vector<std::vector<char>> reach(static_cast<std::size_t>(q), std::vector<char>(static_cast<std::size_t>(m), 0));
+    std::vector<std::vector<char>> reach(static_cast<std::size_t>(q),
+                                         std::vector<char>(static_cast<std::size_t>(m), 0));
     auto fits = [&](int k, int j) { return p[k] == '*' || p[k] == s[j]; };
     for (int j = 0; j < m; ++j) {
         for (int k = 0; k < q; ++k) {

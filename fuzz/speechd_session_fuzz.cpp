@@ -13,9 +13,7 @@ namespace {
 
 using namespace pelorin::speechd;
 
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 class CheckingSynthesizer final : public Synthesizer {
 public:

@@ -33,7 +33,8 @@ inline Images SplitImages(const std::uint8_t* data, std::size_t size) {
     std::size_t at = 0;
     for (auto& image : images) {
         if (size - at < 4) break;
-        std::size_t length = data[at] | data[at + 1] << 8 | data[at + 2] << 16 | static_cast<std::size_t>(data[at + 3]) << 24;
+        std::size_t length =
+            data[at] | data[at + 1] << 8 | data[at + 2] << 16 | static_cast<std::size_t>(data[at + 3]) << 24;
         at += 4;
         if (length > size - at) length = size - at;
         image.assign(data + at, data + at + length);

@@ -66,10 +66,12 @@ TestVoice CutDown(TestVoice v, const std::set<int>& codes) {
 TestVoice WithJoins(TestVoice v) {
     v.units.push_back(MakeUnit(1, 10, 3, 40));
     v.units.push_back(MakeUnit(2, 10, 3, 40));
-    std::stable_sort(v.units.begin(), v.units.end(),
-                     [](const TestUnit& a, const TestUnit& b) { return a.key != b.key ? a.key < b.key : a.type < b.type; });
+    std::stable_sort(v.units.begin(), v.units.end(), [](const TestUnit& a, const TestUnit& b) {
+        return a.key != b.key ? a.key < b.key : a.type < b.type;
+    });
     const auto count = [&v](int key, int type) {
-        return std::count_if(v.units.begin(), v.units.end(), [&](const TestUnit& u) { return u.key == key && u.type == type; });
+        return std::count_if(v.units.begin(), v.units.end(),
+                             [&](const TestUnit& u) { return u.key == key && u.type == type; });
     };
     JoinMatrix inFile{2, 10, 1, 10, false, {}}, inFeatures{1, 10, 2, 10, true, {}};
     for (long i = 0; i < count(1, 10) * count(2, 10); ++i) {

@@ -27,9 +27,7 @@ constinit SharedRecord gShared __attribute__((section(".HOOKDAT"), shared)) = kI
 
 // The record is written by the host's thread and read by the hook on other
 // threads and in other processes; each access is one whole 32-bit value.
-std::int32_t Load(std::int32_t& field) {
-    return std::atomic_ref<std::int32_t>(field).load(std::memory_order_relaxed);
-}
+std::int32_t Load(std::int32_t& field) { return std::atomic_ref<std::int32_t>(field).load(std::memory_order_relaxed); }
 
 void Store(std::int32_t& field, std::int32_t value) {
     std::atomic_ref<std::int32_t>(field).store(value, std::memory_order_relaxed);
@@ -38,13 +36,9 @@ void Store(std::int32_t& field, std::int32_t value) {
 // Hook handles are window-manager handles, whose value fits in 32 bits in
 // 64-bit processes too (the same value that 32-bit processes see), so the
 // record keeps them in a 32-bit field in both libraries.
-HHOOK StoredHook() {
-    return static_cast<HHOOK>(LongToHandle(Load(gShared.hookHandle)));
-}
+HHOOK StoredHook() { return static_cast<HHOOK>(LongToHandle(Load(gShared.hookHandle))); }
 
-void StoreHook(HHOOK hook) {
-    Store(gShared.hookHandle, HandleToLong(hook));
-}
+void StoreHook(HHOOK hook) { Store(gShared.hookHandle, HandleToLong(hook)); }
 
 // Brings the IME of `window` to the wanted open state.  The default IME
 // window is the IME's own and is left alone, as is a window without an input

@@ -15,9 +15,9 @@
 #define KANAVO_IME_HOOK_KANAVO_IME_H
 
 #ifdef _WIN32
-#  define KN_IME_CALL __stdcall
+#define KN_IME_CALL __stdcall
 #else
-#  define KN_IME_CALL
+#define KN_IME_CALL
 #endif
 
 extern "C" {

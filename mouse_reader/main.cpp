@@ -36,15 +36,12 @@ void AllowSettingsMessage() {
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     switch (message) {
-    case WM_CLOSE:
-        state.stop.store(true, std::memory_order_relaxed);
-        EndDialog(dialog, 0);
-        break;
-    case kMsgReadSettings:
-        ReadSettings(mailslot, state);
-        break;
-    default:
-        break;
+        case WM_CLOSE:
+            state.stop.store(true, std::memory_order_relaxed);
+            EndDialog(dialog, 0);
+            break;
+        case kMsgReadSettings: ReadSettings(mailslot, state); break;
+        default: break;
     }
     return FALSE;
 }

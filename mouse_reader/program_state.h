@@ -25,7 +25,7 @@ struct ProgramState {
     std::atomic<bool> stop{false};
 
     // Written at start-up, before the worker starts, and then only read.
-    HWND host = nullptr;             // nullptr: no host, descriptions go to our edit control
+    HWND host = nullptr;  // nullptr: no host, descriptions go to our edit control
     bool windows8OrLater = false;
 
     Settings LoadSettings() const {

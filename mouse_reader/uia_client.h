@@ -52,8 +52,7 @@ struct IUIAutomationProxyFactoryMapping;
 inline constexpr CLSID CLSID_CUIAutomation = {
     0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e}};
 // {30cbe57d-d9d0-452a-ab13-7ac5ac4825ee}
-inline constexpr IID IID_IUIAutomation = {
-    0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
+inline constexpr IID IID_IUIAutomation = {0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
 
 // {352ffba8-0973-437c-a61f-f64cafd81df9}
 struct IUIAutomationCondition : public IUnknown {};
@@ -62,10 +61,14 @@ struct IUIAutomationElement;
 
 // {4042c624-389c-4afc-a630-9df854a541fc}
 struct IUIAutomationTreeWalker : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE GetParentElement(IUIAutomationElement* element, IUIAutomationElement** parent) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFirstChildElement(IUIAutomationElement* element, IUIAutomationElement** first) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetLastChildElement(IUIAutomationElement* element, IUIAutomationElement** last) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetNextSiblingElement(IUIAutomationElement* element, IUIAutomationElement** next) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetParentElement(IUIAutomationElement* element,
+                                                       IUIAutomationElement** parent) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFirstChildElement(IUIAutomationElement* element,
+                                                           IUIAutomationElement** first) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetLastChildElement(IUIAutomationElement* element,
+                                                          IUIAutomationElement** last) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetNextSiblingElement(IUIAutomationElement* element,
+                                                            IUIAutomationElement** next) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetPreviousSiblingElement(IUIAutomationElement* element,
                                                                 IUIAutomationElement** previous) = 0;
     virtual HRESULT STDMETHODCALLTYPE NormalizeElement(IUIAutomationElement* element,
@@ -201,7 +204,8 @@ struct IUIAutomation : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetFocusedElement(IUIAutomationElement** element) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetRootElementBuildCache(IUIAutomationCacheRequest* cacheRequest,
                                                                IUIAutomationElement** root) = 0;
-    virtual HRESULT STDMETHODCALLTYPE ElementFromHandleBuildCache(UIA_HWND hwnd, IUIAutomationCacheRequest* cacheRequest,
+    virtual HRESULT STDMETHODCALLTYPE ElementFromHandleBuildCache(UIA_HWND hwnd,
+                                                                  IUIAutomationCacheRequest* cacheRequest,
                                                                   IUIAutomationElement** element) = 0;
     virtual HRESULT STDMETHODCALLTYPE ElementFromPointBuildCache(POINT pt, IUIAutomationCacheRequest* cacheRequest,
                                                                  IUIAutomationElement** element) = 0;
@@ -242,7 +246,8 @@ struct IUIAutomation : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE CreateNotCondition(IUIAutomationCondition* condition,
                                                          IUIAutomationCondition** newCondition) = 0;
     virtual HRESULT STDMETHODCALLTYPE AddAutomationEventHandler(EVENTID eventId, IUIAutomationElement* element,
-                                                                TreeScope scope, IUIAutomationCacheRequest* cacheRequest,
+                                                                TreeScope scope,
+                                                                IUIAutomationCacheRequest* cacheRequest,
                                                                 IUIAutomationEventHandler* handler) = 0;
     virtual HRESULT STDMETHODCALLTYPE RemoveAutomationEventHandler(EVENTID eventId, IUIAutomationElement* element,
                                                                    IUIAutomationEventHandler* handler) = 0;
@@ -262,7 +267,8 @@ struct IUIAutomation : public IUnknown {
         IUIAutomationElement* element, IUIAutomationStructureChangedEventHandler* handler) = 0;
     virtual HRESULT STDMETHODCALLTYPE AddFocusChangedEventHandler(IUIAutomationCacheRequest* cacheRequest,
                                                                   IUIAutomationFocusChangedEventHandler* handler) = 0;
-    virtual HRESULT STDMETHODCALLTYPE RemoveFocusChangedEventHandler(IUIAutomationFocusChangedEventHandler* handler) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    RemoveFocusChangedEventHandler(IUIAutomationFocusChangedEventHandler* handler) = 0;
     virtual HRESULT STDMETHODCALLTYPE RemoveAllEventHandlers() = 0;
     virtual HRESULT STDMETHODCALLTYPE IntNativeArrayToSafeArray(int* array, int arrayCount, SAFEARRAY** safeArray) = 0;
     virtual HRESULT STDMETHODCALLTYPE IntSafeArrayToNativeArray(SAFEARRAY* intArray, int** array, int* arrayCount) = 0;

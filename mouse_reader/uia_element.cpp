@@ -30,33 +30,26 @@ uia::IUIAutomationElement* Walk(uia::IUIAutomation* automation, Step step) {
 
 }  // namespace
 
-UiaElement::~UiaElement() {
-    element_->Release();
-}
+UiaElement::~UiaElement() { element_->Release(); }
 
 std::optional<PropertyValue> UiaElement::Property(PropertyId id) const {
     using E = uia::IUIAutomationElement;
     switch (id) {
-    case PropertyId::kName:
-        return TextOf(element_, &E::get_CurrentName);
-    case PropertyId::kLocalizedControlType:
-        return TextOf(element_, &E::get_CurrentLocalizedControlType);
-    case PropertyId::kClassName:
-        return TextOf(element_, &E::get_CurrentClassName);
-    case PropertyId::kFrameworkId:
-        return TextOf(element_, &E::get_CurrentFrameworkId);
-    case PropertyId::kControlType: {
-        CONTROLTYPEID type = 0;
-        if (FAILED(element_->get_CurrentControlType(&type))) return std::nullopt;
-        return PropertyValue(static_cast<int32_t>(type));
-    }
-    case PropertyId::kIsEnabled: {
-        BOOL enabled = FALSE;
-        if (FAILED(element_->get_CurrentIsEnabled(&enabled))) return std::nullopt;
-        return PropertyValue(enabled != FALSE);
-    }
-    default:
-        break;
+        case PropertyId::kName: return TextOf(element_, &E::get_CurrentName);
+        case PropertyId::kLocalizedControlType: return TextOf(element_, &E::get_CurrentLocalizedControlType);
+        case PropertyId::kClassName: return TextOf(element_, &E::get_CurrentClassName);
+        case PropertyId::kFrameworkId: return TextOf(element_, &E::get_CurrentFrameworkId);
+        case PropertyId::kControlType: {
+            CONTROLTYPEID type = 0;
+            if (FAILED(element_->get_CurrentControlType(&type))) return std::nullopt;
+            return PropertyValue(static_cast<int32_t>(type));
+        }
+        case PropertyId::kIsEnabled: {
+            BOOL enabled = FALSE;
+            if (FAILED(element_->get_CurrentIsEnabled(&enabled))) return std::nullopt;
+            return PropertyValue(enabled != FALSE);
+        }
+        default: break;
     }
     VARIANT value;
     VariantInit(&value);
@@ -108,20 +101,14 @@ std::unique_ptr<Element> UiaElement::Wrap(uia::IUIAutomationElement* found) cons
 
 PropertyValue FromVariant(const VARIANT& value) {
     switch (value.vt) {
-    case VT_BSTR:
-        return BstrToAnsi(value.bstrVal);
-    case VT_BSTR | VT_BYREF:
-        return value.pbstrVal != nullptr ? BstrToAnsi(*value.pbstrVal) : std::string();
-    case VT_I4:
-    case VT_INT:
-        return static_cast<int32_t>(value.lVal);
-    case VT_UI4:
-    case VT_UINT:
-        return static_cast<int32_t>(value.ulVal);
-    case VT_BOOL:
-        return value.boolVal == VARIANT_TRUE;
-    default:
-        return std::monostate();
+        case VT_BSTR: return BstrToAnsi(value.bstrVal);
+        case VT_BSTR | VT_BYREF: return value.pbstrVal != nullptr ? BstrToAnsi(*value.pbstrVal) : std::string();
+        case VT_I4:
+        case VT_INT: return static_cast<int32_t>(value.lVal);
+        case VT_UI4:
+        case VT_UINT: return static_cast<int32_t>(value.ulVal);
+        case VT_BOOL: return value.boolVal == VARIANT_TRUE;
+        default: return std::monostate();
     }
 }
 

@@ -15,9 +15,9 @@
 /* On Windows the module-definition file exports the plain names; elsewhere
  * the library is built with hidden visibility and PL_API marks the exports. */
 #if defined(_WIN32)
-#  define PL_API
+#define PL_API
 #else
-#  define PL_API __attribute__((visibility("default")))
+#define PL_API __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus
@@ -233,22 +233,20 @@ PL_API int PLGetEffectParam(int effect, int* delay, int* ratio);
 PL_API int PLSetEffectParam(int effect, int delay, int ratio);
 
 /* Logs */
-PL_API int PLGetLogFile(char* traceDir, char* errDir, char* intextDir, int* traceLevel,
-                                int* errLevel, int* intextLevel, int* switchHour);
-PL_API int PLSetLogFile(const char* traceDir, const char* errDir, const char* intextDir,
-                                int traceLevel, int errLevel, int intextLevel, int switchHour);
+PL_API int PLGetLogFile(char* traceDir, char* errDir, char* intextDir, int* traceLevel, int* errLevel, int* intextLevel,
+                        int* switchHour);
+PL_API int PLSetLogFile(const char* traceDir, const char* errDir, const char* intextDir, int traceLevel, int errLevel,
+                        int intextLevel, int switchHour);
 
 /* User dictionary */
 PL_API int PLDicOpen(const char* folder);
 PL_API int PLDicClose(int mode);
 PL_API int PLDicRegWord(const char* headword, const char* reading, int wordFlag1, int wordFlag2);
-PL_API int PLDicRegWordEx(const char* headword, const char* reading, int kind,
-                                  const UserWordAttributes* attributes);
+PL_API int PLDicRegWordEx(const char* headword, const char* reading, int kind, const UserWordAttributes* attributes);
 PL_API int PLDicDelWord(const char* headword);
 PL_API int PLDicGetWord(const char* headword, char* reading, int* wordFlag1, int* wordFlag2);
 PL_API int PLDicListWord(int index, char* headword, char* reading, int* wordFlag1, int* wordFlag2);
-PL_API int PLDicListWordEx(int index, char* headword, char* reading, int* kind,
-                                   UserWordAttributes* attributes);
+PL_API int PLDicListWordEx(int index, char* headword, char* reading, int* kind, UserWordAttributes* attributes);
 PL_API int PLDicGetCount(int* count);
 
 #ifdef __cplusplus

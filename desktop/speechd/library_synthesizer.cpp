@@ -30,9 +30,7 @@ std::string ResultText(const char* what, int result) {
 
 LibrarySynthesizer::LibrarySynthesizer(ModuleConfig config) : config_(std::move(config)) {}
 
-LibrarySynthesizer::~LibrarySynthesizer() {
-    Close();
-}
+LibrarySynthesizer::~LibrarySynthesizer() { Close(); }
 
 bool LibrarySynthesizer::Start(std::string* status) {
     const std::string& folder = config_.dataFolder;
@@ -111,7 +109,8 @@ bool LibrarySynthesizer::SpeakPiece(const UtterancePiece& piece) {
         if (rc != PL_OK) {
             // Text with nothing to read (only controls, say) is refused:
             // there is nothing to hear, and the utterance goes on.
-            std::fprintf(stderr, "sd_pelorin: PLTalk refused a piece of %zu bytes (result %d)\n", piece.text.size(), rc);
+            std::fprintf(stderr, "sd_pelorin: PLTalk refused a piece of %zu bytes (result %d)\n", piece.text.size(),
+                         rc);
         } else {
             for (;;) {
                 if (!WaitUnlessStopped(static_cast<int>(kPollInterval.count()))) return false;
@@ -151,9 +150,8 @@ void LibrarySynthesizer::Speak(Utterance utterance, const VoiceSettings& setting
     std::lock_guard lock(mutex_);
     stopRequested_ = false;
     pauseRequested_ = false;
-    worker_ = std::thread([this, utterance = std::move(utterance), settings, events] {
-        Run(utterance, settings, events);
-    });
+    worker_ =
+        std::thread([this, utterance = std::move(utterance), settings, events] { Run(utterance, settings, events); });
 }
 
 void LibrarySynthesizer::Stop() {

@@ -49,8 +49,8 @@ ModuleConfig DefaultModuleConfig(std::string dataFolder) {
     ModuleConfig config;
     config.dataFolder = std::move(dataFolder);
     config.voiceNames = {{"female-0", 0}, {"male-1", 1}, {"female-2", 2}};
-    config.voiceTypes = {{"male1", 1},   {"male2", 1},       {"male3", 1},         {"child_male", 1},
-                         {"female1", 0}, {"female2", 2},     {"female3", 0},       {"child_female", 2}};
+    config.voiceTypes = {{"male1", 1},   {"male2", 1},   {"male3", 1},   {"child_male", 1},
+                         {"female1", 0}, {"female2", 2}, {"female3", 0}, {"child_female", 2}};
     return config;
 }
 

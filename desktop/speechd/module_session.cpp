@@ -174,24 +174,14 @@ void ModuleSession::Debug(std::string_view command) {
     }
 }
 
-void ModuleSession::Begin() {
-    Send("701 BEGIN\n");
-}
+void ModuleSession::Begin() { Send("701 BEGIN\n"); }
 
-void ModuleSession::IndexMark(std::string_view name) {
-    Send("700-" + std::string(name) + "\n700 INDEX MARK\n");
-}
+void ModuleSession::IndexMark(std::string_view name) { Send("700-" + std::string(name) + "\n700 INDEX MARK\n"); }
 
-void ModuleSession::End() {
-    Send("702 END\n");
-}
+void ModuleSession::End() { Send("702 END\n"); }
 
-void ModuleSession::Stopped() {
-    Send("703 STOP\n");
-}
+void ModuleSession::Stopped() { Send("703 STOP\n"); }
 
-void ModuleSession::Paused() {
-    Send("704 PAUSE\n");
-}
+void ModuleSession::Paused() { Send("704 PAUSE\n"); }
 
 }  // namespace pelorin::speechd

@@ -36,20 +36,19 @@ std::size_t DecodeUtf8(std::string_view text, std::uint32_t* cp) {
 // from U+00C0 to U+017F; null where there is none.
 const char* PlainLetters(std::uint32_t cp) {
     static constexpr std::array<const char*, 64> kLatin1 = {
-        "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
-        "D", "N", "O", "O", "O", "O", "O", nullptr, "O", "U", "U", "U", "U", "Y", "TH", "ss",
-        "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
-        "d", "n", "o", "o", "o", "o", "o", nullptr, "o", "u", "u", "u", "u", "y", "th", "y"};
+        "A", "A", "A", "A", "A", "A", "AE", "C",     "E", "E", "E", "E", "I", "I", "I",  "I",
+        "D", "N", "O", "O", "O", "O", "O",  nullptr, "O", "U", "U", "U", "U", "Y", "TH", "ss",
+        "a", "a", "a", "a", "a", "a", "ae", "c",     "e", "e", "e", "e", "i", "i", "i",  "i",
+        "d", "n", "o", "o", "o", "o", "o",  nullptr, "o", "u", "u", "u", "u", "y", "th", "y"};
     // U+0100 to U+017F: mostly pairs of a capital and a small letter.
     static constexpr std::array<const char*, 128> kExtendedA = {
-        "A", "a", "A", "a", "A", "a", "C", "c", "C", "c", "C", "c", "C", "c", "D", "d",
-        "D", "d", "E", "e", "E", "e", "E", "e", "E", "e", "E", "e", "G", "g", "G", "g",
-        "G", "g", "G", "g", "H", "h", "H", "h", "I", "i", "I", "i", "I", "i", "I", "i",
-        "I", "i", "IJ", "ij", "J", "j", "K", "k", "k", "L", "l", "L", "l", "L", "l", "L",
-        "l", "L", "l", "N", "n", "N", "n", "N", "n", "n", "N", "n", "O", "o", "O", "o",
-        "O", "o", "OE", "oe", "R", "r", "R", "r", "R", "r", "S", "s", "S", "s", "S", "s",
-        "S", "s", "T", "t", "T", "t", "T", "t", "U", "u", "U", "u", "U", "u", "U", "u",
-        "U", "u", "U", "u", "W", "w", "Y", "y", "Y", "Z", "z", "Z", "z", "Z", "z", "s"};
+        "A", "a", "A", "a", "A", "a", "C",  "c",  "C", "c", "C", "c", "C",  "c",  "D", "d", "D", "d", "E",
+        "e", "E", "e", "E", "e", "E", "e",  "E",  "e", "G", "g", "G", "g",  "G",  "g", "G", "g", "H", "h",
+        "H", "h", "I", "i", "I", "i", "I",  "i",  "I", "i", "I", "i", "IJ", "ij", "J", "j", "K", "k", "k",
+        "L", "l", "L", "l", "L", "l", "L",  "l",  "L", "l", "N", "n", "N",  "n",  "N", "n", "n", "N", "n",
+        "O", "o", "O", "o", "O", "o", "OE", "oe", "R", "r", "R", "r", "R",  "r",  "S", "s", "S", "s", "S",
+        "s", "S", "s", "T", "t", "T", "t",  "T",  "t", "U", "u", "U", "u",  "U",  "u", "U", "u", "U", "u",
+        "U", "u", "W", "w", "Y", "y", "Y",  "Z",  "z", "Z", "z", "Z", "z",  "s"};
     if (cp >= 0xC0 && cp < 0x100) return kLatin1[cp - 0xC0];
     if (cp >= 0x100 && cp < 0x180) return kExtendedA[cp - 0x100];
     return nullptr;
@@ -145,9 +144,13 @@ std::string CharacterText(std::string_view character) {
     // nothing; these are named with the words the analysis reads them with
     // inside a sentence.
     static constexpr Named kNamed[] = {
-        {" ", "スペース"}, {"\u3000", "全角スペース"}, {"\n", "改行"}, {"\r", "改行"}, {"\t", "タブ"},
-        {"。", "マル"},    {"、", "テン"},               {"，", "カンマ"}, {",", "カンマ"},  {"！", "ビックリ"},
-        {"!", "ビックリ"}, {"？", "ハテナ"},             {"?", "ハテナ"},
+        {" ", "スペース"}, {"\u3000", "全角スペース"},
+        {"\n", "改行"},    {"\r", "改行"},
+        {"\t", "タブ"},    {"。", "マル"},
+        {"、", "テン"},    {"，", "カンマ"},
+        {",", "カンマ"},   {"！", "ビックリ"},
+        {"!", "ビックリ"}, {"？", "ハテナ"},
+        {"?", "ハテナ"},
     };
     for (const Named& named : kNamed) {
         if (character == named.character) return std::string(named.reading);
@@ -161,21 +164,36 @@ std::string KeyText(std::string_view keyName) {
         std::string_view reading;
     };
     static constexpr Key kKeys[] = {
-        {"space", "スペース"},         {"underscore", "アンダースコア"},
-        {"double-quote", "ダブルクォート"}, {"alt", "オルト"},
-        {"control", "コントロール"},     {"hyper", "ハイパー"},
-        {"meta", "メタ"},               {"shift", "シフト"},
-        {"super", "スーパー"},           {"backspace", "バックスペース"},
-        {"break", "ブレーク"},           {"delete", "デリート"},
-        {"down", "下矢印"},             {"end", "エンド"},
-        {"enter", "エンター"},           {"escape", "エスケープ"},
-        {"home", "ホーム"},             {"insert", "インサート"},
-        {"left", "左矢印"},             {"menu", "メニュー"},
-        {"next", "ページダウン"},         {"num-lock", "ナムロック"},
-        {"pause", "ポーズ"},             {"print", "プリントスクリーン"},
-        {"prior", "ページアップ"},         {"return", "リターン"},
-        {"right", "右矢印"},             {"scroll-lock", "スクロールロック"},
-        {"tab", "タブ"},                 {"up", "上矢印"},
+        {"space", "スペース"},
+        {"underscore", "アンダースコア"},
+        {"double-quote", "ダブルクォート"},
+        {"alt", "オルト"},
+        {"control", "コントロール"},
+        {"hyper", "ハイパー"},
+        {"meta", "メタ"},
+        {"shift", "シフト"},
+        {"super", "スーパー"},
+        {"backspace", "バックスペース"},
+        {"break", "ブレーク"},
+        {"delete", "デリート"},
+        {"down", "下矢印"},
+        {"end", "エンド"},
+        {"enter", "エンター"},
+        {"escape", "エスケープ"},
+        {"home", "ホーム"},
+        {"insert", "インサート"},
+        {"left", "左矢印"},
+        {"menu", "メニュー"},
+        {"next", "ページダウン"},
+        {"num-lock", "ナムロック"},
+        {"pause", "ポーズ"},
+        {"print", "プリントスクリーン"},
+        {"prior", "ページアップ"},
+        {"return", "リターン"},
+        {"right", "右矢印"},
+        {"scroll-lock", "スクロールロック"},
+        {"tab", "タブ"},
+        {"up", "上矢印"},
         {"window", "ウィンドウズ"},
     };
     // One part of a key name: "f5" => "エフ5", "kp-enter" => "テンキー エンター".

@@ -59,9 +59,7 @@ bool AppendEntity(std::string_view body, std::string* out) {
     return AppendUtf8(cp, out);
 }
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // One tag as written between '<' and '>'.
 struct Tag {
@@ -224,7 +222,9 @@ std::vector<MessagePart> ParseSsml(std::string_view ssml) {
     std::size_t i = 0;
     while (i < ssml.size()) {
         const std::size_t open = ssml.find('<', i);
-        if (!inSub) parts.AddText(DecodeEntities(ssml.substr(i, open == std::string_view::npos ? open : open - i)), spelling > 0);
+        if (!inSub)
+            parts.AddText(DecodeEntities(ssml.substr(i, open == std::string_view::npos ? open : open - i)),
+                          spelling > 0);
         if (open == std::string_view::npos) break;
 
         // Comments, processing instructions and declarations.

@@ -7,9 +7,7 @@ namespace pelorin::speechd {
 
 namespace {
 
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 constexpr std::string_view kFullStop = "\x81\x42";  // "。" in code page 932
 
@@ -85,34 +83,27 @@ Utterance BuildUtterance(MessageType type, std::string_view data, const VoiceSet
                          std::size_t maxPieceBytes) {
     UtteranceBuilder builder(maxPieceBytes);
     switch (type) {
-    case MessageType::Text:
-        for (const MessagePart& part : ParseSsml(data)) {
-            switch (part.kind) {
-            case MessagePart::Kind::Text:
-                if (settings.spelling) builder.AddText(SpelledText(part.text), Reading::Characters);
-                else builder.AddText(part.text, Reading::Text);
-                break;
-            case MessagePart::Kind::Spelled:
-                builder.AddText(SpelledText(part.text), Reading::Characters);
-                break;
-            case MessagePart::Kind::Mark:
-                builder.AddMark(part.text);
-                break;
-            case MessagePart::Kind::Break:
-                builder.AddPause(part.pauseMs);
-                break;
+        case MessageType::Text:
+            for (const MessagePart& part : ParseSsml(data)) {
+                switch (part.kind) {
+                    case MessagePart::Kind::Text:
+                        if (settings.spelling) builder.AddText(SpelledText(part.text), Reading::Characters);
+                        else builder.AddText(part.text, Reading::Text);
+                        break;
+                    case MessagePart::Kind::Spelled:
+                        builder.AddText(SpelledText(part.text), Reading::Characters);
+                        break;
+                    case MessagePart::Kind::Mark: builder.AddMark(part.text); break;
+                    case MessagePart::Kind::Break: builder.AddPause(part.pauseMs); break;
+                }
             }
-        }
-        break;
-    case MessageType::Character:
-        // The server sends the space character as the word "space".
-        builder.AddText(CharacterText(data == "space" ? " " : data), Reading::Characters);
-        break;
-    case MessageType::Key:
-        builder.AddText(KeyText(data), Reading::Characters);
-        break;
-    case MessageType::SoundIcon:
-        break;
+            break;
+        case MessageType::Character:
+            // The server sends the space character as the word "space".
+            builder.AddText(CharacterText(data == "space" ? " " : data), Reading::Characters);
+            break;
+        case MessageType::Key: builder.AddText(KeyText(data), Reading::Characters); break;
+        case MessageType::SoundIcon: break;
     }
     return builder.Take();
 }

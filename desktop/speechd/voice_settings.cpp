@@ -27,8 +27,10 @@ bool ParsePunctuation(std::string_view value, Punctuation* out) {
         std::string_view name;
         Punctuation mode;
     };
-    static constexpr Mode kModes[] = {
-        {"none", Punctuation::None}, {"some", Punctuation::Some}, {"most", Punctuation::Most}, {"all", Punctuation::All}};
+    static constexpr Mode kModes[] = {{"none", Punctuation::None},
+                                      {"some", Punctuation::Some},
+                                      {"most", Punctuation::Most},
+                                      {"all", Punctuation::All}};
     for (const Mode& mode : kModes) {
         if (value == mode.name) {
             *out = mode.mode;
@@ -68,17 +70,15 @@ int LevelFromSpeechd(int value) {
 
 std::array<bool, 10> SignGroupsRead(Punctuation mode) {
     switch (mode) {
-    case Punctuation::None:
-        return {};
-    case Punctuation::Some:
-        // Signs that carry meaning of their own: units and currency, era
-        // and abbreviation signs, ＃＆＊＠※ and arrows.
-        return {false, false, true, true, true, false, false, false, true, false};
-    case Punctuation::Most:
-        // All but box drawing and plain punctuation.
-        return {true, true, true, true, true, false, true, true, true, false};
-    case Punctuation::All:
-        return {true, true, true, true, true, true, true, true, true, true};
+        case Punctuation::None: return {};
+        case Punctuation::Some:
+            // Signs that carry meaning of their own: units and currency, era
+            // and abbreviation signs, ＃＆＊＠※ and arrows.
+            return {false, false, true, true, true, false, false, false, true, false};
+        case Punctuation::Most:
+            // All but box drawing and plain punctuation.
+            return {true, true, true, true, true, false, true, true, true, false};
+        case Punctuation::All: return {true, true, true, true, true, true, true, true, true, true};
     }
     return {};
 }

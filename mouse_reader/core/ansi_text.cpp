@@ -5,15 +5,11 @@ namespace kanavo::mouse {
 namespace {
 
 // Lead bytes of Shift-JIS (code page 932) double-byte characters.
-bool IsLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 }  // namespace
 
-bool IsWhite(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+bool IsWhite(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string TrimWhite(std::string_view text) {
     std::size_t begin = 0;
@@ -32,9 +28,7 @@ std::string CleanText(std::string_view text) {
     return TrimWhite(kept);
 }
 
-bool BeginsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool BeginsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 std::size_t CharBoundaryBefore(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) return text.size();

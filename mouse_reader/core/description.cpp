@@ -13,26 +13,30 @@ constexpr std::string_view kOf = "\x82\xCC";  // の
 constexpr std::string_view kCheckBoxWord =
     "\x82\xCC\x83\x60\x83\x46\x83\x62\x83\x4E\x83\x7B\x83\x62\x83\x4E\x83\x58";  // のチェックボックス
 constexpr std::string_view kUnchecked = "\x20\x83\x60\x83\x46\x83\x62\x83\x4E\x82\xC8\x82\xB5";  // " チェックなし"
-constexpr std::string_view kChecked = "\x20\x83\x60\x83\x46\x83\x62\x83\x4E\x82\xA0\x82\xE8";    // " チェックあり"
-constexpr std::string_view kTextWord = "\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67";               // のテキスト
-constexpr std::string_view kListItemWord = "\x82\xCC\x88\xEA\x97\x97\x8D\x80\x96\xDA";           // の一覧項目
+constexpr std::string_view kChecked = "\x20\x83\x60\x83\x46\x83\x62\x83\x4E\x82\xA0\x82\xE8";  // " チェックあり"
+constexpr std::string_view kTextWord = "\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67";             // のテキスト
+constexpr std::string_view kListItemWord = "\x82\xCC\x88\xEA\x97\x97\x8D\x80\x96\xDA";         // の一覧項目
 constexpr std::string_view kEditBoxWord =
     "\x82\xCC\x83\x47\x83\x66\x83\x42\x83\x62\x83\x67\x83\x7B\x83\x62\x83\x4E\x83\x58";  // のエディットボックス
 constexpr std::string_view kVisitedLink =
     "\x20\x96\x4B\x96\xE2\x82\xB8\x82\xDD\x82\xCC\x83\x8A\x83\x93\x83\x4E";  // " 訪問ずみのリンク"
 constexpr std::string_view kUnvisitedLink =
     "\x20\x96\xA2\x96\x4B\x96\xE2\x82\xCC\x83\x8A\x83\x93\x83\x4E";  // " 未訪問のリンク"
-constexpr std::string_view kJavaScriptWord = "\x82\xCC" "JavaScript";  // のJavaScript
+constexpr std::string_view kJavaScriptWord =
+    "\x82\xCC"
+    "JavaScript";  // のJavaScript
 constexpr std::string_view kSystemLinkWord =
     "\x82\xCC\x83\x56\x83\x58\x83\x65\x83\x80\x83\x8A\x83\x93\x83\x4E";  // のシステムリンク
 constexpr std::string_view kHasSubmenu =
     "\x20\x83\x54\x83\x75\x83\x81\x83\x6A\x83\x85\x81\x5B\x82\xA0\x82\xE8";  // " サブメニューあり"
-constexpr std::string_view kRadioButtonWord = "\x82\xCC\x83\x89\x83\x57\x83\x49\x83\x7B\x83\x5E\x83\x93";  // のラジオボタン
-constexpr std::string_view kLinkWord = "\x82\xCC\x83\x8A\x83\x93\x83\x4E";                               // のリンク
-constexpr std::string_view kTreeItemWord = "\x82\xCC\x83\x63\x83\x8A\x81\x5B\x8D\x80\x96\xDA";           // のツリー項目
-constexpr std::string_view kItemsWord = "\x8C\xC2\x82\xCC\x83\x41\x83\x43\x83\x65\x83\x80";  // 個のアイテム, after " <n>"
-constexpr std::string_view kClockName = "\x8E\x9E\x8C\x76";                                  // 時計
-constexpr std::string_view kPercent = "\x83\x70\x81\x5B\x83\x5A\x83\x93\x83\x67";            // パーセント
+constexpr std::string_view kRadioButtonWord =
+    "\x82\xCC\x83\x89\x83\x57\x83\x49\x83\x7B\x83\x5E\x83\x93";                                 // のラジオボタン
+constexpr std::string_view kLinkWord = "\x82\xCC\x83\x8A\x83\x93\x83\x4E";                      // のリンク
+constexpr std::string_view kTreeItemWord = "\x82\xCC\x83\x63\x83\x8A\x81\x5B\x8D\x80\x96\xDA";  // のツリー項目
+constexpr std::string_view kItemsWord =
+    "\x8C\xC2\x82\xCC\x83\x41\x83\x43\x83\x65\x83\x80";                            // 個のアイテム, after " <n>"
+constexpr std::string_view kClockName = "\x8E\x9E\x8C\x76";                        // 時計
+constexpr std::string_view kPercent = "\x83\x70\x81\x5B\x83\x5A\x83\x93\x83\x67";  // パーセント
 constexpr std::string_view kNotSelectable =
     "\x20\x91\x49\x91\xF0\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81\x42";  // " 選択できません。"
 
@@ -156,17 +160,17 @@ private:
     // description is to be empty (a pane that is not to be read).
     bool AppendByControlType() {
         switch (controlType_) {
-        case kCheckBoxControl: CheckBox(); break;
-        case kEditControl: Edit(); break;
-        case kHyperlinkControl: Hyperlink(); break;
-        case kMenuItemControl: MenuItem(); break;
-        case kRadioButtonControl: RadioButton(); break;
-        case kTextControl: Text(); break;
-        case kTreeItemControl: TreeItem(); break;
-        case kPaneControl: return Pane();
-        default:
-            if (NameFirst()) result_ += type_;
-            break;
+            case kCheckBoxControl: CheckBox(); break;
+            case kEditControl: Edit(); break;
+            case kHyperlinkControl: Hyperlink(); break;
+            case kMenuItemControl: MenuItem(); break;
+            case kRadioButtonControl: RadioButton(); break;
+            case kTextControl: Text(); break;
+            case kTreeItemControl: TreeItem(); break;
+            case kPaneControl: return Pane();
+            default:
+                if (NameFirst()) result_ += type_;
+                break;
         }
         return true;
     }
@@ -327,10 +331,10 @@ private:
 
     const Element& element_;
     const DescribeOptions& options_;
-    std::string result_;   // R
-    std::string type_;     // T: "の" and the localized control type, or empty
-    std::string name_;     // N
-    std::string value_;    // V
+    std::string result_;  // R
+    std::string type_;    // T: "の" and the localized control type, or empty
+    std::string name_;    // N
+    std::string value_;   // V
     int32_t controlType_ = -1;
     bool valueShown_ = false;
 };

@@ -25,8 +25,8 @@ struct DescribeOptions {
 };
 
 struct Description {
-    std::string text;       // in the ANSI code page; may be empty
-    bool enabled = true;    // false when the element reported itself disabled
+    std::string text;     // in the ANSI code page; may be empty
+    bool enabled = true;  // false when the element reported itself disabled
 };
 
 Description DescribeElement(const Element& element, const DescribeOptions& options);

@@ -16,8 +16,8 @@
 namespace kanavo::mouse {
 
 // Window messages of the link.
-inline constexpr uint32_t kMsgReadSettings = 0x1400;     // host -> our dialog: a record waits in the mailslot
-inline constexpr uint32_t kMsgHighlightRect = 0x63F6;    // us -> the window titled "KanavoRect"
+inline constexpr uint32_t kMsgReadSettings = 0x1400;   // host -> our dialog: a record waits in the mailslot
+inline constexpr uint32_t kMsgHighlightRect = 0x63F6;  // us -> the window titled "KanavoRect"
 
 inline constexpr char kMutexName[] = "Mutex:KanavoMC";
 inline constexpr char kMailslotName[] = "\\\\.\\mailslot\\KanavoMailSlotMouse";
@@ -30,8 +30,8 @@ inline constexpr uint32_t kKindEnabled = 0x01020000;
 inline constexpr uint32_t kKindDisabled = 0x01020020;
 inline constexpr std::size_t kPacketTextOffset = 8;
 inline constexpr std::size_t kPacketTextField = 0x40000;
-inline constexpr std::size_t kPacketSize = kPacketTextOffset + kPacketTextField;   // 262 152
-inline constexpr std::size_t kPacketTextLimit = kPacketTextField - 1;              // room for the zero
+inline constexpr std::size_t kPacketSize = kPacketTextOffset + kPacketTextField;  // 262 152
+inline constexpr std::size_t kPacketTextLimit = kPacketTextField - 1;             // room for the zero
 
 // A fresh packet for `text`.  A text longer than the field is cut at the last
 // whole character within 262 143 bytes, so that the zero that ends it is

@@ -45,8 +45,7 @@ public:
     void Cycle(Desktop& desktop, const Settings& settings, bool windows8OrLater);
 
 private:
-    void DescribeAndSend(Desktop& desktop, const Element& element, const Settings& settings,
-                         bool windows8OrLater);
+    void DescribeAndSend(Desktop& desktop, const Element& element, const Settings& settings, bool windows8OrLater);
 
     Point lastPoint_;
     Rect lastRect_;

@@ -29,18 +29,18 @@ namespace pelorin::analysis {
 
 // Result codes (the frame maps every nonzero one to its own 303).
 enum AnalysisCode : int {
-  kOk = 0,
-  kRefused = -1,            // option value, sign code or bracket character refused
-  kBadArgument = -3,        // null text, inconsistent buffer and size, misaligned images
-  kMalformedDictionary = -4,
-  kBadWorkArea = -5,        // work area misaligned or a region not over 1024 bytes
-  kNotInitialised = -6,     // also: the dictionary gave no word-length maxima
-  kTextTooLong = -7,        // text at least a quarter of the text buffer
-  kStorageExhausted = -8,   // either region of the work area
-  kOutputTooSmall = -9,     // symbol string does not fit its buffer
-  kNoPath = -10,            // the lattice found no path through a stretch
-  kSearchFailed = -11,      // too many candidate groups at a position, or ids in a group
-  kNothingToSay = -12,      // a stage found nothing to say: "." and success
+    kOk = 0,
+    kRefused = -1,      // option value, sign code or bracket character refused
+    kBadArgument = -3,  // null text, inconsistent buffer and size, misaligned images
+    kMalformedDictionary = -4,
+    kBadWorkArea = -5,       // work area misaligned or a region not over 1024 bytes
+    kNotInitialised = -6,    // also: the dictionary gave no word-length maxima
+    kTextTooLong = -7,       // text at least a quarter of the text buffer
+    kStorageExhausted = -8,  // either region of the work area
+    kOutputTooSmall = -9,    // symbol string does not fit its buffer
+    kNoPath = -10,           // the lattice found no path through a stretch
+    kSearchFailed = -11,     // too many candidate groups at a position, or ids in a group
+    kNothingToSay = -12,     // a stage found nothing to say: "." and success
 };
 
 inline constexpr uint32_t kFrameWorkAreaSize = 0x20000;  // what the frame passes

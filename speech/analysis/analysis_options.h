@@ -11,25 +11,25 @@ inline constexpr int kOptionCount = 19;
 
 // Option numbers; the frame maps its reading parameters onto them.
 enum AnalysisOptionNumber : int {
-  kOptionLongVowelStyle = 0,  // 2 on (long vowels written ー), 3 off (repeated vowel)
-  kOptionNasal = 1,           // nasal g inside a phrase
-  kOptionUnvoice = 2,         // vowel devoicing
-  kOptionUnvoiceAtEnd = 3,    // devoicing at phrase ends (with option 2)
-  kOptionReadAllSigns = 4,    // 1 reads every sign and locks the per-sign flags
-  kOptionOutputScript = 5,    // 6 half width, 5 hiragana full width, 4 full width
-  kOptionNumberPhrases = 6,   // number the accent phrases in the symbol string
-  kOptionSkipSymbols = 7,     // accepted, never stored
-  kOptionReadNum = 8,         // 7 quantities unless a leading 0, 1 quantities, 0 digits
-  kOptionRomajiStyle = 9,     // 10, 11, 12 stored as 0, 1, 2
-  kOptionReadAlpha = 10,      // 1 dictionary + pronouncer, 8 dictionary only, 0 letters, 9 no pronouncer
-  kOptionReadTime = 11,       // 7 recognise times, 0 off
-  kOptionReadDate = 12,       // 7 recognise dates, 0 off
-  kOptionReadMDate = 13,      // English month and weekday names
-  kOptionReadDay = 14,        // one-character weekday in brackets
-  kOptionReadTel = 15,        // 7 recognise telephone numbers, 0 off
-  kOptionFurigana = 16,       // reading annotations in brackets
-  kOptionFurigana2 = 17,      // a kana reading in brackets after the written word
-  kOptionPauseStyle = 18,     // 1: "|_" pauses, "!" ends, ">" at the end becomes "%"
+    kOptionLongVowelStyle = 0,  // 2 on (long vowels written ー), 3 off (repeated vowel)
+    kOptionNasal = 1,           // nasal g inside a phrase
+    kOptionUnvoice = 2,         // vowel devoicing
+    kOptionUnvoiceAtEnd = 3,    // devoicing at phrase ends (with option 2)
+    kOptionReadAllSigns = 4,    // 1 reads every sign and locks the per-sign flags
+    kOptionOutputScript = 5,    // 6 half width, 5 hiragana full width, 4 full width
+    kOptionNumberPhrases = 6,   // number the accent phrases in the symbol string
+    kOptionSkipSymbols = 7,     // accepted, never stored
+    kOptionReadNum = 8,         // 7 quantities unless a leading 0, 1 quantities, 0 digits
+    kOptionRomajiStyle = 9,     // 10, 11, 12 stored as 0, 1, 2
+    kOptionReadAlpha = 10,      // 1 dictionary + pronouncer, 8 dictionary only, 0 letters, 9 no pronouncer
+    kOptionReadTime = 11,       // 7 recognise times, 0 off
+    kOptionReadDate = 12,       // 7 recognise dates, 0 off
+    kOptionReadMDate = 13,      // English month and weekday names
+    kOptionReadDay = 14,        // one-character weekday in brackets
+    kOptionReadTel = 15,        // 7 recognise telephone numbers, 0 off
+    kOptionFurigana = 16,       // reading annotations in brackets
+    kOptionFurigana2 = 17,      // a kana reading in brackets after the written word
+    kOptionPauseStyle = 18,     // 1: "|_" pauses, "!" ends, ">" at the end becomes "%"
 };
 
 // Values held beside the options, restored with them.

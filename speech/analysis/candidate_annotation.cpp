@@ -17,61 +17,61 @@ constexpr int kPartOfSpeechIndependentPhrase = 297;  // 独立句: a reading wit
 
 // Drops the accent marks from a reading in place.
 void DropAccentMarks(uint8_t* reading) {
-  int k = 0;
-  for (int i = 0; reading[i] != 0; ++i)
-    if (reading[i] != kMarkAccent) reading[k++] = reading[i];
-  reading[k] = 0;
+    int k = 0;
+    for (int i = 0; reading[i] != 0; ++i)
+        if (reading[i] != kMarkAccent) reading[k++] = reading[i];
+    reading[k] = 0;
 }
 
 // ／ and ｜ (the boundary and pause marks): every mark but the accent.
 bool HasPhraseMarks(const uint8_t* reading) {
-  for (int i = 0; reading[i] != 0; ++i)
-    if (reading[i] >= kFirstMark && reading[i] != kMarkAccent) return true;
-  return false;
+    for (int i = 0; reading[i] != 0; ++i)
+        if (reading[i] >= kFirstMark && reading[i] != kMarkAccent) return true;
+    return false;
 }
 
 }  // namespace
 
 int AddAnnotationWords(const ChunkText& text, int position) {
-  if (AnalysisOption(kOptionFurigana) != 1 || text.chars[position] != FuriganaOpenChar()) return kOk;
-  int close = -1, readingStart = -1;
-  for (int i = position + 1; i < text.length; ++i) {
-    if (text.chars[i] == FuriganaCloseChar()) {
-      close = i;
-      break;
+    if (AnalysisOption(kOptionFurigana) != 1 || text.chars[position] != FuriganaOpenChar()) return kOk;
+    int close = -1, readingStart = -1;
+    for (int i = position + 1; i < text.length; ++i) {
+        if (text.chars[i] == FuriganaCloseChar()) {
+            close = i;
+            break;
+        }
+        if (text.chars[i] == kFuriganaSeparator) readingStart = i + 1;
     }
-    if (text.chars[i] == kFuriganaSeparator) readingStart = i + 1;
-  }
-  if (close < 0 || readingStart < 0 || readingStart == close || close - readingStart > kMaxAnnotationChars)
-    return kOk;
+    if (close < 0 || readingStart < 0 || readingStart == close || close - readingStart > kMaxAnnotationChars)
+        return kOk;
 
-  uint16_t kana[kMaxAnnotationChars + 1];
-  const int kanaLength = close - readingStart;
-  for (int i = 0; i < kanaLength; ++i) kana[i] = text.chars[readingStart + i];
-  kana[kanaLength] = 0;
-  uint8_t reading[kMaxAnnotationMorae + 1];
-  int accentPosition = 0;
-  if (KanaToMora(true, kana, sizeof reading, reading, &accentPosition) != kanaLength) return kOk;
+    uint16_t kana[kMaxAnnotationChars + 1];
+    const int kanaLength = close - readingStart;
+    for (int i = 0; i < kanaLength; ++i) kana[i] = text.chars[readingStart + i];
+    kana[kanaLength] = 0;
+    uint8_t reading[kMaxAnnotationMorae + 1];
+    int accentPosition = 0;
+    if (KanaToMora(true, kana, sizeof reading, reading, &accentPosition) != kanaLength) return kOk;
 
-  // ’ marks the nucleus: the number of morae before it. A reading with ／ or
-  // ｜ carries its own marks and the explicit accent value, which keeps later
-  // stages from guessing another one.
-  const bool phrase = HasPhraseMarks(reading);
-  int accent = 0;
-  if (phrase) {
-    accent = kExplicitAccent;
-  } else {
-    DropAccentMarks(reading);
-    accent = accentPosition >= 1 && accentPosition < 128 ? accentPosition : 0;
-  }
-  if (reading[0] == 0) return kOk;
-  const int partOfSpeech = phrase ? kPartOfSpeechIndependentPhrase : kPartOfSpeechNoun;
+    // ’ marks the nucleus: the number of morae before it. A reading with ／ or
+    // ｜ carries its own marks and the explicit accent value, which keeps later
+    // stages from guessing another one.
+    const bool phrase = HasPhraseMarks(reading);
+    int accent = 0;
+    if (phrase) {
+        accent = kExplicitAccent;
+    } else {
+        DropAccentMarks(reading);
+        accent = accentPosition >= 1 && accentPosition < 128 ? accentPosition : 0;
+    }
+    if (reading[0] == 0) return kOk;
+    const int partOfSpeech = phrase ? kPartOfSpeechIndependentPhrase : kPartOfSpeechNoun;
 
-  int rc = AddTemporaryWordOnce(text, position, close + 1 - position, partOfSpeech, reading, accent);
-  const int writtenLength = readingStart - 1 - (position + 1);
-  if (rc == kOk && writtenLength > 0)
-    rc = AddTemporaryWordOnce(text, position + 1, writtenLength, partOfSpeech, reading, accent);
-  return rc;
+    int rc = AddTemporaryWordOnce(text, position, close + 1 - position, partOfSpeech, reading, accent);
+    const int writtenLength = readingStart - 1 - (position + 1);
+    if (rc == kOk && writtenLength > 0)
+        rc = AddTemporaryWordOnce(text, position + 1, writtenLength, partOfSpeech, reading, accent);
+    return rc;
 }
 
 }  // namespace pelorin::analysis

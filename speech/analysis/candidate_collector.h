@@ -9,44 +9,44 @@
 namespace pelorin::analysis {
 
 class CandidateCollector {
- public:
-  void Reset();
-  // Groups made from now on count as found after the dictionary search.
-  void EnterFallbackSteps() { fallback_ = true; }
+public:
+    void Reset();
+    // Groups made from now on count as found after the dictionary search.
+    void EnterFallbackSteps() { fallback_ = true; }
 
-  // Adds a word to the group of its part of speech and length (a phrase of
-  // dictionary 11 always gets a group of its own); an id already in its group
-  // is ignored. kSearchFailed when the position has too many groups or the
-  // group too many ids; kOk otherwise.
-  int Add(uint32_t id, int partOfSpeech, int length);
+    // Adds a word to the group of its part of speech and length (a phrase of
+    // dictionary 11 always gets a group of its own); an id already in its group
+    // is ignored. kSearchFailed when the position has too many groups or the
+    // group too many ids; kOk otherwise.
+    int Add(uint32_t id, int partOfSpeech, int length);
 
-  bool HasLength(int length) const;
-  // A temporary word of this length and part of speech is a candidate already.
-  bool HasTemporaryWord(int length, int partOfSpeech) const;
-  // Some group is one character long with one of the listed parts of speech.
-  bool HasSingleCharacterWord() const;
-  int count() const { return count_; }
-  int added() const { return added_; }  // ids accepted since Reset
-  const CandidateGroup& group(int i) const { return groups_[i]; }
+    bool HasLength(int length) const;
+    // A temporary word of this length and part of speech is a candidate already.
+    bool HasTemporaryWord(int length, int partOfSpeech) const;
+    // Some group is one character long with one of the listed parts of speech.
+    bool HasSingleCharacterWord() const;
+    int count() const { return count_; }
+    int added() const { return added_; }  // ids accepted since Reset
+    const CandidateGroup& group(int i) const { return groups_[i]; }
 
-  // A group led by a temporary, user or phrase word gets its first word of
-  // dictionaries 0..6 to the front.
-  void PreferSystemWordsFirst();
+    // A group led by a temporary, user or phrase word gets its first word of
+    // dictionaries 0..6 to the front.
+    void PreferSystemWordsFirst();
 
- private:
-  CandidateGroup groups_[kMaxCandidateGroups];
-  int count_ = 0;
-  int added_ = 0;
-  bool fallback_ = false;
+private:
+    CandidateGroup groups_[kMaxCandidateGroups];
+    int count_ = 0;
+    int added_ = 0;
+    bool fallback_ = false;
 };
 
 // Characters of the chunk as the steps see them.
 struct ChunkText {
-  const uint16_t* chars;
-  const uint16_t* classes;
-  int length;
-  int Class(int i) const { return classes[i] & 0x0F; }
-  bool SplitPointAt(int i) const;  // a caller-given split point
+    const uint16_t* chars;
+    const uint16_t* classes;
+    int length;
+    int Class(int i) const { return classes[i] & 0x0F; }
+    bool SplitPointAt(int i) const;  // a caller-given split point
 };
 
 // A temporary word over [position, position + length) as a candidate, unless
@@ -56,8 +56,8 @@ int AddTemporaryCandidate(CandidateCollector& collector, const ChunkText& text, 
                           int partOfSpeech, const uint8_t* reading, int accent);
 // The same, into the temporary word list only: the surface search finds it
 // at its position. Does nothing when an equal word is listed already.
-int AddTemporaryWordOnce(const ChunkText& text, int position, int length, int partOfSpeech,
-                         const uint8_t* reading, int accent);
+int AddTemporaryWordOnce(const ChunkText& text, int position, int length, int partOfSpeech, const uint8_t* reading,
+                         int accent);
 
 // Every dictionary word whose surface is a prefix of text (length units).
 int SearchSurfaces(CandidateCollector& collector, const uint16_t* text, int length);

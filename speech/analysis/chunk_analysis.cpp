@@ -22,22 +22,22 @@ constexpr uint16_t kIdeographicComma = 0x8141;   // 、
 constexpr uint16_t kIdeographicPeriod = 0x8142;  // 。
 
 bool IsEndMark(uint16_t c) {
-  return c == 0x8141 || c == 0x8142 || c == 0x8143 || c == 0x8148 || c == 0x8149;  // 、 。 ， ？ ！
+    return c == 0x8141 || c == 0x8142 || c == 0x8143 || c == 0x8148 || c == 0x8149;  // 、 。 ， ？ ！
 }
 
 // The stages that work on the word list, in order. Each takes the chunk and
 // returns 0 or an analysis code; the first error stops the chunk.
 using Stage = int (*)(Chunk&);
 constexpr Stage kWordListStages[] = {
-    FixUnknownWords,    // unknown words and compounds
-    ReadNumbers,        // numbers, dates, times, telephone numbers
-    ReadSigns,          // signs, marks and bracketed readings
+    FixUnknownWords,           // unknown words and compounds
+    ReadNumbers,               // numbers, dates, times, telephone numbers
+    ReadSigns,                 // signs, marks and bracketed readings
     ApplyCounterSoundChanges,  // numeral and counter sound changes
-    BuildPhrases,       // phrases, compound verbs, noun accent phrases
-    JoinPhrases,        // joining strengths and boundary rules
-    FindDependencies,   // what each phrase modifies
-    PlaceBreathGroups,  // pauses within the breath-group limit
-    CombineAccents,     // the nucleus of every accent phrase
+    BuildPhrases,              // phrases, compound verbs, noun accent phrases
+    JoinPhrases,               // joining strengths and boundary rules
+    FindDependencies,          // what each phrase modifies
+    PlaceBreathGroups,         // pauses within the breath-group limit
+    CombineAccents,            // the nucleus of every accent phrase
 };
 
 int AppendPeriod() { return AppendOutput(".", 1); }
@@ -47,69 +47,69 @@ int AppendPeriod() { return AppendOutput(".", 1); }
 // 1 when the chunk says nothing (only spaces, or one end mark), 0 when it is
 // ready, or kStorageExhausted.
 int PrepareChunk(uint16_t* text, int length, Chunk& chunk) {
-  int first = 0;
-  while (first < length && text[first] == kFullWidthSpace) ++first;
-  while (length > first && text[length - 1] == kFullWidthSpace) --length;
-  if (first == length) return 1;
-  const int size = length - first;
-  const bool endsWithMark = IsEndMark(text[length - 1]);
-  if (endsWithMark && size == 1) return 1;
-  const int total = size + (endsWithMark ? 0 : 1);
+    int first = 0;
+    while (first < length && text[first] == kFullWidthSpace) ++first;
+    while (length > first && text[length - 1] == kFullWidthSpace) --length;
+    if (first == length) return 1;
+    const int size = length - first;
+    const bool endsWithMark = IsEndMark(text[length - 1]);
+    if (endsWithMark && size == 1) return 1;
+    const int total = size + (endsWithMark ? 0 : 1);
 
-  chunk.chars = static_cast<uint16_t*>(TakeHighRecord(sizeof(uint16_t) * (total + 1)));
-  chunk.classes = static_cast<uint16_t*>(TakeHighRecord(sizeof(uint16_t) * (total + 1)));
-  if (!chunk.chars || !chunk.classes) return kStorageExhausted;
-  for (int i = 0; i < size; ++i) {
-    uint16_t c = text[first + i];
-    uint16_t flags = 0;
-    if (c == kFullWidthSpace) {  // an inner space is a pause point
-      c = kIdeographicComma;
-      flags = kClassPausePoint;
+    chunk.chars = static_cast<uint16_t*>(TakeHighRecord(sizeof(uint16_t) * (total + 1)));
+    chunk.classes = static_cast<uint16_t*>(TakeHighRecord(sizeof(uint16_t) * (total + 1)));
+    if (!chunk.chars || !chunk.classes) return kStorageExhausted;
+    for (int i = 0; i < size; ++i) {
+        uint16_t c = text[first + i];
+        uint16_t flags = 0;
+        if (c == kFullWidthSpace) {  // an inner space is a pause point
+            c = kIdeographicComma;
+            flags = kClassPausePoint;
+        }
+        chunk.chars[i] = c;
+        chunk.classes[i] = static_cast<uint16_t>(CharClass(c) | flags);
     }
-    chunk.chars[i] = c;
-    chunk.classes[i] = static_cast<uint16_t>(CharClass(c) | flags);
-  }
-  if (!endsWithMark) {
-    chunk.chars[size] = kIdeographicPeriod;
-    chunk.classes[size] = static_cast<uint16_t>(CharClass(kIdeographicPeriod) | kClassPausePoint);
-    chunk.appendedEnd = size;
-  }
-  chunk.chars[total] = 0;
-  chunk.classes[total] = 0;
-  chunk.length = total;
-  return 0;
+    if (!endsWithMark) {
+        chunk.chars[size] = kIdeographicPeriod;
+        chunk.classes[size] = static_cast<uint16_t>(CharClass(kIdeographicPeriod) | kClassPausePoint);
+        chunk.appendedEnd = size;
+    }
+    chunk.chars[total] = 0;
+    chunk.classes[total] = 0;
+    chunk.length = total;
+    return 0;
 }
 
 int RunStages(Chunk& chunk) {
-  int rc = BuildWordList(chunk);
-  if (rc == kOk) rc = RefineWordList(chunk);
-  for (Stage stage : kWordListStages) {
-    if (rc != kOk) break;
-    rc = stage(chunk);
-  }
-  if (rc != kOk) return rc;
-  int room = 0;
-  char* out = OutputEnd(&room);
-  const int length = BuildSymbolString(chunk, out, room + 1);
-  if (length < 0) return length;
-  ExtendOutput(length);
-  return kOk;
+    int rc = BuildWordList(chunk);
+    if (rc == kOk) rc = RefineWordList(chunk);
+    for (Stage stage : kWordListStages) {
+        if (rc != kOk) break;
+        rc = stage(chunk);
+    }
+    if (rc != kOk) return rc;
+    int room = 0;
+    char* out = OutputEnd(&room);
+    const int length = BuildSymbolString(chunk, out, room + 1);
+    if (length < 0) return length;
+    ExtendOutput(length);
+    return kOk;
 }
 
 }  // namespace
 
 int AnalyzeChunk(uint16_t* text, int length) {
-  NormalizeChunk(text, length);
-  Chunk chunk;
-  const int prepared = PrepareChunk(text, length, chunk);
-  if (prepared == 1) return AppendPeriod();
-  const int outputBefore = OutputLength();
-  const int rc = prepared == 0 ? RunStages(chunk) : prepared;
-  if (rc == kOk) return kOk;
-  TruncateOutput(outputBefore);
-  const int period = AppendPeriod();
-  if (rc == kNothingToSay) return period;
-  return rc;
+    NormalizeChunk(text, length);
+    Chunk chunk;
+    const int prepared = PrepareChunk(text, length, chunk);
+    if (prepared == 1) return AppendPeriod();
+    const int outputBefore = OutputLength();
+    const int rc = prepared == 0 ? RunStages(chunk) : prepared;
+    if (rc == kOk) return kOk;
+    TruncateOutput(outputBefore);
+    const int period = AppendPeriod();
+    if (rc == kNothingToSay) return period;
+    return rc;
 }
 
 }  // namespace pelorin::analysis

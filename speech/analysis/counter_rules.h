@@ -20,35 +20,35 @@ namespace pelorin::analysis {
 // Numeral values G as the counter rules see them: 0..9 digits, then the
 // place and group words, then the two question numerals.
 enum NumeralValue : int {
-  kValueTen = 10,
-  kValueHundred = 11,
-  kValueThousand = 12,
-  kValueTenThousand = 13,  // 万; 億 14, 兆 15, 京 16, 垓 17
-  kValueHundredMillion = 14,
-  kValueLastGroup = 17,
-  kValueIku = 18,          // 幾
-  kValueNan = 19,          // 何
-  kValueCount = 20,
-  // An approximate pair n, n + 1 read as one word carries 20 + n.
-  kValueApproximateBase = 20,
+    kValueTen = 10,
+    kValueHundred = 11,
+    kValueThousand = 12,
+    kValueTenThousand = 13,  // 万; 億 14, 兆 15, 京 16, 垓 17
+    kValueHundredMillion = 14,
+    kValueLastGroup = 17,
+    kValueIku = 18,  // 幾
+    kValueNan = 19,  // 何
+    kValueCount = 20,
+    // An approximate pair n, n + 1 read as one word carries 20 + n.
+    kValueApproximateBase = 20,
 };
 
 // Table A: what happens to the numeral before a counter.
 enum NumeralChange : uint8_t {
-  kNumeralKept = 0,
-  kNumeralDropLast = 1,    // 四時 ヨン → ヨ
-  kNumeralNativeStem = 2,  // 一つ イチ → ヒト
-  kNumeralSpecial = 3,     // 四月 シ, 七月 シチ, 九月 ク
-  kNumeralDayReading = 4,  // 三日 ミッ(カ)
-  kNumeralSokuon = 5,      // 一本 イチ → イッ
+    kNumeralKept = 0,
+    kNumeralDropLast = 1,    // 四時 ヨン → ヨ
+    kNumeralNativeStem = 2,  // 一つ イチ → ヒト
+    kNumeralSpecial = 3,     // 四月 シ, 七月 シチ, 九月 ク
+    kNumeralDayReading = 4,  // 三日 ミッ(カ)
+    kNumeralSokuon = 5,      // 一本 イチ → イッ
 };
 // Table B: what happens to the counter's first mora.
 enum CounterChange : uint8_t {
-  kCounterKept = 0,
-  kCounterSemiVoiced = 1,  // ホン → ポン
-  kCounterNativeForm = 2,  // 一人, 二人: the counter read リ
-  kCounterTenType = 3,     // 日 after a day reading: カ
-  kCounterVoiced = 4,      // ホン → ボン
+    kCounterKept = 0,
+    kCounterSemiVoiced = 1,  // ホン → ポン
+    kCounterNativeForm = 2,  // 一人, 二人: the counter read リ
+    kCounterTenType = 3,     // 日 after a day reading: カ
+    kCounterVoiced = 4,      // ホン → ボン
 };
 
 inline constexpr int kFinalChangeClasses = 23;
@@ -60,36 +60,36 @@ NumeralChange NumeralChangeFor(int finalChangeClass, int value);
 CounterChange CounterChangeFor(int initialChangeClass, int value);
 
 struct CounterClasses {
-  int finalChange = 0;
-  int initialChange = 0;
-  int accentRule = 0;
+    int finalChange = 0;
+    int initialChange = 0;
+    int accentRule = 0;
 };
 
 // One numeral and the counter (or place word) right after it.
 struct CounterPair {
-  // The numeral N.
-  int value = 0;                  // G, 0..19
-  bool numeralIsDigit = false;    // N is a digit 0..9 (not a place word or 十 百 千 何 ...)
-  bool numeralFirst = false;      // N begins its number
-  bool afterDigit = false;        // the word before N is a digit 0..9
-  int valueBefore = -1;           // value of the word before N inside the number, -1 when none
-  bool beforeFirst = false;       // that word begins the number
-  bool inApproximatePair = false; // N is the second numeral of a pair such as 二、三
-  ShortReading numeral;
-  int numeralAccent = 0;
-  // The counter.
-  ShortReading counter;
-  bool hourWord = false;          // the counter is the hour word 時 of a time
-  int joiningKind = 0;            // how the counter joins the accent before it
-  int accentOffset = 0;
-  int counterAccent = 0;          // the counter's own accent
+    // The numeral N.
+    int value = 0;                   // G, 0..19
+    bool numeralIsDigit = false;     // N is a digit 0..9 (not a place word or 十 百 千 何 ...)
+    bool numeralFirst = false;       // N begins its number
+    bool afterDigit = false;         // the word before N is a digit 0..9
+    int valueBefore = -1;            // value of the word before N inside the number, -1 when none
+    bool beforeFirst = false;        // that word begins the number
+    bool inApproximatePair = false;  // N is the second numeral of a pair such as 二、三
+    ShortReading numeral;
+    int numeralAccent = 0;
+    // The counter.
+    ShortReading counter;
+    bool hourWord = false;  // the counter is the hour word 時 of a time
+    int joiningKind = 0;    // how the counter joins the accent before it
+    int accentOffset = 0;
+    int counterAccent = 0;  // the counter's own accent
 
-  // What happened, for the word-list side.
-  bool nativeStem = false;        // N took its native stem (ヒト, フタ, ミッ ...)
-  bool dayReading = false;        // N took a native day reading (ツイタチ, フツ, ハツ ...)
-  bool counterMerged = false;     // the counter is folded into N (一日 ツイタチ)
-  bool mergeWithBefore = false;   // N and the 2 before it become one word ハツ (二十日)
-  bool valueCleared = false;      // N no longer counts as a numeral value for the accent
+    // What happened, for the word-list side.
+    bool nativeStem = false;       // N took its native stem (ヒト, フタ, ミッ ...)
+    bool dayReading = false;       // N took a native day reading (ツイタチ, フツ, ハツ ...)
+    bool counterMerged = false;    // the counter is folded into N (一日 ツイタチ)
+    bool mergeWithBefore = false;  // N and the 2 before it become one word ハツ (二十日)
+    bool valueCleared = false;     // N no longer counts as a numeral value for the accent
 };
 
 // Applies steps 1 to 4 of a counter: N's default accent (and 〇時 レイジ),

@@ -14,15 +14,15 @@ namespace pelorin::analysis {
 
 // The dictionary a word id names: its top four bits.
 enum DictionaryNumber : int {
-  kDictionary0 = 0,  // word dictionaries 0..5 (sections 1..6)
-  kDictionary3 = 3,  // numerals, counters and affixes
-  kDictionary4 = 4,
-  kDictionary5 = 5,
-  kCharacterWords = 6,   // 0x60000000 + Shift-JIS code
-  kTemporaryWords = 7,   // 0x70000000 + serial number from 1
-  kGivenNames = 9,       // section 8
-  kUserDictionary = 10,
-  kPhraseDictionary = 11,  // section 16
+    kDictionary0 = 0,  // word dictionaries 0..5 (sections 1..6)
+    kDictionary3 = 3,  // numerals, counters and affixes
+    kDictionary4 = 4,
+    kDictionary5 = 5,
+    kCharacterWords = 6,  // 0x60000000 + Shift-JIS code
+    kTemporaryWords = 7,  // 0x70000000 + serial number from 1
+    kGivenNames = 9,      // section 8
+    kUserDictionary = 10,
+    kPhraseDictionary = 11,  // section 16
 };
 
 inline constexpr int kPartOfSpeechCount = 298;
@@ -31,7 +31,7 @@ inline constexpr int kLoadMalformed = -4;
 
 constexpr int DictionaryOf(uint32_t id) { return static_cast<int>(id >> 28); }
 constexpr uint32_t MakeWordId(int dictionary, uint32_t record) {
-  return (static_cast<uint32_t>(dictionary) << 28) | record;
+    return (static_cast<uint32_t>(dictionary) << 28) | record;
 }
 
 // ---- loading ----------------------------------------------------------------
@@ -56,27 +56,27 @@ int LongestReading();
 
 // Sizes of the loaded parts, for inspectors and the dictionary builder.
 struct WordDictionaryCounts {
-  bool present;
-  uint32_t records;
-  uint32_t fixedEntries;
-  uint32_t readingIndexEntries;
-  uint32_t firstCharacters;
-  uint32_t surfacePoolBytes;
-  uint32_t readingPoolBytes;
-  uint32_t phraseComponents;  // dictionary 11
+    bool present;
+    uint32_t records;
+    uint32_t fixedEntries;
+    uint32_t readingIndexEntries;
+    uint32_t firstCharacters;
+    uint32_t surfacePoolBytes;
+    uint32_t readingPoolBytes;
+    uint32_t phraseComponents;  // dictionary 11
 };
 struct DictionaryCounts {
-  uint32_t sectionCount;
-  uint32_t wordCostEntries;
-  uint32_t matrixRows, matrixColumns;  // columns in classes (4 per byte)
-  WordDictionaryCounts words[12];      // by dictionary number 0..5, 10, 11
-  uint32_t characterRecords;
-  uint32_t givenNames;
-  uint32_t homographBases, homographWords;
-  uint32_t boundaryKeys;
-  uint32_t particleMasks;
-  uint32_t loanwordEndings;
-  uint32_t latinTableA, latinTableB, latinDataBytes;
+    uint32_t sectionCount;
+    uint32_t wordCostEntries;
+    uint32_t matrixRows, matrixColumns;  // columns in classes (4 per byte)
+    WordDictionaryCounts words[12];      // by dictionary number 0..5, 10, 11
+    uint32_t characterRecords;
+    uint32_t givenNames;
+    uint32_t homographBases, homographWords;
+    uint32_t boundaryKeys;
+    uint32_t particleMasks;
+    uint32_t loanwordEndings;
+    uint32_t latinTableA, latinTableB, latinDataBytes;
 };
 DictionaryCounts GetDictionaryCounts();
 
@@ -109,10 +109,10 @@ int WordPos(uint32_t id);
 int WordAccent(uint32_t id);
 // Flags of dictionaries 0..2 (carried by the word's reading-index entry).
 enum WordFlag : int {
-  kFlagPairing = 1,         // pairing attribute of dictionary 1 (homograph selection)
-  kFlagCostAttribute = 2,   // the attribute the lattice's word cost consults (kana-written word)
-  kFlagSequentialVoicing = 4,  // rendaku attribute for compounds
-  kFlagKanaPreference = 8,  // preferred when the text is written in kana
+    kFlagPairing = 1,            // pairing attribute of dictionary 1 (homograph selection)
+    kFlagCostAttribute = 2,      // the attribute the lattice's word cost consults (kana-written word)
+    kFlagSequentialVoicing = 4,  // rendaku attribute for compounds
+    kFlagKanaPreference = 8,     // preferred when the text is written in kana
 };
 // Small per-dictionary flags (record layouts in word_dictionary.cpp):
 // dictionaries 0..2 the WordFlag bits; dictionary 3 bit 0 its flag (bit 9 of
@@ -134,13 +134,13 @@ const uint8_t* WordRecord(uint32_t id, int* width);
 
 // Fields of a dictionary-3 record (numerals, counters, affixes).
 struct CounterWordFields {
-  int finalChange;     // final-change class of a counter
-  int joiningKind;     // accent type for parts of speech 274..276, joining kind otherwise
-  int accentOffset;    // accent offset, -1 when none
-  int initialChange;   // initial-change class
-  bool flag;
-  int counterAccent;   // accent class of a counter
-  bool costAttribute;  // the attribute the lattice's word cost consults
+    int finalChange;    // final-change class of a counter
+    int joiningKind;    // accent type for parts of speech 274..276, joining kind otherwise
+    int accentOffset;   // accent offset, -1 when none
+    int initialChange;  // initial-change class
+    bool flag;
+    int counterAccent;   // accent class of a counter
+    bool costAttribute;  // the attribute the lattice's word cost consults
 };
 bool CounterFields(uint32_t id, CounterWordFields* fields);
 
@@ -156,10 +156,10 @@ const char* PartOfSpeechName(int number);
 int PartOfSpeechByName(const char* name);
 
 struct PartOfSpeechInfo {
-  uint8_t compareClass;  // class for comparing alternatives and accent combination
-  uint8_t rightClass;    // connection class towards a following word (matrix row)
-  uint8_t leftClass;     // connection class towards a preceding word (matrix column)
-  uint8_t baseCost;
+    uint8_t compareClass;  // class for comparing alternatives and accent combination
+    uint8_t rightClass;    // connection class towards a following word (matrix row)
+    uint8_t leftClass;     // connection class towards a preceding word (matrix column)
+    uint8_t baseCost;
 };
 bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info);
 // Connection cost from a word of class rowClass to a following word of class
@@ -172,20 +172,20 @@ int WordCostAdjustment(uint32_t id);
 
 // A run of little-endian u16 items inside the image.
 struct U16Run {
-  const uint8_t* data = nullptr;
-  uint32_t count = 0;
-  uint16_t operator[](uint32_t i) const { return static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8)); }
+    const uint8_t* data = nullptr;
+    uint32_t count = 0;
+    uint16_t operator[](uint32_t i) const { return static_cast<uint16_t>(data[2 * i] | (data[2 * i + 1] << 8)); }
 };
 
 // Section 9: homograph selection rules.
 struct HomographRuleTables {
-  U16Run bases;
-  const uint8_t* words = nullptr;  // count x 6 bytes: number, rule count, rule or rule-list index
-  uint32_t wordCount = 0;
-  U16Run ruleList;
-  U16Run rulePool;
-  const uint8_t* tail = nullptr;  // tailCount x 4 bytes
-  uint32_t tailCount = 0;
+    U16Run bases;
+    const uint8_t* words = nullptr;  // count x 6 bytes: number, rule count, rule or rule-list index
+    uint32_t wordCount = 0;
+    U16Run ruleList;
+    U16Run rulePool;
+    const uint8_t* tail = nullptr;  // tailCount x 4 bytes
+    uint32_t tailCount = 0;
 };
 const HomographRuleTables& HomographRules();
 
@@ -200,12 +200,12 @@ int LoanwordEndingAccent(const uint8_t* reading, int length);
 
 // Section 13: Latin-word pronunciation tables (absent: all empty).
 struct LatinTables {
-  const uint8_t* tableA = nullptr;  // countA x 3 bytes
-  uint32_t countA = 0;
-  const uint8_t* tableB = nullptr;  // countB x 4 bytes
-  uint32_t countB = 0;
-  const uint8_t* data = nullptr;
-  uint32_t dataSize = 0;
+    const uint8_t* tableA = nullptr;  // countA x 3 bytes
+    uint32_t countA = 0;
+    const uint8_t* tableB = nullptr;  // countB x 4 bytes
+    uint32_t countB = 0;
+    const uint8_t* data = nullptr;
+    uint32_t dataSize = 0;
 };
 const LatinTables& LatinPronunciationTables();
 

@@ -22,8 +22,8 @@ namespace pelorin::analysis {
 namespace {
 
 uint32_t Finish(SearchCursor* c) {
-  c->done = true;
-  return kNoWord;
+    c->done = true;
+    return kNoWord;
 }
 
 // Outcome of comparing one pool entry with the text.
@@ -33,17 +33,17 @@ enum class EntryMatch { kHit, kSkip, kStop };
 // matched over equal units.
 template <typename UnitAt>
 EntryMatch MatchEntry(SearchCursor* c, const PoolEntry& e, int textUnit(const SearchCursor*, int), UnitAt unitAt) {
-  if (e.shared < c->matched) return EntryMatch::kStop;
-  if (e.shared > c->matched) return EntryMatch::kSkip;
-  for (int i = 0; i < e.count; ++i) {
-    if (c->matched >= c->length) return EntryMatch::kStop;  // longer than the text
-    const int unit = unitAt(i);
-    const int want = textUnit(c, c->matched);
-    if (unit > want) return EntryMatch::kStop;
-    if (unit < want) return EntryMatch::kSkip;
-    ++c->matched;
-  }
-  return EntryMatch::kHit;
+    if (e.shared < c->matched) return EntryMatch::kStop;
+    if (e.shared > c->matched) return EntryMatch::kSkip;
+    for (int i = 0; i < e.count; ++i) {
+        if (c->matched >= c->length) return EntryMatch::kStop;  // longer than the text
+        const int unit = unitAt(i);
+        const int want = textUnit(c, c->matched);
+        if (unit > want) return EntryMatch::kStop;
+        if (unit < want) return EntryMatch::kSkip;
+        ++c->matched;
+    }
+    return EntryMatch::kHit;
 }
 
 int SurfaceTextUnit(const SearchCursor* c, int i) { return c->text[i]; }
@@ -52,258 +52,257 @@ int ReadingTextUnit(const SearchCursor* c, int i) { return c->reading[i]; }
 // ---- word dictionaries by surface ----
 
 uint32_t NextSurfaceRecord(SearchCursor* c, int* length) {
-  const WordDictionary* d = LoadedWordDictionary(c->dictionary);
-  if (d == nullptr) return Finish(c);
-  while (c->next < c->end) {
-    const uint32_t k = c->next++;
-    const uint32_t offset = d->SurfaceOffset(k);
-    if (offset == c->lastOffset) {  // same entry as the record before
-      if (!c->lastWasHit) continue;
-      *length = c->matched;
-      return MakeWordId(c->dictionary, k);
+    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
+    if (d == nullptr) return Finish(c);
+    while (c->next < c->end) {
+        const uint32_t k = c->next++;
+        const uint32_t offset = d->SurfaceOffset(k);
+        if (offset == c->lastOffset) {  // same entry as the record before
+            if (!c->lastWasHit) continue;
+            *length = c->matched;
+            return MakeWordId(c->dictionary, k);
+        }
+        c->lastOffset = offset;
+        const PoolEntry e = d->SurfaceEntryAt(offset);
+        const EntryMatch m = MatchEntry(c, e, SurfaceTextUnit, [&](int i) { return d->SurfaceUnit(e, i); });
+        if (m == EntryMatch::kStop) break;
+        c->lastWasHit = m == EntryMatch::kHit;
+        if (c->lastWasHit) {
+            *length = c->matched;
+            return MakeWordId(c->dictionary, k);
+        }
     }
-    c->lastOffset = offset;
-    const PoolEntry e = d->SurfaceEntryAt(offset);
-    const EntryMatch m = MatchEntry(c, e, SurfaceTextUnit, [&](int i) { return d->SurfaceUnit(e, i); });
-    if (m == EntryMatch::kStop) break;
-    c->lastWasHit = m == EntryMatch::kHit;
-    if (c->lastWasHit) {
-      *length = c->matched;
-      return MakeWordId(c->dictionary, k);
-    }
-  }
-  return Finish(c);
+    return Finish(c);
 }
 
 bool StartSurfaceRecords(SearchCursor* c) {
-  const WordDictionary* d = LoadedWordDictionary(c->dictionary);
-  if (d == nullptr) return false;
-  uint32_t lo = 0, hi = d->firstCharCount;
-  while (lo < hi) {
-    const uint32_t mid = (lo + hi) / 2;
-    const uint16_t code = Le16(d->firstChars + 4 * mid);
-    if (code == c->text[0]) {
-      c->next = Le16(d->firstChars + 4 * mid + 2);
-      c->end = d->recordCount;
-      return true;
+    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
+    if (d == nullptr) return false;
+    uint32_t lo = 0, hi = d->firstCharCount;
+    while (lo < hi) {
+        const uint32_t mid = (lo + hi) / 2;
+        const uint16_t code = Le16(d->firstChars + 4 * mid);
+        if (code == c->text[0]) {
+            c->next = Le16(d->firstChars + 4 * mid + 2);
+            c->end = d->recordCount;
+            return true;
+        }
+        if (code < c->text[0]) lo = mid + 1;
+        else hi = mid;
     }
-    if (code < c->text[0]) lo = mid + 1; else hi = mid;
-  }
-  return false;
+    return false;
 }
 
 // ---- word dictionaries by reading ----
 
 // First index entry in [lo, hi) whose second mora is at least `mora`.
 uint32_t LowerBoundSecondMora(const WordDictionary& d, uint32_t lo, uint32_t hi, uint8_t mora) {
-  uint8_t reading[kMaxEntryUnits + 1];
-  while (lo < hi) {
-    const uint32_t mid = (lo + hi) / 2;
-    const int length = d.DecodeReading(mid, reading);
-    const int second = length < 0 ? 256 : length < 2 ? -1 : reading[1];
-    if (second < mora) lo = mid + 1; else hi = mid;
-  }
-  return lo;
+    uint8_t reading[kMaxEntryUnits + 1];
+    while (lo < hi) {
+        const uint32_t mid = (lo + hi) / 2;
+        const int length = d.DecodeReading(mid, reading);
+        const int second = length < 0 ? 256 : length < 2 ? -1 : reading[1];
+        if (second < mora) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
 }
 
 uint32_t NextReadingEntry(SearchCursor* c, int* length) {
-  const WordDictionary* d = LoadedWordDictionary(c->dictionary);
-  if (d == nullptr) return Finish(c);
-  while (c->next < c->end) {
-    const uint32_t j = c->next;
-    uint32_t offset = d->ReadingEntryOffset(j);
-    if (c->jumpPending) {
-      const PoolEntry e = d->ReadingEntryAt(offset);
-      if (e.shared + e.count > 1) {  // past the one-mora readings: narrow by the second mora
-        c->jumpPending = false;
-        c->next = LowerBoundSecondMora(*d, j, c->end, c->reading[1]);
-        c->lastOffset = 0xFFFFFFFF;
-        c->lastWasHit = false;
-        c->matched = 1;
-        continue;
-      }
+    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
+    if (d == nullptr) return Finish(c);
+    while (c->next < c->end) {
+        const uint32_t j = c->next;
+        uint32_t offset = d->ReadingEntryOffset(j);
+        if (c->jumpPending) {
+            const PoolEntry e = d->ReadingEntryAt(offset);
+            if (e.shared + e.count > 1) {  // past the one-mora readings: narrow by the second mora
+                c->jumpPending = false;
+                c->next = LowerBoundSecondMora(*d, j, c->end, c->reading[1]);
+                c->lastOffset = 0xFFFFFFFF;
+                c->lastWasHit = false;
+                c->matched = 1;
+                continue;
+            }
+        }
+        ++c->next;
+        if (offset == c->lastOffset) {
+            if (!c->lastWasHit) continue;
+            *length = c->matched;
+            return MakeWordId(c->dictionary, d->IndexRecord(j));
+        }
+        c->lastOffset = offset;
+        const PoolEntry e = d->ReadingEntryAt(offset);
+        const EntryMatch m = MatchEntry(c, e, ReadingTextUnit, [&](int i) { return static_cast<int>(e.units[i]); });
+        if (m == EntryMatch::kStop) break;
+        c->lastWasHit = m == EntryMatch::kHit;
+        if (c->lastWasHit) {
+            *length = c->matched;
+            return MakeWordId(c->dictionary, d->IndexRecord(j));
+        }
     }
-    ++c->next;
-    if (offset == c->lastOffset) {
-      if (!c->lastWasHit) continue;
-      *length = c->matched;
-      return MakeWordId(c->dictionary, d->IndexRecord(j));
-    }
-    c->lastOffset = offset;
-    const PoolEntry e = d->ReadingEntryAt(offset);
-    const EntryMatch m = MatchEntry(c, e, ReadingTextUnit, [&](int i) { return static_cast<int>(e.units[i]); });
-    if (m == EntryMatch::kStop) break;
-    c->lastWasHit = m == EntryMatch::kHit;
-    if (c->lastWasHit) {
-      *length = c->matched;
-      return MakeWordId(c->dictionary, d->IndexRecord(j));
-    }
-  }
-  return Finish(c);
+    return Finish(c);
 }
 
 // Dictionary 5 keeps readings per record without an index: readings that are a
 // prefix of the text, by length (matched) and then by record (next).
 uint32_t NextShortReading(SearchCursor* c, int* length) {
-  const WordDictionary* d = LoadedWordDictionary(c->dictionary);
-  if (d == nullptr || d->shortReadingOffsets == nullptr) return Finish(c);
-  uint8_t reading[kMaxEntryUnits + 1];
-  while (c->matched <= c->length && c->matched <= kMaxEntryUnits) {
-    while (c->next < d->recordCount) {
-      const uint32_t k = c->next++;
-      const int n = d->StoredReading(k, reading);
-      if (n != c->matched) continue;
-      bool equal = true;
-      for (int i = 0; i < n && equal; ++i) equal = reading[i] == c->reading[i];
-      if (equal) {
-        *length = n;
-        return MakeWordId(c->dictionary, k);
-      }
+    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
+    if (d == nullptr || d->shortReadingOffsets == nullptr) return Finish(c);
+    uint8_t reading[kMaxEntryUnits + 1];
+    while (c->matched <= c->length && c->matched <= kMaxEntryUnits) {
+        while (c->next < d->recordCount) {
+            const uint32_t k = c->next++;
+            const int n = d->StoredReading(k, reading);
+            if (n != c->matched) continue;
+            bool equal = true;
+            for (int i = 0; i < n && equal; ++i) equal = reading[i] == c->reading[i];
+            if (equal) {
+                *length = n;
+                return MakeWordId(c->dictionary, k);
+            }
+        }
+        ++c->matched;
+        c->next = 0;
     }
-    ++c->matched;
-    c->next = 0;
-  }
-  return Finish(c);
+    return Finish(c);
 }
 
 // ---- given names ----
 
 uint32_t NextNameBySurface(SearchCursor* c, int* length) {
-  uint8_t key[kMaxNameCharacters * 255];
-  for (;;) {
-    if (c->hitNext < c->hitEnd) {
-      *length = c->matched;
-      return MakeWordId(kGivenNames, c->hitNext++);
+    uint8_t key[kMaxNameCharacters * 255];
+    for (;;) {
+        if (c->hitNext < c->hitEnd) {
+            *length = c->matched;
+            return MakeWordId(kGivenNames, c->hitNext++);
+        }
+        if (c->prefixLength > c->nameChars) {
+            // Advance the odometer: the last character's choice turns fastest.
+            int i = c->nameChars - 1;
+            while (i >= 0 && c->choice[i] + 1 >= c->choiceCount[i]) --i;
+            if (i < 0) return Finish(c);
+            ++c->choice[i];
+            for (int k = i + 1; k < c->nameChars; ++k) c->choice[k] = 0;
+            c->prefixLength = i + 1;  // shorter prefixes did not change
+        }
+        int keyLength = 0;
+        for (int i = 0; i < c->prefixLength; ++i) {
+            int n = 0;
+            const uint8_t* fragment = GivenNameFragment(c->choiceList[i], c->choice[i], &n);
+            for (int k = 0; k < n; ++k) key[keyLength++] = fragment[k];
+        }
+        if (GivenNameEqualRange(key, keyLength, &c->hitNext, &c->hitEnd)) c->matched = c->prefixLength;
+        ++c->prefixLength;
     }
-    if (c->prefixLength > c->nameChars) {
-      // Advance the odometer: the last character's choice turns fastest.
-      int i = c->nameChars - 1;
-      while (i >= 0 && c->choice[i] + 1 >= c->choiceCount[i]) --i;
-      if (i < 0) return Finish(c);
-      ++c->choice[i];
-      for (int k = i + 1; k < c->nameChars; ++k) c->choice[k] = 0;
-      c->prefixLength = i + 1;  // shorter prefixes did not change
-    }
-    int keyLength = 0;
-    for (int i = 0; i < c->prefixLength; ++i) {
-      int n = 0;
-      const uint8_t* fragment = GivenNameFragment(c->choiceList[i], c->choice[i], &n);
-      for (int k = 0; k < n; ++k) key[keyLength++] = fragment[k];
-    }
-    if (GivenNameEqualRange(key, keyLength, &c->hitNext, &c->hitEnd)) c->matched = c->prefixLength;
-    ++c->prefixLength;
-  }
 }
 
 uint32_t NextNameByReading(SearchCursor* c, int* length) {
-  while (c->next < c->end) {
-    const uint32_t index = c->next++;
-    int n = 0;
-    const uint8_t* reading = GivenNameReading(index, &n);
-    if (n > c->length) continue;
-    bool prefix = true;
-    for (int i = 0; i < n && prefix; ++i) prefix = reading[i] == c->reading[i];
-    if (prefix) {
-      *length = n;
-      return MakeWordId(kGivenNames, index);
+    while (c->next < c->end) {
+        const uint32_t index = c->next++;
+        int n = 0;
+        const uint8_t* reading = GivenNameReading(index, &n);
+        if (n > c->length) continue;
+        bool prefix = true;
+        for (int i = 0; i < n && prefix; ++i) prefix = reading[i] == c->reading[i];
+        if (prefix) {
+            *length = n;
+            return MakeWordId(kGivenNames, index);
+        }
     }
-  }
-  return Finish(c);
+    return Finish(c);
 }
 
 // ---- temporary words ----
 
 uint32_t NextTemporary(SearchCursor* c, int* length) {
-  while (c->next < static_cast<uint32_t>(TemporaryWordCount())) {
-    const uint32_t id = TemporaryWordAt(static_cast<int>(c->next++));
-    const uint16_t* surface = nullptr;
-    int n = 0;
-    TemporaryWordInfo(id, &surface, &n, nullptr, nullptr, nullptr);
-    if (surface[0] != c->text[0]) break;
-    if (n > c->length) continue;
-    bool prefix = true;
-    for (int i = 0; i < n && prefix; ++i) prefix = surface[i] == c->text[i];
-    if (prefix) {
-      *length = n;
-      return id;
+    while (c->next < static_cast<uint32_t>(TemporaryWordCount())) {
+        const uint32_t id = TemporaryWordAt(static_cast<int>(c->next++));
+        const uint16_t* surface = nullptr;
+        int n = 0;
+        TemporaryWordInfo(id, &surface, &n, nullptr, nullptr, nullptr);
+        if (surface[0] != c->text[0]) break;
+        if (n > c->length) continue;
+        bool prefix = true;
+        for (int i = 0; i < n && prefix; ++i) prefix = surface[i] == c->text[i];
+        if (prefix) {
+            *length = n;
+            return id;
+        }
     }
-  }
-  return Finish(c);
+    return Finish(c);
 }
 
 }  // namespace
 
 uint32_t SurfaceSearchFirst(SearchCursor* c, int dictionary, const uint16_t* text, int textLength, int* length) {
-  *c = SearchCursor{};
-  c->dictionary = dictionary;
-  c->text = text;
-  c->length = textLength;
-  if (text == nullptr || textLength < 1 || !DictionaryLoaded()) return kNoWord;
-  c->done = false;
-  switch (dictionary) {
-    case kTemporaryWords:
-      c->next = static_cast<uint32_t>(TemporaryLowerBound(text, 1));
-      break;
-    case kGivenNames:
-      while (c->nameChars < kMaxNameCharacters && c->nameChars < textLength) {
-        const uint16_t code = text[c->nameChars];
-        const int cls = CharClass(code);
-        int list = 0;
-        if (cls != kClassKanji && cls != kClassLatin) break;
-        const int choices = GivenNameChoices(code, &list);
-        if (choices <= 0) break;
-        c->choiceCount[c->nameChars] = choices;
-        c->choiceList[c->nameChars] = list;
-        ++c->nameChars;
-      }
-      if (c->nameChars == 0) return Finish(c);
-      c->prefixLength = 1;
-      break;
-    default:
-      if (!StartSurfaceRecords(c)) return Finish(c);
-      break;
-  }
-  return SurfaceSearchNext(c, length);
+    *c = SearchCursor{};
+    c->dictionary = dictionary;
+    c->text = text;
+    c->length = textLength;
+    if (text == nullptr || textLength < 1 || !DictionaryLoaded()) return kNoWord;
+    c->done = false;
+    switch (dictionary) {
+        case kTemporaryWords: c->next = static_cast<uint32_t>(TemporaryLowerBound(text, 1)); break;
+        case kGivenNames:
+            while (c->nameChars < kMaxNameCharacters && c->nameChars < textLength) {
+                const uint16_t code = text[c->nameChars];
+                const int cls = CharClass(code);
+                int list = 0;
+                if (cls != kClassKanji && cls != kClassLatin) break;
+                const int choices = GivenNameChoices(code, &list);
+                if (choices <= 0) break;
+                c->choiceCount[c->nameChars] = choices;
+                c->choiceList[c->nameChars] = list;
+                ++c->nameChars;
+            }
+            if (c->nameChars == 0) return Finish(c);
+            c->prefixLength = 1;
+            break;
+        default:
+            if (!StartSurfaceRecords(c)) return Finish(c);
+            break;
+    }
+    return SurfaceSearchNext(c, length);
 }
 
 uint32_t SurfaceSearchNext(SearchCursor* c, int* length) {
-  if (c->done || c->byReading) return kNoWord;
-  switch (c->dictionary) {
-    case kTemporaryWords: return NextTemporary(c, length);
-    case kGivenNames: return NextNameBySurface(c, length);
-    default: return NextSurfaceRecord(c, length);
-  }
+    if (c->done || c->byReading) return kNoWord;
+    switch (c->dictionary) {
+        case kTemporaryWords: return NextTemporary(c, length);
+        case kGivenNames: return NextNameBySurface(c, length);
+        default: return NextSurfaceRecord(c, length);
+    }
 }
 
-uint32_t ReadingSearchFirst(SearchCursor* c, int dictionary, const uint8_t* reading, int readingLength,
-                            int* length) {
-  *c = SearchCursor{};
-  c->dictionary = dictionary;
-  c->byReading = true;
-  c->reading = reading;
-  c->length = readingLength;
-  if (reading == nullptr || readingLength < 1 || !DictionaryLoaded()) return kNoWord;
-  c->done = false;
-  if (dictionary == kGivenNames) {
-    if (!GivenNameBucket(reading[0], &c->next, &c->end)) return Finish(c);
-  } else if (dictionary == 5) {
-    c->matched = 1;
-  } else if (dictionary == 4 || dictionary == kPhraseDictionary || dictionary == kTemporaryWords) {
-    return Finish(c);  // no readings to search
-  } else {
-    const WordDictionary* d = LoadedWordDictionary(dictionary);
-    if (d == nullptr || !d->Bucket(reading[0], &c->next, &c->end)) return Finish(c);
-    c->matched = 1;  // the bucket is the first mora
-    c->jumpPending = readingLength >= 2;
-  }
-  return ReadingSearchNext(c, length);
+uint32_t ReadingSearchFirst(SearchCursor* c, int dictionary, const uint8_t* reading, int readingLength, int* length) {
+    *c = SearchCursor{};
+    c->dictionary = dictionary;
+    c->byReading = true;
+    c->reading = reading;
+    c->length = readingLength;
+    if (reading == nullptr || readingLength < 1 || !DictionaryLoaded()) return kNoWord;
+    c->done = false;
+    if (dictionary == kGivenNames) {
+        if (!GivenNameBucket(reading[0], &c->next, &c->end)) return Finish(c);
+    } else if (dictionary == 5) {
+        c->matched = 1;
+    } else if (dictionary == 4 || dictionary == kPhraseDictionary || dictionary == kTemporaryWords) {
+        return Finish(c);  // no readings to search
+    } else {
+        const WordDictionary* d = LoadedWordDictionary(dictionary);
+        if (d == nullptr || !d->Bucket(reading[0], &c->next, &c->end)) return Finish(c);
+        c->matched = 1;  // the bucket is the first mora
+        c->jumpPending = readingLength >= 2;
+    }
+    return ReadingSearchNext(c, length);
 }
 
 uint32_t ReadingSearchNext(SearchCursor* c, int* length) {
-  if (c->done || !c->byReading) return kNoWord;
-  if (c->dictionary == kGivenNames) return NextNameByReading(c, length);
-  if (c->dictionary == 5) return NextShortReading(c, length);
-  return NextReadingEntry(c, length);
+    if (c->done || !c->byReading) return kNoWord;
+    if (c->dictionary == kGivenNames) return NextNameByReading(c, length);
+    if (c->dictionary == 5) return NextShortReading(c, length);
+    return NextReadingEntry(c, length);
 }
 
 }  // namespace pelorin::analysis

@@ -14,32 +14,31 @@ namespace pelorin::analysis {
 inline constexpr int kMaxNameCharacters = 5;
 
 struct SearchCursor {
-  int dictionary = -1;
-  bool done = true;
-  bool byReading = false;
-  const uint16_t* text = nullptr;  // surface search
-  const uint8_t* reading = nullptr;  // reading search
-  int length = 0;                  // of the text or reading
-  // Word dictionaries: next record (surface) or reading-index entry (reading).
-  uint32_t next = 0;
-  uint32_t end = 0;
-  uint32_t lastOffset = 0xFFFFFFFF;  // pool entry of the last record looked at
-  int matched = 0;                   // units of the text that entry matched
-  bool lastWasHit = false;
-  bool jumpPending = false;  // reading search: skip to the second mora once
-  // Given names: one choice per character, the odometer of combinations.
-  int nameChars = 0;
-  int choiceCount[kMaxNameCharacters] = {};
-  int choiceList[kMaxNameCharacters] = {};  // index of the character's choice list
-  int choice[kMaxNameCharacters] = {};
-  int prefixLength = 0;  // k: characters whose fragments are being looked up
-  uint32_t hitNext = 0, hitEnd = 0;  // names equal to the current concatenation
+    int dictionary = -1;
+    bool done = true;
+    bool byReading = false;
+    const uint16_t* text = nullptr;    // surface search
+    const uint8_t* reading = nullptr;  // reading search
+    int length = 0;                    // of the text or reading
+    // Word dictionaries: next record (surface) or reading-index entry (reading).
+    uint32_t next = 0;
+    uint32_t end = 0;
+    uint32_t lastOffset = 0xFFFFFFFF;  // pool entry of the last record looked at
+    int matched = 0;                   // units of the text that entry matched
+    bool lastWasHit = false;
+    bool jumpPending = false;  // reading search: skip to the second mora once
+    // Given names: one choice per character, the odometer of combinations.
+    int nameChars = 0;
+    int choiceCount[kMaxNameCharacters] = {};
+    int choiceList[kMaxNameCharacters] = {};  // index of the character's choice list
+    int choice[kMaxNameCharacters] = {};
+    int prefixLength = 0;              // k: characters whose fragments are being looked up
+    uint32_t hitNext = 0, hitEnd = 0;  // names equal to the current concatenation
 };
 
 // dictionary: 0..5, 7 (temporary words), 9 (given names), 10 (user), 11 (phrases).
 // *length receives the number of characters (surface) or mora codes (reading) matched.
-uint32_t SurfaceSearchFirst(SearchCursor* cursor, int dictionary, const uint16_t* text, int textLength,
-                            int* length);
+uint32_t SurfaceSearchFirst(SearchCursor* cursor, int dictionary, const uint16_t* text, int textLength, int* length);
 uint32_t SurfaceSearchNext(SearchCursor* cursor, int* length);
 
 // dictionary: 0..3, 5, 9, 10.

@@ -33,244 +33,246 @@ int g_groupCosts[kMaxCandidateGroups];
 // The word that ends a path at `node`: its best link, or for the stretch's
 // start node the last word of the finished stretches.
 PrecedingWord WordBefore(const LatticeNode* node, const Word* tail) {
-  PrecedingWord w;
-  if (node->bestLink != nullptr) {
-    w.partOfSpeech = node->bestLink->group->partOfSpeech;
-    w.start = node->bestLink->from->end;
-    w.length = node->bestLink->group->length;
-  } else if (tail != nullptr) {
-    w.partOfSpeech = tail->partOfSpeech;
-    w.start = tail->start;
-    w.length = tail->length;
-  }
-  return w;
+    PrecedingWord w;
+    if (node->bestLink != nullptr) {
+        w.partOfSpeech = node->bestLink->group->partOfSpeech;
+        w.start = node->bestLink->from->end;
+        w.length = node->bestLink->group->length;
+    } else if (tail != nullptr) {
+        w.partOfSpeech = tail->partOfSpeech;
+        w.start = tail->start;
+        w.length = tail->length;
+    }
+    return w;
 }
 
 PrecedingWord WordBeforeThat(const LatticeNode* node, const Word* tail) {
-  if (node->bestLink != nullptr) return WordBefore(node->bestLink->from, tail);
-  return tail != nullptr ? WordBefore(node, tail->prev) : PrecedingWord{};
+    if (node->bestLink != nullptr) return WordBefore(node->bestLink->from, tail);
+    return tail != nullptr ? WordBefore(node, tail->prev) : PrecedingWord{};
 }
 
 class StretchBuilder {
- public:
-  StretchBuilder(Chunk& chunk, Word** tail) : chunk_(chunk), tail_(tail) {}
+public:
+    StretchBuilder(Chunk& chunk, Word** tail) : chunk_(chunk), tail_(tail) {}
 
-  // Builds the lattice from `start` until the stretch ends; then writes its
-  // words. *end and *endClass receive the node the next stretch starts from.
-  int Run(int start, int startClass, int* end, int* endClass) {
-    start_ = NewRecord<LatticeNode>();
-    if (start_ == nullptr) return kStorageExhausted;
-    start_->end = start;
-    start_->connectionClass = startClass;
-    head_ = start_;
-    LatticeNode* open = head_;  // first node that ends at or after the position
-    for (int position = start;; ++position) {
-      while (open != nullptr && open->end < position) open = open->next;
-      if (open == nullptr) return kNoPath;
-      position = open->end;
-      int openCount = 0;
-      for (const LatticeNode* n = open; n != nullptr; n = n->next) ++openCount;
-      if (position >= chunk_.length || (position > start && openCount == 1)) break;
-      const int rc = ExpandPosition(open, position);
-      if (rc != kOk) return rc;
+    // Builds the lattice from `start` until the stretch ends; then writes its
+    // words. *end and *endClass receive the node the next stretch starts from.
+    int Run(int start, int startClass, int* end, int* endClass) {
+        start_ = NewRecord<LatticeNode>();
+        if (start_ == nullptr) return kStorageExhausted;
+        start_->end = start;
+        start_->connectionClass = startClass;
+        head_ = start_;
+        LatticeNode* open = head_;  // first node that ends at or after the position
+        for (int position = start;; ++position) {
+            while (open != nullptr && open->end < position) open = open->next;
+            if (open == nullptr) return kNoPath;
+            position = open->end;
+            int openCount = 0;
+            for (const LatticeNode* n = open; n != nullptr; n = n->next) ++openCount;
+            if (position >= chunk_.length || (position > start && openCount == 1)) break;
+            const int rc = ExpandPosition(open, position);
+            if (rc != kOk) return rc;
+        }
+        // Nodes at the end differ by connection class, a byte.
+        LatticeNode* finals[kMaxConnectionClasses];
+        int finalCount = 0;
+        for (LatticeNode* n = open; n != nullptr && finalCount < kMaxConnectionClasses; n = n->next)
+            finals[finalCount++] = n;
+        LatticeNode* last = finals[0];
+        for (int i = 1; i < finalCount; ++i)
+            if (finals[i]->bestCost < last->bestCost) last = finals[i];
+        *end = last->end;
+        *endClass = last->connectionClass;
+        return WriteWords(last, finals, finalCount);
     }
-    // Nodes at the end differ by connection class, a byte.
-    LatticeNode* finals[kMaxConnectionClasses];
-    int finalCount = 0;
-    for (LatticeNode* n = open; n != nullptr && finalCount < kMaxConnectionClasses; n = n->next) finals[finalCount++] = n;
-    LatticeNode* last = finals[0];
-    for (int i = 1; i < finalCount; ++i)
-      if (finals[i]->bestCost < last->bestCost) last = finals[i];
-    *end = last->end;
-    *endClass = last->connectionClass;
-    return WriteWords(last, finals, finalCount);
-  }
 
- private:
-  int ExpandPosition(LatticeNode* first, int position) {
-    CandidateSet set;
-    const int rc = CollectCandidates(chunk_, position, &set);
-    if (rc != kOk) return rc;
-    // Word cost and order penalty: the group's place among the groups here,
-    // counted from the first group of the same length.
-    for (int i = 0; i < set.count; ++i) {
-      int firstOfLength = 0;
-      while (set.groups[firstOfLength].length != set.groups[i].length) ++firstOfLength;
-      g_groupCosts[i] = GroupWordCost(chunk_, position, set.groups[i]) + (i - firstOfLength);
-    }
-    for (LatticeNode* n = first; n != nullptr && n->end == position; n = n->next) {
-      const int linkRc = LinkFrom(n, position, set);
-      if (linkRc != kOk) return linkRc;
-    }
-    return kOk;
-  }
-
-  int LinkFrom(LatticeNode* from, int position, const CandidateSet& set) {
-    const PrecedingWord before = WordBefore(from, *tail_);
-    const PrecedingWord beforeThat = WordBeforeThat(from, *tail_);
-    const bool chunkStart = from == start_ && from->connectionClass == kStartClass;
-    int linked = 0;
-    for (int i = 0; i < set.count; ++i) {
-      const CandidateGroup& group = set.groups[i];
-      int toClass = 0;
-      int connection = GroupConnectionCost(chunk_, position, group, from->connectionClass, &toClass);
-      if (connection == kNotConnectable || IsForbidden(chunk_, position, group, before, beforeThat)) {
-        // The last candidate keeps a path going from a node nothing else left.
-        if (i != set.count - 1 || linked > 0 || chunkStart) continue;
-        connection = kFallbackConnectionCost;
-      }
-      const int cost = connection + g_groupCosts[i] + SuffixPenalty(chunk_, position, group, before);
-      LatticeNode* to = NodeAt(from, position + group.length, toClass);
-      auto* link = NewRecord<LatticeLink>();
-      if (to == nullptr || link == nullptr) return kStorageExhausted;
-      link->from = from;
-      link->group = &group;
-      link->cost = cost;
-      link->nextIncoming = to->incoming;
-      to->incoming = link;
-      const int total = from->bestCost + cost;
-      if (to->bestLink == nullptr || total < to->bestCost) {
-        to->bestCost = total;
-        to->bestLink = link;
-      }
-      ++linked;
-    }
-    return kOk;
-  }
-
-  // The node (end, class), created in end-then-class order after `after`.
-  LatticeNode* NodeAt(LatticeNode* after, int end, int connectionClass) {
-    LatticeNode* prev = after;
-    while (prev->next != nullptr &&
-           (prev->next->end < end || (prev->next->end == end && prev->next->connectionClass < connectionClass)))
-      prev = prev->next;
-    if (prev->next != nullptr && prev->next->end == end && prev->next->connectionClass == connectionClass)
-      return prev->next;
-    auto* node = NewRecord<LatticeNode>();
-    if (node == nullptr) return nullptr;
-    node->end = end;
-    node->connectionClass = connectionClass;
-    node->next = prev->next;
-    prev->next = node;
-    return node;
-  }
-
-  int WriteWords(const LatticeNode* last, LatticeNode* const* finals, int finalCount) {
-    BestPath best;
-    for (const LatticeNode* n = last; n->bestLink != nullptr; n = n->bestLink->from) ++best.linkCount;
-    const int count = best.linkCount;
-    best.links = static_cast<const LatticeLink**>(TakeRecord(sizeof(LatticeLink*) * (count + 1)));
-    best.words = static_cast<PathWord*>(TakeRecord(sizeof(PathWord) * (count + 1)));
-    best.extras = static_cast<ExtraAlternative**>(TakeRecord(sizeof(ExtraAlternative*) * (count + 1)));
-    best.extraCounts = static_cast<int*>(TakeRecord(sizeof(int) * (count + 1)));
-    Word** records = static_cast<Word**>(TakeRecord(sizeof(Word*) * (count + 1)));
-    if (!best.links || !best.words || !best.extras || !best.extraCounts || !records) return kStorageExhausted;
-    int k = count;
-    for (const LatticeNode* n = last; n->bestLink != nullptr; n = n->bestLink->from) best.links[--k] = n->bestLink;
-    best.wordCount = FoldPath(best.links, count, best.words);
-
-    uint32_t reserve = 256;
-    for (int j = 0; j < best.wordCount; ++j) {
-      best.extras[j] = nullptr;
-      best.extraCounts[j] = 0;
-      const int rc = AppendWord(best.words[j], &records[j]);
-      if (rc != kOk) return rc;
-      reserve += sizeof(Alternative) * (best.words[j].group->idCount + 1);
-    }
-    FindAlternatives(start_, finals, finalCount, last->end - start_->end, &best, reserve);
-    for (int j = 0; j < best.wordCount; ++j) {
-      if (records[j] == nullptr) continue;
-      const int rc = AttachAlternatives(best.words[j], best.extras[j], best.extraCounts[j], records[j]);
-      if (rc != kOk) return rc;
-    }
-    return kOk;
-  }
-
-  // A word record at the end of the list; an ending that opens the stretch
-  // joins the last word instead when it can (*record then stays nullptr).
-  int AppendWord(const PathWord& pw, Word** record) {
-    *record = nullptr;
-    Word* tail = *tail_;
-    if (pw.leadingEnding && tail != nullptr) {
-      const uint32_t bits = FoldedBitsOf(pw.partOfSpeech) | pw.folded;
-      const uint32_t tailFolded = tail->id & kFoldedBitsMask;
-      if (CanFold(FoldedBitsOf(pw.partOfSpeech), tail->partOfSpeech, tailFolded) &&
-          (pw.folded == 0 || (tailFolded & kFoldedEndingMask) == 0) && tail->length + pw.length <= kMaxWordLength) {
-        tail->id |= bits;
-        for (int i = 0; tail->alternatives != nullptr && i < tail->alternativeCount; ++i)
-          tail->alternatives[i].id |= bits;
-        tail->length = static_cast<uint8_t>(tail->length + pw.length);
+private:
+    int ExpandPosition(LatticeNode* first, int position) {
+        CandidateSet set;
+        const int rc = CollectCandidates(chunk_, position, &set);
+        if (rc != kOk) return rc;
+        // Word cost and order penalty: the group's place among the groups here,
+        // counted from the first group of the same length.
+        for (int i = 0; i < set.count; ++i) {
+            int firstOfLength = 0;
+            while (set.groups[firstOfLength].length != set.groups[i].length) ++firstOfLength;
+            g_groupCosts[i] = GroupWordCost(chunk_, position, set.groups[i]) + (i - firstOfLength);
+        }
+        for (LatticeNode* n = first; n != nullptr && n->end == position; n = n->next) {
+            const int linkRc = LinkFrom(n, position, set);
+            if (linkRc != kOk) return linkRc;
+        }
         return kOk;
-      }
     }
-    Word* w = NewHighRecord<Word>();
-    if (w == nullptr) return kStorageExhausted;
-    w->start = static_cast<uint16_t>(pw.start);
-    w->length = static_cast<uint8_t>(pw.length);
-    w->id = pw.group->ids[0] | pw.folded;
-    w->partOfSpeech = static_cast<uint16_t>(pw.partOfSpeech);
-    if ((chunk_.classes[pw.start] & kClassSplitPoint) != 0) w->flags |= kWordAfterSplitPoint;
-    if (tail != nullptr) {
-      PrecedingWord before;
-      before.partOfSpeech = tail->partOfSpeech;
-      before.start = tail->start;
-      before.length = tail->length;
-      if (FollowsMarkedSign(chunk_, before)) w->flags |= kWordAfterMarkedSign;
-      tail->next = w;
-    } else {
-      chunk_.words = w;
+
+    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set) {
+        const PrecedingWord before = WordBefore(from, *tail_);
+        const PrecedingWord beforeThat = WordBeforeThat(from, *tail_);
+        const bool chunkStart = from == start_ && from->connectionClass == kStartClass;
+        int linked = 0;
+        for (int i = 0; i < set.count; ++i) {
+            const CandidateGroup& group = set.groups[i];
+            int toClass = 0;
+            int connection = GroupConnectionCost(chunk_, position, group, from->connectionClass, &toClass);
+            if (connection == kNotConnectable || IsForbidden(chunk_, position, group, before, beforeThat)) {
+                // The last candidate keeps a path going from a node nothing else left.
+                if (i != set.count - 1 || linked > 0 || chunkStart) continue;
+                connection = kFallbackConnectionCost;
+            }
+            const int cost = connection + g_groupCosts[i] + SuffixPenalty(chunk_, position, group, before);
+            LatticeNode* to = NodeAt(from, position + group.length, toClass);
+            auto* link = NewRecord<LatticeLink>();
+            if (to == nullptr || link == nullptr) return kStorageExhausted;
+            link->from = from;
+            link->group = &group;
+            link->cost = cost;
+            link->nextIncoming = to->incoming;
+            to->incoming = link;
+            const int total = from->bestCost + cost;
+            if (to->bestLink == nullptr || total < to->bestCost) {
+                to->bestCost = total;
+                to->bestLink = link;
+            }
+            ++linked;
+        }
+        return kOk;
     }
-    w->prev = tail;
-    *tail_ = w;
-    *record = w;
-    return kOk;
-  }
 
-  // The group's ids (with the word's folded endings) and the alternatives
-  // other paths gave, when there is more than one.
-  static int AttachAlternatives(const PathWord& pw, const ExtraAlternative* extras, int extraCount, Word* w) {
-    const int total = pw.group->idCount + extraCount;
-    if (total <= 1) return kOk;
-    auto* list = static_cast<Alternative*>(TakeHighRecord(sizeof(Alternative) * total));
-    if (list == nullptr) return kStorageExhausted;
-    int n = 0;
-    for (int k = 0; k < pw.group->idCount; ++k)
-      list[n++] = Alternative{pw.group->ids[k] | pw.folded, static_cast<uint16_t>(pw.partOfSpeech)};
-    for (const ExtraAlternative* e = extras; e != nullptr && n < total; e = e->next)
-      list[n++] = Alternative{e->id, e->partOfSpeech};
-    w->alternatives = list;
-    w->alternativeCount = static_cast<uint8_t>(n);
-    return kOk;
-  }
+    // The node (end, class), created in end-then-class order after `after`.
+    LatticeNode* NodeAt(LatticeNode* after, int end, int connectionClass) {
+        LatticeNode* prev = after;
+        while (prev->next != nullptr &&
+               (prev->next->end < end || (prev->next->end == end && prev->next->connectionClass < connectionClass)))
+            prev = prev->next;
+        if (prev->next != nullptr && prev->next->end == end && prev->next->connectionClass == connectionClass)
+            return prev->next;
+        auto* node = NewRecord<LatticeNode>();
+        if (node == nullptr) return nullptr;
+        node->end = end;
+        node->connectionClass = connectionClass;
+        node->next = prev->next;
+        prev->next = node;
+        return node;
+    }
 
-  Chunk& chunk_;
-  Word** tail_;
-  LatticeNode* start_ = nullptr;
-  LatticeNode* head_ = nullptr;
+    int WriteWords(const LatticeNode* last, LatticeNode* const* finals, int finalCount) {
+        BestPath best;
+        for (const LatticeNode* n = last; n->bestLink != nullptr; n = n->bestLink->from) ++best.linkCount;
+        const int count = best.linkCount;
+        best.links = static_cast<const LatticeLink**>(TakeRecord(sizeof(LatticeLink*) * (count + 1)));
+        best.words = static_cast<PathWord*>(TakeRecord(sizeof(PathWord) * (count + 1)));
+        best.extras = static_cast<ExtraAlternative**>(TakeRecord(sizeof(ExtraAlternative*) * (count + 1)));
+        best.extraCounts = static_cast<int*>(TakeRecord(sizeof(int) * (count + 1)));
+        Word** records = static_cast<Word**>(TakeRecord(sizeof(Word*) * (count + 1)));
+        if (!best.links || !best.words || !best.extras || !best.extraCounts || !records) return kStorageExhausted;
+        int k = count;
+        for (const LatticeNode* n = last; n->bestLink != nullptr; n = n->bestLink->from) best.links[--k] = n->bestLink;
+        best.wordCount = FoldPath(best.links, count, best.words);
+
+        uint32_t reserve = 256;
+        for (int j = 0; j < best.wordCount; ++j) {
+            best.extras[j] = nullptr;
+            best.extraCounts[j] = 0;
+            const int rc = AppendWord(best.words[j], &records[j]);
+            if (rc != kOk) return rc;
+            reserve += sizeof(Alternative) * (best.words[j].group->idCount + 1);
+        }
+        FindAlternatives(start_, finals, finalCount, last->end - start_->end, &best, reserve);
+        for (int j = 0; j < best.wordCount; ++j) {
+            if (records[j] == nullptr) continue;
+            const int rc = AttachAlternatives(best.words[j], best.extras[j], best.extraCounts[j], records[j]);
+            if (rc != kOk) return rc;
+        }
+        return kOk;
+    }
+
+    // A word record at the end of the list; an ending that opens the stretch
+    // joins the last word instead when it can (*record then stays nullptr).
+    int AppendWord(const PathWord& pw, Word** record) {
+        *record = nullptr;
+        Word* tail = *tail_;
+        if (pw.leadingEnding && tail != nullptr) {
+            const uint32_t bits = FoldedBitsOf(pw.partOfSpeech) | pw.folded;
+            const uint32_t tailFolded = tail->id & kFoldedBitsMask;
+            if (CanFold(FoldedBitsOf(pw.partOfSpeech), tail->partOfSpeech, tailFolded) &&
+                (pw.folded == 0 || (tailFolded & kFoldedEndingMask) == 0) &&
+                tail->length + pw.length <= kMaxWordLength) {
+                tail->id |= bits;
+                for (int i = 0; tail->alternatives != nullptr && i < tail->alternativeCount; ++i)
+                    tail->alternatives[i].id |= bits;
+                tail->length = static_cast<uint8_t>(tail->length + pw.length);
+                return kOk;
+            }
+        }
+        Word* w = NewHighRecord<Word>();
+        if (w == nullptr) return kStorageExhausted;
+        w->start = static_cast<uint16_t>(pw.start);
+        w->length = static_cast<uint8_t>(pw.length);
+        w->id = pw.group->ids[0] | pw.folded;
+        w->partOfSpeech = static_cast<uint16_t>(pw.partOfSpeech);
+        if ((chunk_.classes[pw.start] & kClassSplitPoint) != 0) w->flags |= kWordAfterSplitPoint;
+        if (tail != nullptr) {
+            PrecedingWord before;
+            before.partOfSpeech = tail->partOfSpeech;
+            before.start = tail->start;
+            before.length = tail->length;
+            if (FollowsMarkedSign(chunk_, before)) w->flags |= kWordAfterMarkedSign;
+            tail->next = w;
+        } else {
+            chunk_.words = w;
+        }
+        w->prev = tail;
+        *tail_ = w;
+        *record = w;
+        return kOk;
+    }
+
+    // The group's ids (with the word's folded endings) and the alternatives
+    // other paths gave, when there is more than one.
+    static int AttachAlternatives(const PathWord& pw, const ExtraAlternative* extras, int extraCount, Word* w) {
+        const int total = pw.group->idCount + extraCount;
+        if (total <= 1) return kOk;
+        auto* list = static_cast<Alternative*>(TakeHighRecord(sizeof(Alternative) * total));
+        if (list == nullptr) return kStorageExhausted;
+        int n = 0;
+        for (int k = 0; k < pw.group->idCount; ++k)
+            list[n++] = Alternative{pw.group->ids[k] | pw.folded, static_cast<uint16_t>(pw.partOfSpeech)};
+        for (const ExtraAlternative* e = extras; e != nullptr && n < total; e = e->next)
+            list[n++] = Alternative{e->id, e->partOfSpeech};
+        w->alternatives = list;
+        w->alternativeCount = static_cast<uint8_t>(n);
+        return kOk;
+    }
+
+    Chunk& chunk_;
+    Word** tail_;
+    LatticeNode* start_ = nullptr;
+    LatticeNode* head_ = nullptr;
 };
 
 }  // namespace
 
 int BuildWordList(Chunk& chunk) {
-  chunk.words = nullptr;
-  if (chunk.chars == nullptr || chunk.classes == nullptr || chunk.length <= 0) return kOk;
-  Word* tail = nullptr;
-  int start = 0, startClass = kStartClass;
-  while (start < chunk.length) {
-    const uint32_t mark = RecordMark();
-    int end = start, endClass = startClass;
-    StretchBuilder stretch(chunk, &tail);
-    int rc = stretch.Run(start, startClass, &end, &endClass);
-    RewindRecords(mark);
-    if (rc == kOk && end <= start) rc = kNoPath;
-    if (rc != kOk) {
-      chunk.words = nullptr;
-      return rc;
+    chunk.words = nullptr;
+    if (chunk.chars == nullptr || chunk.classes == nullptr || chunk.length <= 0) return kOk;
+    Word* tail = nullptr;
+    int start = 0, startClass = kStartClass;
+    while (start < chunk.length) {
+        const uint32_t mark = RecordMark();
+        int end = start, endClass = startClass;
+        StretchBuilder stretch(chunk, &tail);
+        int rc = stretch.Run(start, startClass, &end, &endClass);
+        RewindRecords(mark);
+        if (rc == kOk && end <= start) rc = kNoPath;
+        if (rc != kOk) {
+            chunk.words = nullptr;
+            return rc;
+        }
+        start = end;
+        startClass = endClass;
     }
-    start = end;
-    startClass = endClass;
-  }
-  return kOk;
+    return kOk;
 }
 
 }  // namespace pelorin::analysis

@@ -35,151 +35,156 @@ constexpr uint16_t kNumeralKanji[] = {0x88EA, 0x93F1, 0x8E4F, 0x8E6C, 0x8CDC, 0x
                                       0x8EB5, 0x94AA, 0x8BE3, 0x8F5C, 0x89BD, 0x9094};
 
 PartOfSpeechInfo Info(int partOfSpeech) {
-  PartOfSpeechInfo info{};
-  GetPartOfSpeechInfo(partOfSpeech, &info);
-  return info;
+    PartOfSpeechInfo info{};
+    GetPartOfSpeechInfo(partOfSpeech, &info);
+    return info;
 }
 
 // Parts of speech seen from the left and from the right; a phrase of
 // dictionary 11 looks like its first and its last component.
 void ConnectingParts(const CandidateGroup& group, int* left, int* right) {
-  *left = *right = group.partOfSpeech;
-  if (group.partOfSpeech != kPartOfSpeechPhrase) return;
-  const int count = PhraseComponentCount(group.ids[0]);
-  if (count <= 0) return;
-  const int first = WordPos(PhraseComponent(group.ids[0], 0));
-  const int last = WordPos(PhraseComponent(group.ids[0], count - 1));
-  if (first >= 0) *left = first;
-  if (last >= 0) *right = last;
+    *left = *right = group.partOfSpeech;
+    if (group.partOfSpeech != kPartOfSpeechPhrase) return;
+    const int count = PhraseComponentCount(group.ids[0]);
+    if (count <= 0) return;
+    const int first = WordPos(PhraseComponent(group.ids[0], 0));
+    const int last = WordPos(PhraseComponent(group.ids[0], count - 1));
+    if (first >= 0) *left = first;
+    if (last >= 0) *right = last;
 }
 
 bool IsNumeralKanji(uint16_t c) {
-  for (uint16_t k : kNumeralKanji)
-    if (c == k) return true;
-  return false;
+    for (uint16_t k : kNumeralKanji)
+        if (c == k) return true;
+    return false;
 }
 
 // The dictionary marks the word as usually written the way the text has it
 // (kana-written words found by reading, for instance).
 bool HasCostAttribute(uint32_t id) {
-  const int kind = DictionaryOf(id);
-  if (kind <= 2) return (WordFlags(id) & kFlagCostAttribute) != 0;
-  CounterWordFields fields{};
-  return kind == kDictionary3 && CounterFields(id, &fields) && fields.costAttribute;
+    const int kind = DictionaryOf(id);
+    if (kind <= 2) return (WordFlags(id) & kFlagCostAttribute) != 0;
+    CounterWordFields fields{};
+    return kind == kDictionary3 && CounterFields(id, &fields) && fields.costAttribute;
 }
 
 int GivenNameCost(const Chunk& chunk, int position, int length) {
-  int cost = 0;
-  for (int i = position; i < position + length; ++i) {
-    if (IsNumeralKanji(chunk.chars[i])) cost += kNameNumeralCost;
-    if (chunk.chars[i] == kUji) cost += kNameUjiCost + Info(kPartOfSpeechNameSuffix).baseCost;
-  }
-  if (IsKanji(chunk.chars[position])) {
-    if (length == 3) cost += kNameThreeKanjiCost;
-    if (length == 4 || length == 5) cost += kNameLongKanjiCost;
-  }
-  return cost;
+    int cost = 0;
+    for (int i = position; i < position + length; ++i) {
+        if (IsNumeralKanji(chunk.chars[i])) cost += kNameNumeralCost;
+        if (chunk.chars[i] == kUji) cost += kNameUjiCost + Info(kPartOfSpeechNameSuffix).baseCost;
+    }
+    if (IsKanji(chunk.chars[position])) {
+        if (length == 3) cost += kNameThreeKanjiCost;
+        if (length == 4 || length == 5) cost += kNameLongKanjiCost;
+    }
+    return cost;
 }
 
 bool IsNoun(int pos) { return pos >= 0 && pos <= 6; }
 bool IsSuffixOrCounter(int pos) { return pos >= 277 && pos <= 291; }
 
 bool TextAt(const Chunk& chunk, int position, const uint16_t* text, int n) {
-  if (position < 0 || position + n > chunk.length) return false;
-  for (int i = 0; i < n; ++i)
-    if (chunk.chars[position + i] != text[i]) return false;
-  return true;
+    if (position < 0 || position + n > chunk.length) return false;
+    for (int i = 0; i < n; ++i)
+        if (chunk.chars[position + i] != text[i]) return false;
+    return true;
 }
 
 // で と に は へ も や を: characters that are mostly particles between other words.
 bool IsParticleCharacter(uint16_t c) {
-  switch (c) {
-    case 0x82C5: case 0x82C6: case 0x82C9: case 0x82CD: case 0x82D6: case 0x82E0: case 0x82E2: case 0x82F0:
-      return true;
-    default:
-      return false;
-  }
+    switch (c) {
+        case 0x82C5:
+        case 0x82C6:
+        case 0x82C9:
+        case 0x82CD:
+        case 0x82D6:
+        case 0x82E0:
+        case 0x82E2:
+        case 0x82F0: return true;
+        default: return false;
+    }
 }
 
 bool IsSignOrHiragana(const Chunk& chunk, int i) {
-  const int cls = chunk.classes[i] & 0x0F;
-  return cls == 0 || cls == 1 || cls == 4;
+    const int cls = chunk.classes[i] & 0x0F;
+    return cls == 0 || cls == 1 || cls == 4;
 }
 
 }  // namespace
 
-int GroupConnectionCost(const Chunk& chunk, int position, const CandidateGroup& group, int fromClass,
-                        int* toClass) {
-  const int pos = group.partOfSpeech;
-  if (pos == kPartOfSpeechTransparentSign) {
-    *toClass = fromClass;
-    return 0;
-  }
-  int left = pos, right = pos;
-  ConnectingParts(group, &left, &right);
-  *toClass = Info(right).rightClass;
-  if (pos == kPartOfSpeechSingleCharacter) {
-    const uint16_t c = chunk.chars[position];
-    if (fromClass == kStartClass || IsHiragana(c) || IsKatakana(c)) return kSingleCharacterKanaCost;
-    return ConnectionCost(fromClass, Info(kPartOfSpeechNoun).leftClass);
-  }
-  const int column = Info(left).leftClass;
-  if (fromClass == kStartClass) {
-    if (ConnectionCost(Info(kPartOfSpeechNoun).rightClass, column) < 0 &&
-        ConnectionCost(Info(kPartOfSpeechVerbalNoun).rightClass, column) < 0)
-      return kNotConnectable;
-    if (ConnectionCost(Info(kPartOfSpeechPunctuation).rightClass, column) >= 0) return kStartAfterPunctuationCost;
-    return pos >= 277 && pos <= 283 ? kStartSuffixCost : kStartOtherCost;
-  }
-  const int cost = ConnectionCost(fromClass, column);
-  return cost < 0 ? kNotConnectable : cost;
+int GroupConnectionCost(const Chunk& chunk, int position, const CandidateGroup& group, int fromClass, int* toClass) {
+    const int pos = group.partOfSpeech;
+    if (pos == kPartOfSpeechTransparentSign) {
+        *toClass = fromClass;
+        return 0;
+    }
+    int left = pos, right = pos;
+    ConnectingParts(group, &left, &right);
+    *toClass = Info(right).rightClass;
+    if (pos == kPartOfSpeechSingleCharacter) {
+        const uint16_t c = chunk.chars[position];
+        if (fromClass == kStartClass || IsHiragana(c) || IsKatakana(c)) return kSingleCharacterKanaCost;
+        return ConnectionCost(fromClass, Info(kPartOfSpeechNoun).leftClass);
+    }
+    const int column = Info(left).leftClass;
+    if (fromClass == kStartClass) {
+        if (ConnectionCost(Info(kPartOfSpeechNoun).rightClass, column) < 0 &&
+            ConnectionCost(Info(kPartOfSpeechVerbalNoun).rightClass, column) < 0)
+            return kNotConnectable;
+        if (ConnectionCost(Info(kPartOfSpeechPunctuation).rightClass, column) >= 0) return kStartAfterPunctuationCost;
+        return pos >= 277 && pos <= 283 ? kStartSuffixCost : kStartOtherCost;
+    }
+    const int cost = ConnectionCost(fromClass, column);
+    return cost < 0 ? kNotConnectable : cost;
 }
 
 int GroupWordCost(const Chunk& chunk, int position, const CandidateGroup& group) {
-  const uint32_t id = group.ids[0];
-  const int kind = DictionaryOf(id);
-  if (kind == kUserDictionary) return kUserWordCost;
-  int cost = Info(group.partOfSpeech).baseCost;
-  if (kind == kTemporaryWords) cost += kTemporaryCostPerChar * group.length + kTemporaryCostBase;
-  if (kind == kGivenNames) cost += GivenNameCost(chunk, position, group.length);
-  if (group.length == 1 && group.partOfSpeech == kPartOfSpeechIchidanVerb) cost += kOneCharIchidanCost;
-  if (group.afterDictionarySearch && !HasCostAttribute(id)) cost += kNotUsuallyWrittenSoCost;
-  return cost + WordCostAdjustment(id);
+    const uint32_t id = group.ids[0];
+    const int kind = DictionaryOf(id);
+    if (kind == kUserDictionary) return kUserWordCost;
+    int cost = Info(group.partOfSpeech).baseCost;
+    if (kind == kTemporaryWords) cost += kTemporaryCostPerChar * group.length + kTemporaryCostBase;
+    if (kind == kGivenNames) cost += GivenNameCost(chunk, position, group.length);
+    if (group.length == 1 && group.partOfSpeech == kPartOfSpeechIchidanVerb) cost += kOneCharIchidanCost;
+    if (group.afterDictionarySearch && !HasCostAttribute(id)) cost += kNotUsuallyWrittenSoCost;
+    return cost + WordCostAdjustment(id);
 }
 
 bool FollowsMarkedSign(const Chunk& chunk, const PrecedingWord& before) {
-  return before.partOfSpeech == kPartOfSpeechTransparentSign && before.start < chunk.length &&
-         CharAttribute(chunk.chars[before.start]) != 0;
+    return before.partOfSpeech == kPartOfSpeechTransparentSign && before.start < chunk.length &&
+           CharAttribute(chunk.chars[before.start]) != 0;
 }
 
 int SuffixPenalty(const Chunk& chunk, int position, const CandidateGroup& group, const PrecedingWord& before) {
-  if (!IsSuffixOrCounter(group.partOfSpeech)) return 0;
-  const bool splitPoint = (chunk.classes[position] & kClassSplitPoint) != 0;
-  return splitPoint || FollowsMarkedSign(chunk, before) ? kSuffixPenaltyCost : 0;
+    if (!IsSuffixOrCounter(group.partOfSpeech)) return 0;
+    const bool splitPoint = (chunk.classes[position] & kClassSplitPoint) != 0;
+    return splitPoint || FollowsMarkedSign(chunk, before) ? kSuffixPenaltyCost : 0;
 }
 
 bool IsForbidden(const Chunk& chunk, int position, const CandidateGroup& group, const PrecedingWord& before,
                  const PrecedingWord& beforeThat) {
-  const int pos = group.partOfSpeech;
-  // A one-character noun, verb stem or suffix after a one-character noun-like
-  // word: two single characters are rarely two words of their own.
-  const bool oneCharContent = group.length == 1 && (IsNoun(pos) || pos == kPartOfSpeechIchidanVerb || pos == 277 ||
-                                                    (pos >= 279 && pos <= 291));
-  const int b = before.partOfSpeech;
-  if (oneCharContent && before.length == 1 && (IsNoun(b) || b == 12 || b == 274 || b == kPartOfSpeechSingleCharacter)) {
-    const int bb = beforeThat.partOfSpeech;
-    if (!(IsNoun(bb) || (bb >= 146 && bb <= 157))) return true;
-  }
-  // 「ました」 is the polite past: no adjectival noun まし, no word at its し.
-  static constexpr uint16_t kMashita[] = {0x82DC, 0x82B5, 0x82BD};
-  if (pos == 9 && TextAt(chunk, position, kMashita, 3)) return true;
-  if (TextAt(chunk, position - 1, kMashita, 3)) return true;
-  // で と に は へ も や を between two non-kana words is a particle.
-  if (IsParticleCharacter(chunk.chars[position]) && !(pos >= 110 && pos <= 160) && !(pos >= 264 && pos <= 273) &&
-      position > 0 && position + 1 < chunk.length && !IsSignOrHiragana(chunk, position - 1) &&
-      !IsSignOrHiragana(chunk, position + 1))
-    return true;
-  return false;
+    const int pos = group.partOfSpeech;
+    // A one-character noun, verb stem or suffix after a one-character noun-like
+    // word: two single characters are rarely two words of their own.
+    const bool oneCharContent = group.length == 1 && (IsNoun(pos) || pos == kPartOfSpeechIchidanVerb || pos == 277 ||
+                                                      (pos >= 279 && pos <= 291));
+    const int b = before.partOfSpeech;
+    if (oneCharContent && before.length == 1 &&
+        (IsNoun(b) || b == 12 || b == 274 || b == kPartOfSpeechSingleCharacter)) {
+        const int bb = beforeThat.partOfSpeech;
+        if (!(IsNoun(bb) || (bb >= 146 && bb <= 157))) return true;
+    }
+    // 「ました」 is the polite past: no adjectival noun まし, no word at its し.
+    static constexpr uint16_t kMashita[] = {0x82DC, 0x82B5, 0x82BD};
+    if (pos == 9 && TextAt(chunk, position, kMashita, 3)) return true;
+    if (TextAt(chunk, position - 1, kMashita, 3)) return true;
+    // で と に は へ も や を between two non-kana words is a particle.
+    if (IsParticleCharacter(chunk.chars[position]) && !(pos >= 110 && pos <= 160) && !(pos >= 264 && pos <= 273) &&
+        position > 0 && position + 1 < chunk.length && !IsSignOrHiragana(chunk, position - 1) &&
+        !IsSignOrHiragana(chunk, position + 1))
+        return true;
+    return false;
 }
 
 }  // namespace pelorin::analysis

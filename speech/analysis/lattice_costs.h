@@ -19,17 +19,16 @@ inline constexpr int kPartOfSpeechTransparentSign = 293;  // 透明記号
 
 // A word already on the path before a candidate; partOfSpeech -1 when none.
 struct PrecedingWord {
-  int partOfSpeech = -1;
-  int start = 0;
-  int length = 0;
+    int partOfSpeech = -1;
+    int start = 0;
+    int length = 0;
 };
 
 // Connection cost from a path ending in connection class `fromClass` to the
 // group at `position`: 0, 10, 50 or 100, kNotConnectable. *toClass receives
 // the class the path ends in after the group (a transparent sign keeps
 // fromClass).
-int GroupConnectionCost(const Chunk& chunk, int position, const CandidateGroup& group, int fromClass,
-                        int* toClass);
+int GroupConnectionCost(const Chunk& chunk, int position, const CandidateGroup& group, int fromClass, int* toClass);
 
 // Cost of the group's first word at `position`, independent of the path.
 int GroupWordCost(const Chunk& chunk, int position, const CandidateGroup& group);

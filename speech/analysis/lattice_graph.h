@@ -14,29 +14,29 @@ namespace pelorin::analysis {
 struct LatticeLink;
 
 struct LatticeNode {
-  int end = 0;              // chunk position where the paths end
-  int connectionClass = 0;  // towards the next word
-  int bestCost = 0;
-  LatticeLink* incoming = nullptr;  // newest first
-  LatticeLink* bestLink = nullptr;  // the first link that reached bestCost
-  LatticeNode* next = nullptr;      // by end, then by class
+    int end = 0;              // chunk position where the paths end
+    int connectionClass = 0;  // towards the next word
+    int bestCost = 0;
+    LatticeLink* incoming = nullptr;  // newest first
+    LatticeLink* bestLink = nullptr;  // the first link that reached bestCost
+    LatticeNode* next = nullptr;      // by end, then by class
 };
 
 struct LatticeLink {
-  LatticeLink* nextIncoming = nullptr;
-  LatticeNode* from = nullptr;
-  const CandidateGroup* group = nullptr;
-  int cost = 0;
+    LatticeLink* nextIncoming = nullptr;
+    LatticeNode* from = nullptr;
+    const CandidateGroup* group = nullptr;
+    int cost = 0;
 };
 
 // A word of a path: one link, or a stem with the endings folded into it.
 struct PathWord {
-  int start = 0;
-  int length = 0;
-  int partOfSpeech = 0;
-  const CandidateGroup* group = nullptr;
-  uint32_t folded = 0;       // bits 16..23 of its ids
-  bool leadingEnding = false;  // an ending that opens the stretch (folds into the word before it)
+    int start = 0;
+    int length = 0;
+    int partOfSpeech = 0;
+    const CandidateGroup* group = nullptr;
+    uint32_t folded = 0;         // bits 16..23 of its ids
+    bool leadingEnding = false;  // an ending that opens the stretch (folds into the word before it)
 };
 
 // Folds potential endings into the verb before them and inflection endings
@@ -55,18 +55,18 @@ bool CanFold(uint32_t bits, int partOfSpeech, uint32_t folded);
 // Extra alternatives found for the words of the best path (in upward records
 // of the work area, gone with the stretch).
 struct ExtraAlternative {
-  ExtraAlternative* next = nullptr;
-  uint32_t id = 0;
-  uint16_t partOfSpeech = 0;
+    ExtraAlternative* next = nullptr;
+    uint32_t id = 0;
+    uint16_t partOfSpeech = 0;
 };
 
 struct BestPath {
-  const LatticeLink** links = nullptr;  // in text order
-  int linkCount = 0;
-  PathWord* words = nullptr;
-  int wordCount = 0;
-  ExtraAlternative** extras = nullptr;  // per word, in the order found
-  int* extraCounts = nullptr;
+    const LatticeLink** links = nullptr;  // in text order
+    int linkCount = 0;
+    PathWord* words = nullptr;
+    int wordCount = 0;
+    ExtraAlternative** extras = nullptr;  // per word, in the order found
+    int* extraCounts = nullptr;
 };
 
 // Enumerates up to kAlternativePathLimit further paths from the final nodes

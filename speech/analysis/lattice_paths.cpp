@@ -22,241 +22,243 @@ constexpr int kMaxExpansions = 4000;  // bounds the search on long ambiguous str
 constexpr int kMaxAlternatives = 255;
 
 struct SearchState {
-  const LatticeNode* node = nullptr;
-  const LatticeLink* via = nullptr;    // link from node towards the end; nullptr at a final node
-  const SearchState* parent = nullptr;  // state at the end of `via`
-  int suffix = 0;                       // cost from node to the end
-  SearchState* below = nullptr;         // next state of the same cost level
+    const LatticeNode* node = nullptr;
+    const LatticeLink* via = nullptr;     // link from node towards the end; nullptr at a final node
+    const SearchState* parent = nullptr;  // state at the end of `via`
+    int suffix = 0;                       // cost from node to the end
+    SearchState* below = nullptr;         // next state of the same cost level
 };
 
 class LevelQueue {
- public:
-  void Push(SearchState* state, int priority) {
-    int i = 0;
-    while (i < count_ && levels_[i].priority < priority) ++i;
-    if (i < count_ && levels_[i].priority == priority) {
-      state->below = levels_[i].top;
-      levels_[i].top = state;
-      return;
+public:
+    void Push(SearchState* state, int priority) {
+        int i = 0;
+        while (i < count_ && levels_[i].priority < priority) ++i;
+        if (i < count_ && levels_[i].priority == priority) {
+            state->below = levels_[i].top;
+            levels_[i].top = state;
+            return;
+        }
+        if (count_ == kCostLevels) {
+            if (i == count_) return;  // beyond the ten cheapest levels
+            --count_;
+        }
+        for (int k = count_; k > i; --k) levels_[k] = levels_[k - 1];
+        levels_[i] = Level{priority, state};
+        state->below = nullptr;
+        ++count_;
     }
-    if (count_ == kCostLevels) {
-      if (i == count_) return;  // beyond the ten cheapest levels
-      --count_;
-    }
-    for (int k = count_; k > i; --k) levels_[k] = levels_[k - 1];
-    levels_[i] = Level{priority, state};
-    state->below = nullptr;
-    ++count_;
-  }
 
-  SearchState* Pop() {
-    if (count_ == 0) return nullptr;
-    SearchState* state = levels_[0].top;
-    levels_[0].top = state->below;
-    if (levels_[0].top == nullptr) {
-      for (int k = 1; k < count_; ++k) levels_[k - 1] = levels_[k];
-      --count_;
+    SearchState* Pop() {
+        if (count_ == 0) return nullptr;
+        SearchState* state = levels_[0].top;
+        levels_[0].top = state->below;
+        if (levels_[0].top == nullptr) {
+            for (int k = 1; k < count_; ++k) levels_[k - 1] = levels_[k];
+            --count_;
+        }
+        return state;
     }
-    return state;
-  }
 
- private:
-  struct Level {
-    int priority;
-    SearchState* top;
-  };
-  Level levels_[kCostLevels];
-  int count_ = 0;
+private:
+    struct Level {
+        int priority;
+        SearchState* top;
+    };
+    Level levels_[kCostLevels];
+    int count_ = 0;
 };
 
 bool IsInflectionEnding(int pos) {
-  return (pos >= 161 && pos <= 170) || (pos >= 175 && pos <= 194) || (pos >= 197 && pos <= 207) ||
-         (pos >= 209 && pos <= 219) || (pos >= 222 && pos <= 233) || (pos >= 236 && pos <= 247) ||
-         (pos >= 251 && pos <= 253);
+    return (pos >= 161 && pos <= 170) || (pos >= 175 && pos <= 194) || (pos >= 197 && pos <= 207) ||
+           (pos >= 209 && pos <= 219) || (pos >= 222 && pos <= 233) || (pos >= 236 && pos <= 247) ||
+           (pos >= 251 && pos <= 253);
 }
 
 // Classes whose words may stand for one another: equal, or both among the
 // verb and verbal-noun classes 1, 15 and 16.
 bool CompatibleClasses(int a, int b) {
-  PartOfSpeechInfo x{}, y{};
-  if (!GetPartOfSpeechInfo(a, &x) || !GetPartOfSpeechInfo(b, &y)) return false;
-  if (x.compareClass == y.compareClass) return true;
-  auto grouped = [](int c) { return c == 1 || c == 15 || c == 16; };
-  return grouped(x.compareClass) && grouped(y.compareClass);
+    PartOfSpeechInfo x{}, y{};
+    if (!GetPartOfSpeechInfo(a, &x) || !GetPartOfSpeechInfo(b, &y)) return false;
+    if (x.compareClass == y.compareClass) return true;
+    auto grouped = [](int c) { return c == 1 || c == 15 || c == 16; };
+    return grouped(x.compareClass) && grouped(y.compareClass);
 }
 
 bool SameWord(const PathWord& a, const PathWord& b) {
-  return a.start == b.start && a.length == b.length && a.partOfSpeech == b.partOfSpeech && a.folded == b.folded;
+    return a.start == b.start && a.length == b.length && a.partOfSpeech == b.partOfSpeech && a.folded == b.folded;
 }
 
 // The words before index i of a and j of b agree (missing words on both
 // sides agree too).
 bool SameWordBefore(const PathWord* a, int i, const PathWord* b, int j) {
-  if (i < 0 || j < 0) return i < 0 && j < 0;
-  return SameWord(a[i], b[j]);
+    if (i < 0 || j < 0) return i < 0 && j < 0;
+    return SameWord(a[i], b[j]);
 }
 
 class AlternativeSearch {
- public:
-  AlternativeSearch(const LatticeNode* start, BestPath* best, uint32_t reserve)
-      : start_(start), best_(best), reserve_(reserve) {}
+public:
+    AlternativeSearch(const LatticeNode* start, BestPath* best, uint32_t reserve)
+        : start_(start), best_(best), reserve_(reserve) {}
 
-  bool Prepare(int stretchLength) {
-    capacity_ = stretchLength + 1;
-    links_ = static_cast<const LatticeLink**>(Take(sizeof(LatticeLink*) * capacity_));
-    words_ = static_cast<PathWord*>(Take(sizeof(PathWord) * capacity_));
-    return links_ != nullptr && words_ != nullptr;
-  }
-
-  void Run(LatticeNode* const* finals, int finalCount) {
-    for (int i = finalCount - 1; i >= 0; --i) {
-      SearchState* s = NewState(finals[i], nullptr, nullptr, 0);
-      if (s == nullptr) return;
-      queue_.Push(s, finals[i]->bestCost);
+    bool Prepare(int stretchLength) {
+        capacity_ = stretchLength + 1;
+        links_ = static_cast<const LatticeLink**>(Take(sizeof(LatticeLink*) * capacity_));
+        words_ = static_cast<PathWord*>(Take(sizeof(PathWord) * capacity_));
+        return links_ != nullptr && words_ != nullptr;
     }
-    int found = 0, expansions = 0;
-    while (found < kAlternativePathLimit && expansions < kMaxExpansions) {
-      SearchState* s = queue_.Pop();
-      if (s == nullptr) return;
-      if (s->node == start_) {
-        if (TakePath(s)) ++found;
-        continue;
-      }
-      ++expansions;
-      // Newest link first, so that the oldest one ends on top of its level.
-      for (const LatticeLink* link = s->node->incoming; link != nullptr; link = link->nextIncoming) {
-        SearchState* child = NewState(link->from, link, s, s->suffix + link->cost);
-        if (child == nullptr) return;
-        queue_.Push(child, link->from->bestCost + child->suffix);
-      }
+
+    void Run(LatticeNode* const* finals, int finalCount) {
+        for (int i = finalCount - 1; i >= 0; --i) {
+            SearchState* s = NewState(finals[i], nullptr, nullptr, 0);
+            if (s == nullptr) return;
+            queue_.Push(s, finals[i]->bestCost);
+        }
+        int found = 0, expansions = 0;
+        while (found < kAlternativePathLimit && expansions < kMaxExpansions) {
+            SearchState* s = queue_.Pop();
+            if (s == nullptr) return;
+            if (s->node == start_) {
+                if (TakePath(s)) ++found;
+                continue;
+            }
+            ++expansions;
+            // Newest link first, so that the oldest one ends on top of its level.
+            for (const LatticeLink* link = s->node->incoming; link != nullptr; link = link->nextIncoming) {
+                SearchState* child = NewState(link->from, link, s, s->suffix + link->cost);
+                if (child == nullptr) return;
+                queue_.Push(child, link->from->bestCost + child->suffix);
+            }
+        }
     }
-  }
 
- private:
-  void* Take(std::size_t bytes) {
-    if (FreeRecordBytes() < reserve_ + bytes + 8) return nullptr;
-    return TakeRecord(bytes);
-  }
-
-  SearchState* NewState(const LatticeNode* node, const LatticeLink* via, const SearchState* parent, int suffix) {
-    void* p = Take(sizeof(SearchState));
-    if (p == nullptr) return nullptr;
-    auto* s = new (p) SearchState();
-    s->node = node;
-    s->via = via;
-    s->parent = parent;
-    s->suffix = suffix;
-    return s;
-  }
-
-  // A complete path: compares it with the best path. True when it is another path.
-  bool TakePath(const SearchState* s) {
-    int count = 0;
-    for (; s != nullptr && s->via != nullptr; s = s->parent) {
-      if (count >= capacity_) return false;
-      links_[count++] = s->via;
+private:
+    void* Take(std::size_t bytes) {
+        if (FreeRecordBytes() < reserve_ + bytes + 8) return nullptr;
+        return TakeRecord(bytes);
     }
-    if (count == best_->linkCount) {
-      bool same = true;
-      for (int i = 0; i < count && same; ++i) same = links_[i] == best_->links[i];
-      if (same) return false;
-    }
-    const int words = FoldPath(links_, count, words_);
-    Compare(words_, words);
-    return true;
-  }
 
-  // Walks the path and the best path from the end while their words cover
-  // the same spans; a word read as another part of speech of a compatible
-  // class, with the same two words before it, is one more alternative.
-  void Compare(const PathWord* alt, int altCount) {
-    const PathWord* best = best_->words;
-    int i = altCount - 1, j = best_->wordCount - 1;
-    for (; i >= 0 && j >= 0 && alt[i].start == best[j].start && alt[i].length == best[j].length; --i, --j) {
-      if (alt[i].partOfSpeech == best[j].partOfSpeech || !CompatibleClasses(alt[i].partOfSpeech, best[j].partOfSpeech))
-        continue;
-      if (!SameWordBefore(alt, i - 1, best, j - 1)) continue;
-      if (i >= 1 && !SameWordBefore(alt, i - 2, best, j - 2)) continue;
-      AddWordAlternatives(j, alt[i]);
+    SearchState* NewState(const LatticeNode* node, const LatticeLink* via, const SearchState* parent, int suffix) {
+        void* p = Take(sizeof(SearchState));
+        if (p == nullptr) return nullptr;
+        auto* s = new (p) SearchState();
+        s->node = node;
+        s->via = via;
+        s->parent = parent;
+        s->suffix = suffix;
+        return s;
     }
-  }
 
-  void AddWordAlternatives(int j, const PathWord& word) {
-    const PathWord& bestWord = best_->words[j];
-    for (int k = 0; k < word.group->idCount; ++k) {
-      const uint32_t id = word.group->ids[k] | word.folded;
-      if (bestWord.group->idCount + best_->extraCounts[j] >= kMaxAlternatives) return;
-      bool known = false;
-      for (int b = 0; b < bestWord.group->idCount && !known; ++b) known = (bestWord.group->ids[b] | bestWord.folded) == id;
-      ExtraAlternative** tail = &best_->extras[j];
-      for (; *tail != nullptr && !known; tail = &(*tail)->next) known = (*tail)->id == id;
-      if (known) continue;
-      void* p = Take(sizeof(ExtraAlternative));
-      if (p == nullptr) return;
-      auto* extra = new (p) ExtraAlternative();
-      extra->id = id;
-      extra->partOfSpeech = static_cast<uint16_t>(word.partOfSpeech);
-      *tail = extra;
-      ++best_->extraCounts[j];
-      reserve_ += sizeof(Alternative);
+    // A complete path: compares it with the best path. True when it is another path.
+    bool TakePath(const SearchState* s) {
+        int count = 0;
+        for (; s != nullptr && s->via != nullptr; s = s->parent) {
+            if (count >= capacity_) return false;
+            links_[count++] = s->via;
+        }
+        if (count == best_->linkCount) {
+            bool same = true;
+            for (int i = 0; i < count && same; ++i) same = links_[i] == best_->links[i];
+            if (same) return false;
+        }
+        const int words = FoldPath(links_, count, words_);
+        Compare(words_, words);
+        return true;
     }
-  }
 
-  const LatticeNode* start_;
-  BestPath* best_;
-  uint32_t reserve_;
-  LevelQueue queue_;
-  const LatticeLink** links_ = nullptr;
-  PathWord* words_ = nullptr;
-  int capacity_ = 0;
+    // Walks the path and the best path from the end while their words cover
+    // the same spans; a word read as another part of speech of a compatible
+    // class, with the same two words before it, is one more alternative.
+    void Compare(const PathWord* alt, int altCount) {
+        const PathWord* best = best_->words;
+        int i = altCount - 1, j = best_->wordCount - 1;
+        for (; i >= 0 && j >= 0 && alt[i].start == best[j].start && alt[i].length == best[j].length; --i, --j) {
+            if (alt[i].partOfSpeech == best[j].partOfSpeech ||
+                !CompatibleClasses(alt[i].partOfSpeech, best[j].partOfSpeech))
+                continue;
+            if (!SameWordBefore(alt, i - 1, best, j - 1)) continue;
+            if (i >= 1 && !SameWordBefore(alt, i - 2, best, j - 2)) continue;
+            AddWordAlternatives(j, alt[i]);
+        }
+    }
+
+    void AddWordAlternatives(int j, const PathWord& word) {
+        const PathWord& bestWord = best_->words[j];
+        for (int k = 0; k < word.group->idCount; ++k) {
+            const uint32_t id = word.group->ids[k] | word.folded;
+            if (bestWord.group->idCount + best_->extraCounts[j] >= kMaxAlternatives) return;
+            bool known = false;
+            for (int b = 0; b < bestWord.group->idCount && !known; ++b)
+                known = (bestWord.group->ids[b] | bestWord.folded) == id;
+            ExtraAlternative** tail = &best_->extras[j];
+            for (; *tail != nullptr && !known; tail = &(*tail)->next) known = (*tail)->id == id;
+            if (known) continue;
+            void* p = Take(sizeof(ExtraAlternative));
+            if (p == nullptr) return;
+            auto* extra = new (p) ExtraAlternative();
+            extra->id = id;
+            extra->partOfSpeech = static_cast<uint16_t>(word.partOfSpeech);
+            *tail = extra;
+            ++best_->extraCounts[j];
+            reserve_ += sizeof(Alternative);
+        }
+    }
+
+    const LatticeNode* start_;
+    BestPath* best_;
+    uint32_t reserve_;
+    LevelQueue queue_;
+    const LatticeLink** links_ = nullptr;
+    PathWord* words_ = nullptr;
+    int capacity_ = 0;
 };
 
 }  // namespace
 
 uint32_t FoldedBitsOf(int partOfSpeech) {
-  if (partOfSpeech >= 93 && partOfSpeech <= 101) return kFoldedPotentialBit;
-  if (IsInflectionEnding(partOfSpeech))
-    return static_cast<uint32_t>(partOfSpeech - kFoldedEndingBase) << kFoldedEndingShift;
-  return 0;
+    if (partOfSpeech >= 93 && partOfSpeech <= 101) return kFoldedPotentialBit;
+    if (IsInflectionEnding(partOfSpeech))
+        return static_cast<uint32_t>(partOfSpeech - kFoldedEndingBase) << kFoldedEndingShift;
+    return 0;
 }
 
 bool TakesPotentialEnding(int partOfSpeech, uint32_t folded) {
-  return partOfSpeech >= 15 && partOfSpeech <= 27 && folded == 0;
+    return partOfSpeech >= 15 && partOfSpeech <= 27 && folded == 0;
 }
 
 bool CanFold(uint32_t bits, int partOfSpeech, uint32_t folded) {
-  if (bits == kFoldedPotentialBit) return TakesPotentialEnding(partOfSpeech, folded);
-  return bits != 0 && (folded & kFoldedEndingMask) == 0;
+    if (bits == kFoldedPotentialBit) return TakesPotentialEnding(partOfSpeech, folded);
+    return bits != 0 && (folded & kFoldedEndingMask) == 0;
 }
 
 int FoldPath(const LatticeLink* const* links, int count, PathWord* words) {
-  int n = 0;
-  for (int i = 0; i < count; ++i) {
-    const CandidateGroup* g = links[i]->group;
-    const uint32_t bits = FoldedBitsOf(g->partOfSpeech);
-    // A word record holds at most 255 characters.
-    if (n > 0 && CanFold(bits, words[n - 1].partOfSpeech, words[n - 1].folded) &&
-        words[n - 1].length + g->length <= 255) {
-      words[n - 1].folded |= bits;
-      words[n - 1].length += g->length;
-      continue;
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+        const CandidateGroup* g = links[i]->group;
+        const uint32_t bits = FoldedBitsOf(g->partOfSpeech);
+        // A word record holds at most 255 characters.
+        if (n > 0 && CanFold(bits, words[n - 1].partOfSpeech, words[n - 1].folded) &&
+            words[n - 1].length + g->length <= 255) {
+            words[n - 1].folded |= bits;
+            words[n - 1].length += g->length;
+            continue;
+        }
+        PathWord& w = words[n++];
+        w = PathWord{};
+        w.start = links[i]->from->end;
+        w.length = g->length;
+        w.partOfSpeech = g->partOfSpeech;
+        w.group = g;
+        w.leadingEnding = n == 1 && bits != 0;
     }
-    PathWord& w = words[n++];
-    w = PathWord{};
-    w.start = links[i]->from->end;
-    w.length = g->length;
-    w.partOfSpeech = g->partOfSpeech;
-    w.group = g;
-    w.leadingEnding = n == 1 && bits != 0;
-  }
-  return n;
+    return n;
 }
 
 void FindAlternatives(const LatticeNode* start, LatticeNode* const* finals, int finalCount, int stretchLength,
                       BestPath* best, uint32_t reserve) {
-  AlternativeSearch search(start, best, reserve);
-  if (!search.Prepare(stretchLength)) return;
-  search.Run(finals, finalCount);
+    AlternativeSearch search(start, best, reserve);
+    if (!search.Prepare(stretchLength)) return;
+    search.Run(finals, finalCount);
 }
 
 }  // namespace pelorin::analysis

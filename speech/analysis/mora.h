@@ -47,8 +47,7 @@ uint8_t MoraFromConsonantVowel(int consonant, int vowel);
 // the 249 marks from the output. Returns the number of characters consumed,
 // or -9 when the output is full while a kana (or, with accentPosition, a mark)
 // is waiting.
-int KanaToMora(bool hiraganaVowels, const uint16_t* text, int maxBytes, uint8_t* out,
-               int* accentPosition);
+int KanaToMora(bool hiraganaVowels, const uint16_t* text, int maxBytes, uint8_t* out, int* accentPosition);
 
 // True when `next` is a plain vowel that lengthens the vowel of `previous`
 // (セ+イ, コ+ウ, カ+ア ...): the pairs the long-vowel rule writes as ー. The

@@ -15,16 +15,16 @@ inline constexpr int kMaxQuantityPositions = 24;
 inline constexpr int kMaxQuantityItems = 2 * kMaxQuantityPositions;
 
 enum QuantityItemKind : uint8_t {
-  kItemDigit,      // the digit word stays (２ of ２００)
-  kItemAlone,      // a digit 1 read as 十, 百 or 千 alone (１００ → 百)
-  kItemPlaceWord,  // the tens, hundreds or thousands word after the digit before it
-  kItemGroupWord,  // 万 億 兆 京 垓 after the digit before it, or in place of a 0 digit
+    kItemDigit,      // the digit word stays (２ of ２００)
+    kItemAlone,      // a digit 1 read as 十, 百 or 千 alone (１００ → 百)
+    kItemPlaceWord,  // the tens, hundreds or thousands word after the digit before it
+    kItemGroupWord,  // 万 億 兆 京 垓 after the digit before it, or in place of a 0 digit
 };
 
 struct QuantityItem {
-  QuantityItemKind kind;
-  int8_t digit;   // the digit word this item is (or replaces); -1 for an inserted word
-  uint8_t power;  // 1, 2, 3 for tens, hundreds, thousands; 4, 8, ..., 20 for group words
+    QuantityItemKind kind;
+    int8_t digit;   // the digit word this item is (or replaces); -1 for an inserted word
+    uint8_t power;  // 1, 2, 3 for tens, hundreds, thousands; 4, 8, ..., 20 for group words
 };
 
 // Plans the words of a quantity. digits[0..n) are the digit values, most

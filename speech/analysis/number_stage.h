@@ -31,7 +31,7 @@ inline constexpr uint16_t kCharWave = 0x8160;      // ～
 
 // Fixed entries of the dictionaries, (dictionary, entry).
 struct Entry {
-  int dictionary, n;
+    int dictionary, n;
 };
 inline constexpr Entry kDecimalPointWord{3, 0};
 inline constexpr Entry kMonthWord{3, 5};
@@ -42,26 +42,26 @@ inline constexpr Entry kYearWord{3, 17};
 inline constexpr Entry kSecondWord{3, 19};
 inline constexpr Entry kMinuteWord{3, 20};
 inline constexpr Entry kFractionWord{3, 21};
-inline constexpr Entry kQuantityPrefix{3, 29};   // 第
+inline constexpr Entry kQuantityPrefix{3, 29};  // 第
 inline constexpr Entry kHyphenWord{3, 30};
 inline constexpr Entry kDayAfterDecimal{3, 31};
 inline constexpr Entry kHonAfterDecimal{3, 32};
 inline constexpr int kFirstMorningWord = 33, kLastMorningWord = 36;      // ＡＭ ａｍ Ａ．Ｍ． ａ．ｍ．
 inline constexpr int kFirstAfternoonWord = 37, kLastAfternoonWord = 40;  // ＰＭ ...
-inline constexpr Entry kMorningBefore{3, 41};    // 午前
-inline constexpr Entry kAfternoonBefore{3, 42};  // 午後
+inline constexpr Entry kMorningBefore{3, 41};                            // 午前
+inline constexpr Entry kAfternoonBefore{3, 42};                          // 午後
 inline constexpr Entry kAddressLink{3, 44};
 inline constexpr Entry kHonWord{3, 12};
 inline constexpr Entry kTelephoneSeparator{4, 2};
-inline constexpr Entry kRangeParticle{4, 3};     // から
-inline constexpr Entry kFractionNo{4, 4};        // の
-inline constexpr Entry kAddressStop{0, 41};      // 電話
+inline constexpr Entry kRangeParticle{4, 3};  // から
+inline constexpr Entry kFractionNo{4, 4};     // の
+inline constexpr Entry kAddressStop{0, 41};   // 電話
 
 uint32_t EntryId(Entry e);
 bool Is(const Word* w, Entry e);
 
-bool IsNumeral(const Word* w);  // part of speech 30
-bool IsDigit(const Word* w);    // a numeral 0..9
+bool IsNumeral(const Word* w);                    // part of speech 30
+bool IsDigit(const Word* w);                      // a numeral 0..9
 bool IsLatin(const Chunk& chunk, const Word* w);  // written in Latin letters
 // A one-character word written as this character.
 bool IsCharWord(const Chunk& chunk, const Word* w, uint16_t code);

@@ -13,32 +13,32 @@
 namespace pelorin::analysis {
 
 enum OutputScript : int {
-  kScriptFullWidth = 4,
-  kScriptHiragana = 5,
-  kScriptHalfWidth = 6,
+    kScriptFullWidth = 4,
+    kScriptHiragana = 5,
+    kScriptHalfWidth = 6,
 };
 
 // Appends full-width characters to a byte buffer in one script. A character
 // that does not fit sets a sticky failure; the rest is then ignored.
 class ScriptWriter {
- public:
-  ScriptWriter(int script, char* out, int size) : script_(script), out_(out), size_(size) {}
+public:
+    ScriptWriter(int script, char* out, int size) : script_(script), out_(out), size_(size) {}
 
-  void Put(uint16_t c);
-  // Terminates the text with 0: its length, or kOutputTooSmall when it did
-  // not fit.
-  int Finish();
+    void Put(uint16_t c);
+    // Terminates the text with 0: its length, or kOutputTooSmall when it did
+    // not fit.
+    int Finish();
 
- private:
-  void Byte(uint8_t b);
-  void Pair(uint16_t c);
-  void HalfWidth(uint16_t c);
+private:
+    void Byte(uint8_t b);
+    void Pair(uint16_t c);
+    void HalfWidth(uint16_t c);
 
-  int script_;
-  char* out_;
-  int size_;
-  int length_ = 0;
-  bool full_ = false;
+    int script_;
+    char* out_;
+    int size_;
+    int length_ = 0;
+    bool full_ = false;
 };
 
 }  // namespace pelorin::analysis

@@ -22,9 +22,7 @@ void ChangePartOfSpeech(Word& word, int partOfSpeech);
 bool IsFixedEntry(const Word* word, int dictionary, int n);
 
 // The word after `word` inside the phrase, nullptr after its last word.
-inline Word* NextInPhrase(const Phrase& phrase, const Word* word) {
-  return word == phrase.last ? nullptr : word->next;
-}
+inline Word* NextInPhrase(const Phrase& phrase, const Word* word) { return word == phrase.last ? nullptr : word->next; }
 
 // A word's lexical accent as a mora position: values past its reading (no
 // accent, an explicit-accent marker) count as flat.

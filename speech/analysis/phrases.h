@@ -19,24 +19,24 @@ namespace pelorin::analysis {
 // What the last particle of a phrase makes of it (Phrase::particleKind); a
 // head accepts dependents by a bit mask of these kinds.
 enum ParticleKind : int {
-  kKindGa = 0,        // が (and は, も)
-  kKindWo = 1,        // を, など, ばかり, ほど
-  kKindNi = 2,        // に, へ
-  kKindDe = 3,        // で, にて, でも
-  kKindTo = 4,        // と
-  kKindKara = 5,      // から
-  kKindMade = 6,      // まで
-  kKindYori = 7,      // より
-  kKindNo = 8,        // の
-  kKindParallel = 9,  // や, と and other parallel particles
-  kKindBare = 10,     // a noun without particle (or with a suffix)
-  kKindOther = 11,    // anything else: the particle code alone says what it modifies
+    kKindGa = 0,        // が (and は, も)
+    kKindWo = 1,        // を, など, ばかり, ほど
+    kKindNi = 2,        // に, へ
+    kKindDe = 3,        // で, にて, でも
+    kKindTo = 4,        // と
+    kKindKara = 5,      // から
+    kKindMade = 6,      // まで
+    kKindYori = 7,      // より
+    kKindNo = 8,        // の
+    kKindParallel = 9,  // や, と and other parallel particles
+    kKindBare = 10,     // a noun without particle (or with a suffix)
+    kKindOther = 11,    // anything else: the particle code alone says what it modifies
 };
 
 // The particle code (Phrase::particleCode) is a bit mask of the accent
 // classes of the phrases this one may modify: bit c set = class c.
-inline constexpr int kCodeNouns = 1 << 1;                          // 2
-inline constexpr int kCodePredicates = (1 << 3) | (1 << 4) | (1 << 5);  // 56
+inline constexpr int kCodeNouns = 1 << 1;                                     // 2
+inline constexpr int kCodePredicates = (1 << 3) | (1 << 4) | (1 << 5);        // 56
 inline constexpr int kCodeNounsAndPredicates = kCodePredicates | kCodeNouns;  // 58 (の)
 
 // Steps 1 to 3: phrases, compound verbs, verb forms used as nouns, adjective

@@ -9,15 +9,15 @@ namespace pelorin::analysis {
 
 // Spelling styles, option 9 as stored (0, 1, 2).
 enum RomajiStyle : int {
-  // Hepburn: shi chi tsu fu ji, sha/cha/ja rows; no si ti tu hu zi wo, no
-  // sy zy ty, f only in fu.
-  kRomajiHepburn = 0,
-  // Hepburn and kunrei-shiki together: si ti tu hu zi di du, sya zya tya dya,
-  // kwa gwa; f only in fu.
-  kRomajiKunrei = 1,
-  // Hepburn with the spellings of foreign sounds: l as r, v (ヴァ row), fa fi
-  // fe fo, wi we, she je che.
-  kRomajiForeign = 2,
+    // Hepburn: shi chi tsu fu ji, sha/cha/ja rows; no si ti tu hu zi wo, no
+    // sy zy ty, f only in fu.
+    kRomajiHepburn = 0,
+    // Hepburn and kunrei-shiki together: si ti tu hu zi di du, sya zya tya dya,
+    // kwa gwa; f only in fu.
+    kRomajiKunrei = 1,
+    // Hepburn with the spellings of foreign sounds: l as r, v (ヴァ row), fa fi
+    // fe fo, wi we, she je che.
+    kRomajiForeign = 2,
 };
 
 // Number of "n" letters in the run (case-insensitive): the highest choice.

@@ -7,7 +7,6 @@
 
 namespace pelorin::analysis::signs {
 
-
 // The attribute bits of a bracket (the low three bits of its attribute):
 // set for closing brackets, which keep the word before them joined.
 int BracketAttributeBits(const Chunk& chunk, const Word* bracket);

@@ -33,19 +33,19 @@ int KanaReading(const uint16_t* kana, uint8_t* out, int size);
 
 // A short reading being rewritten: at most kCapacity mora codes.
 struct ShortReading {
-  static constexpr int kCapacity = 40;
-  uint8_t codes[kCapacity + 1] = {};
-  int length = 0;
+    static constexpr int kCapacity = 40;
+    uint8_t codes[kCapacity + 1] = {};
+    int length = 0;
 
-  // Replaces the contents; false (and left empty) when the codes do not fit.
-  bool Assign(const uint8_t* source, int count);
-  // Copies a 0-terminated reading; false when it does not fit.
-  bool AssignTerminated(const uint8_t* source);
-  bool Append(uint8_t code);
-  bool AppendAll(const ShortReading& other);
-  // Drops the last mora (keeps at least one).
-  void DropLast();
-  uint8_t Last() const { return length > 0 ? codes[length - 1] : 0; }
+    // Replaces the contents; false (and left empty) when the codes do not fit.
+    bool Assign(const uint8_t* source, int count);
+    // Copies a 0-terminated reading; false when it does not fit.
+    bool AssignTerminated(const uint8_t* source);
+    bool Append(uint8_t code);
+    bool AppendAll(const ShortReading& other);
+    // Drops the last mora (keeps at least one).
+    void DropLast();
+    uint8_t Last() const { return length > 0 ? codes[length - 1] : 0; }
 };
 
 }  // namespace pelorin::analysis

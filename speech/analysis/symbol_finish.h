@@ -7,11 +7,11 @@ namespace pelorin::analysis {
 
 // How the text of a chunk ends, from its last character.
 enum ChunkEnding : int {
-  kEndingNone = 0,
-  kEndingComma,        // 、 ，
-  kEndingPeriod,       // 。 ．
-  kEndingQuestion,     // ？
-  kEndingExclamation,  // ！
+    kEndingNone = 0,
+    kEndingComma,        // 、 ，
+    kEndingPeriod,       // 。 ．
+    kEndingQuestion,     // ？
+    kEndingExclamation,  // ！
 };
 
 ChunkEnding EndingOf(unsigned short lastCharacter);

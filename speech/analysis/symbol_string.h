@@ -17,15 +17,15 @@ namespace pelorin::analysis::symbols {
 
 // Marks of the mark string and what they are written as.
 enum Mark : uint8_t {
-  kCommand = 247,       // "@dddd,dddd": followed by 8 ASCII digits, copied from a reading
-  kPhraseNumber = 248,  // "Kdd": followed by one byte, the number
-  kAccent = 249,        // "'": accent nucleus after the mora before it
-  kBoundary = 250,      // "/": accent-phrase boundary
-  kPause = 251,         // "|"
-  kPause2 = 252,        // "|2"
-  kPause0 = 253,        // "|0"
-  kSentenceEnd = 254,   // "."
-  kQuestionEnd = 255,   // "?"
+    kCommand = 247,       // "@dddd,dddd": followed by 8 ASCII digits, copied from a reading
+    kPhraseNumber = 248,  // "Kdd": followed by one byte, the number
+    kAccent = 249,        // "'": accent nucleus after the mora before it
+    kBoundary = 250,      // "/": accent-phrase boundary
+    kPause = 251,         // "|"
+    kPause2 = 252,        // "|2"
+    kPause0 = 253,        // "|0"
+    kSentenceEnd = 254,   // "."
+    kQuestionEnd = 255,   // "?"
 };
 
 inline constexpr int kCommandDigits = 8;
@@ -38,8 +38,8 @@ constexpr bool IsSentenceEnd(uint8_t b) { return b == kSentenceEnd || b == kQues
 // Bytes the item at bytes[pos] takes (a command block 9, a phrase number 2,
 // anything else 1), never reaching past `length`.
 inline int ItemLength(const uint8_t* bytes, int length, int pos) {
-  const int n = bytes[pos] == kCommand ? kCommandBytes : bytes[pos] == kPhraseNumber ? 2 : 1;
-  return pos + n <= length ? n : length - pos;
+    const int n = bytes[pos] == kCommand ? kCommandBytes : bytes[pos] == kPhraseNumber ? 2 : 1;
+    return pos + n <= length ? n : length - pos;
 }
 
 // One accent phrase while it is built: the words' readings joined, with a
@@ -47,15 +47,15 @@ inline int ItemLength(const uint8_t* bytes, int length, int pos) {
 inline constexpr int kPhraseCapacity = 256;
 
 enum WordFlag : uint8_t {
-  kWordStartsHere = 1 << 0,  // the first mora of a word
-  kKatakanaWord = 1 << 1,    // the word is written in katakana
-  kPlainGWord = 1 << 2,      // a numeral (30) or ござる (76): its ガ row is never nasal
+    kWordStartsHere = 1 << 0,  // the first mora of a word
+    kKatakanaWord = 1 << 1,    // the word is written in katakana
+    kPlainGWord = 1 << 2,      // a numeral (30) or ござる (76): its ガ row is never nasal
 };
 
 struct PhraseText {
-  uint8_t bytes[kPhraseCapacity];
-  uint8_t flags[kPhraseCapacity];
-  int length = 0;
+    uint8_t bytes[kPhraseCapacity];
+    uint8_t flags[kPhraseCapacity];
+    int length = 0;
 };
 
 // Phrase marks (word_list.h: PhraseMark) 1 and 2 are accent-phrase
@@ -64,9 +64,9 @@ constexpr bool IsAccentPhraseBoundary(int phraseMark) { return phraseMark == 1 |
 
 // How the phrase meets what comes after it, for devoicing at its end.
 struct PhraseContext {
-  int accent = 0;             // nucleus after this mora (1-based), 0 flat
-  int boundary = 0;           // phrase mark towards the next phrase (0..5)
-  uint8_t nextFirstMora = 0;  // first mora of the next phrase, 0 when none
+    int accent = 0;             // nucleus after this mora (1-based), 0 flat
+    int boundary = 0;           // phrase mark towards the next phrase (0..5)
+    uint8_t nextFirstMora = 0;  // first mora of the next phrase, 0 when none
 };
 
 // Appends one word's reading (0-terminated). Unused mora codes and stray phrase
@@ -90,9 +90,9 @@ int PlaceAccentMark(PhraseText& phrase, int accent, bool longVowelMarks);
 void MarkInnerSentenceEnds(PhraseText& phrase);
 
 // Mora codes of the rows the devoicing and accent steps look at.
-bool IsDevoiceable(uint8_t code);     // キ ク シ ス チ ツ ヒ フ ピ プ シュ
-bool IsDevoiced(uint8_t code);        // their devoiced forms (code + 5)
-bool IsVoicelessMora(uint8_t code);   // a mora with a voiceless consonant
+bool IsDevoiceable(uint8_t code);    // キ ク シ ス チ ツ ヒ フ ピ プ シュ
+bool IsDevoiced(uint8_t code);       // their devoiced forms (code + 5)
+bool IsVoicelessMora(uint8_t code);  // a mora with a voiceless consonant
 
 // The length limits over the whole mark string (symbol_limits.cpp): at most
 // 30 morae per accent phrase, 10 accent phrases and 100 morae per pause group,
@@ -112,7 +112,6 @@ inline constexpr int kMaxSentenceMorae = 2048;
 // text from the mora table, every mark its sign (pauseStyle is option 18), then
 // in the output script (option 5) into out, 0-terminated. Returns the length,
 // or kOutputTooSmall when out is too small.
-int WriteSymbolText(const uint8_t* marks, int length, bool pauseStyle, int script, char* out,
-                    int size);
+int WriteSymbolText(const uint8_t* marks, int length, bool pauseStyle, int script, char* out, int size);
 
 }  // namespace pelorin::analysis::symbols

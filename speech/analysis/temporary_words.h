@@ -19,14 +19,14 @@ void ClearTemporaryWords();
 // (Latin letters: the caller's letter reader supplies those) is refused.
 // Returns the id 0x70000000 + serial, -1 for bad arguments or a surface
 // without a reading, -8 when the store is full.
-int64_t AddTemporaryWord(const uint16_t* chunk, int position, int length, int partOfSpeech,
-                         const uint8_t* reading, int accent);
+int64_t AddTemporaryWord(const uint16_t* chunk, int position, int length, int partOfSpeech, const uint8_t* reading,
+                         int accent);
 
 int TemporaryWordCount();
 
 // Per-id queries used by the word queries of dictionary.h.
-bool TemporaryWordInfo(uint32_t id, const uint16_t** surface, int* length, const uint8_t** reading,
-                       int* partOfSpeech, int* accent);
+bool TemporaryWordInfo(uint32_t id, const uint16_t** surface, int* length, const uint8_t** reading, int* partOfSpeech,
+                       int* accent);
 
 // Position in surface order of the first word whose surface is >= the text
 // unit sequence of the given length (for the search).

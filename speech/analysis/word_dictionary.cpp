@@ -38,11 +38,11 @@ namespace pelorin::analysis {
 namespace {
 
 OffsetFit ReadFit(ByteReader& r) {
-  OffsetFit fit;
-  fit.whole = r.U16();
-  fit.fraction = r.U16();
-  fit.base = static_cast<int16_t>(r.U16());
-  return fit;
+    OffsetFit fit;
+    fit.whole = r.U16();
+    fit.fraction = r.U16();
+    fit.base = static_cast<int16_t>(r.U16());
+    return fit;
 }
 
 bool Inside(uint64_t offset, uint64_t length, uint32_t size) { return offset <= size && length <= size - offset; }
@@ -50,291 +50,302 @@ bool Inside(uint64_t offset, uint64_t length, uint32_t size) { return offset <= 
 }  // namespace
 
 uint32_t WordDictionary::SurfaceOffset(uint32_t k) const {
-  const uint8_t* rec = Record(k);
-  if (layout == WordDictionaryLayout::kShort) return Le16(rec);
-  const int64_t offset = (k < split ? segmentA : segmentB).At(k, rec[0] & 0x7F);
-  return offset < 0 || offset > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
+    const uint8_t* rec = Record(k);
+    if (layout == WordDictionaryLayout::kShort) return Le16(rec);
+    const int64_t offset = (k < split ? segmentA : segmentB).At(k, rec[0] & 0x7F);
+    return offset < 0 || offset > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
 }
 
 uint32_t WordDictionary::ReadingEntryOffset(uint32_t j) const {
-  const int64_t offset = readingFit.At(j, readingIndex[4 * j] & 0x7F);
-  return offset < 0 || offset > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
+    const int64_t offset = readingFit.At(j, readingIndex[4 * j] & 0x7F);
+    return offset < 0 || offset > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
 }
 
 PoolEntry WordDictionary::SurfaceEntryAt(uint32_t offset) const {
-  const uint8_t head = surfacePool[offset];
-  return PoolEntry{head >> 4, head & 0x0F, surfacePool + offset + 1};
+    const uint8_t head = surfacePool[offset];
+    return PoolEntry{head >> 4, head & 0x0F, surfacePool + offset + 1};
 }
 
 PoolEntry WordDictionary::ReadingEntryAt(uint32_t offset) const {
-  const uint8_t head = readingPool[offset];
-  PoolEntry e{head >> 4, head & 0x0F, readingPool + offset + 1};
-  if (e.shared == 0 && e.count > 0) {  // first mora stored: it is the bucket's anyway
-    e.shared = 1;
-    e.count -= 1;
-    e.units += 1;
-  }
-  return e;
+    const uint8_t head = readingPool[offset];
+    PoolEntry e{head >> 4, head & 0x0F, readingPool + offset + 1};
+    if (e.shared == 0 && e.count > 0) {  // first mora stored: it is the bucket's anyway
+        e.shared = 1;
+        e.count -= 1;
+        e.units += 1;
+    }
+    return e;
 }
 
 uint32_t WordDictionary::ReadingNumber(uint32_t k) const {
-  const uint8_t* rec = Record(k);
-  switch (number) {
-    case 0: case 1: case 2: return (Le32(rec) >> 7) & 0xFFFF;
-    case 3: return Le16(rec + 2) & 0x3FF;
-    case kUserDictionary: return Le16(rec + 2);
-    default: return 0;
-  }
+    const uint8_t* rec = Record(k);
+    switch (number) {
+        case 0:
+        case 1:
+        case 2: return (Le32(rec) >> 7) & 0xFFFF;
+        case 3: return Le16(rec + 2) & 0x3FF;
+        case kUserDictionary: return Le16(rec + 2);
+        default: return 0;
+    }
 }
 
 uint32_t WordDictionary::IndexRecord(uint32_t j) const { return Le16(readingIndex + 4 * j + 2); }
 
 int WordDictionary::BucketOf(uint32_t j) const {
-  int bucket = -1;
-  for (uint32_t c = 0; c < firstMoraCount; ++c) {
-    const uint16_t first = Le16(firstMora + 2 * c);
-    if (first != 0xFFFF && first <= j) bucket = static_cast<int>(c);
-  }
-  return bucket;
+    int bucket = -1;
+    for (uint32_t c = 0; c < firstMoraCount; ++c) {
+        const uint16_t first = Le16(firstMora + 2 * c);
+        if (first != 0xFFFF && first <= j) bucket = static_cast<int>(c);
+    }
+    return bucket;
 }
 
 bool WordDictionary::Bucket(int mora, uint32_t* begin, uint32_t* end) const {
-  if (mora < 0 || static_cast<uint32_t>(mora) >= firstMoraCount) return false;
-  const uint16_t first = Le16(firstMora + 2 * mora);
-  if (first == 0xFFFF) return false;
-  *begin = first;
-  *end = readingIndexCount;
-  for (uint32_t c = mora + 1; c < firstMoraCount; ++c) {
-    const uint16_t next = Le16(firstMora + 2 * c);
-    if (next != 0xFFFF) {
-      *end = next;
-      break;
+    if (mora < 0 || static_cast<uint32_t>(mora) >= firstMoraCount) return false;
+    const uint16_t first = Le16(firstMora + 2 * mora);
+    if (first == 0xFFFF) return false;
+    *begin = first;
+    *end = readingIndexCount;
+    for (uint32_t c = mora + 1; c < firstMoraCount; ++c) {
+        const uint16_t next = Le16(firstMora + 2 * c);
+        if (next != 0xFFFF) {
+            *end = next;
+            break;
+        }
     }
-  }
-  return *begin < *end;
+    return *begin < *end;
 }
 
 int WordDictionary::DecodeSurface(uint32_t k, uint16_t* out) const {
-  uint32_t offset = SurfaceOffset(k);
-  PoolEntry e = SurfaceEntryAt(offset);
-  const int length = e.shared + e.count;
-  for (int i = 0; i < e.count; ++i) out[e.shared + i] = SurfaceUnit(e, i);
-  out[length] = 0;
-  // Walk back over the earlier distinct entries until the shared prefix is known.
-  int need = e.shared;
-  uint32_t i = k;
-  while (need > 0) {
-    if (i == 0) return -1;
-    --i;
-    const uint32_t prior = SurfaceOffset(i);
-    if (prior == offset) continue;  // a homograph: the same entry again
-    offset = prior;
-    const PoolEntry p = SurfaceEntryAt(prior);
-    if (p.shared + p.count < need) return -1;
-    for (int pos = p.shared; pos < need; ++pos) out[pos] = SurfaceUnit(p, pos - p.shared);
-    if (p.shared < need) need = p.shared;
-  }
-  return length;
+    uint32_t offset = SurfaceOffset(k);
+    PoolEntry e = SurfaceEntryAt(offset);
+    const int length = e.shared + e.count;
+    for (int i = 0; i < e.count; ++i) out[e.shared + i] = SurfaceUnit(e, i);
+    out[length] = 0;
+    // Walk back over the earlier distinct entries until the shared prefix is known.
+    int need = e.shared;
+    uint32_t i = k;
+    while (need > 0) {
+        if (i == 0) return -1;
+        --i;
+        const uint32_t prior = SurfaceOffset(i);
+        if (prior == offset) continue;  // a homograph: the same entry again
+        offset = prior;
+        const PoolEntry p = SurfaceEntryAt(prior);
+        if (p.shared + p.count < need) return -1;
+        for (int pos = p.shared; pos < need; ++pos) out[pos] = SurfaceUnit(p, pos - p.shared);
+        if (p.shared < need) need = p.shared;
+    }
+    return length;
 }
 
 int WordDictionary::DecodeReading(uint32_t j, uint8_t* out) const {
-  const int bucket = BucketOf(j);
-  if (bucket < 0) return -1;
-  uint32_t begin = 0, end = 0;
-  Bucket(bucket, &begin, &end);
-  uint32_t offset = ReadingEntryOffset(j);
-  PoolEntry e = ReadingEntryAt(offset);
-  const int length = e.shared + e.count;
-  for (int i = 0; i < e.count; ++i) out[e.shared + i] = e.units[i];
-  out[0] = static_cast<uint8_t>(bucket);
-  out[length] = 0;
-  int need = e.shared;  // position 0 is the bucket's mora
-  uint32_t i = j;
-  while (need > 1) {
-    if (i == begin) return -1;
-    --i;
-    const uint32_t prior = ReadingEntryOffset(i);
-    if (prior == offset) continue;
-    offset = prior;
-    const PoolEntry p = ReadingEntryAt(prior);
-    if (p.shared + p.count < need) return -1;
-    for (int pos = p.shared; pos < need; ++pos) out[pos] = p.units[pos - p.shared];
-    if (p.shared < need) need = p.shared;
-  }
-  return length;
+    const int bucket = BucketOf(j);
+    if (bucket < 0) return -1;
+    uint32_t begin = 0, end = 0;
+    Bucket(bucket, &begin, &end);
+    uint32_t offset = ReadingEntryOffset(j);
+    PoolEntry e = ReadingEntryAt(offset);
+    const int length = e.shared + e.count;
+    for (int i = 0; i < e.count; ++i) out[e.shared + i] = e.units[i];
+    out[0] = static_cast<uint8_t>(bucket);
+    out[length] = 0;
+    int need = e.shared;  // position 0 is the bucket's mora
+    uint32_t i = j;
+    while (need > 1) {
+        if (i == begin) return -1;
+        --i;
+        const uint32_t prior = ReadingEntryOffset(i);
+        if (prior == offset) continue;
+        offset = prior;
+        const PoolEntry p = ReadingEntryAt(prior);
+        if (p.shared + p.count < need) return -1;
+        for (int pos = p.shared; pos < need; ++pos) out[pos] = p.units[pos - p.shared];
+        if (p.shared < need) need = p.shared;
+    }
+    return length;
 }
 
 int WordDictionary::StoredReading(uint32_t k, uint8_t* out) const {
-  if (layout == WordDictionaryLayout::kShort) {
-    if (shortReadingOffsets == nullptr) return 0;
-    const uint16_t offset = Le16(shortReadingOffsets + 2 * k);
-    if (offset == 0xFFFF) return 0;
-    const int length = shortReadingPool[offset];
-    for (int i = 0; i < length; ++i) out[i] = shortReadingPool[offset + 1 + i];
-    out[length] = 0;
-    return length;
-  }
-  const uint32_t r = ReadingNumber(k);
-  if (r == 0) {
-    out[0] = 0;
-    return 0;
-  }
-  return DecodeReading(r - 1, out);
+    if (layout == WordDictionaryLayout::kShort) {
+        if (shortReadingOffsets == nullptr) return 0;
+        const uint16_t offset = Le16(shortReadingOffsets + 2 * k);
+        if (offset == 0xFFFF) return 0;
+        const int length = shortReadingPool[offset];
+        for (int i = 0; i < length; ++i) out[i] = shortReadingPool[offset + 1 + i];
+        out[length] = 0;
+        return length;
+    }
+    const uint32_t r = ReadingNumber(k);
+    if (r == 0) {
+        out[0] = 0;
+        return 0;
+    }
+    return DecodeReading(r - 1, out);
 }
 
 int WordDictionary::PartOfSpeech(uint32_t k) const {
-  const uint8_t* rec = Record(k);
-  switch (number) {
-    case 0: case 1: case 2: return static_cast<int>(Le32(rec) >> 23);
-    case 3: return (Le16(rec + 4) & 0x1F) + 274;
-    case 4: case 5: return Le16(rec + 2) & 0x1FF;
-    case kUserDictionary: return Le16(rec + 4) & 0x1FF;
-    default: return 296;  // phrases
-  }
+    const uint8_t* rec = Record(k);
+    switch (number) {
+        case 0:
+        case 1:
+        case 2: return static_cast<int>(Le32(rec) >> 23);
+        case 3: return (Le16(rec + 4) & 0x1F) + 274;
+        case 4:
+        case 5: return Le16(rec + 2) & 0x1FF;
+        case kUserDictionary: return Le16(rec + 4) & 0x1FF;
+        default: return 296;  // phrases
+    }
 }
 
 int WordDictionary::Accent(uint32_t k) const {
-  const uint8_t* rec = Record(k);
-  switch (number) {
-    case 0: case 1: case 2: {
-      const uint32_t r = ReadingNumber(k);
-      if (r == 0) return kNoAccent;
-      const int accent = readingIndex[4 * (r - 1) + 1] & 0x0F;
-      return accent >= 8 ? kNoAccent : accent;
+    const uint8_t* rec = Record(k);
+    switch (number) {
+        case 0:
+        case 1:
+        case 2: {
+            const uint32_t r = ReadingNumber(k);
+            if (r == 0) return kNoAccent;
+            const int accent = readingIndex[4 * (r - 1) + 1] & 0x0F;
+            return accent >= 8 ? kNoAccent : accent;
+        }
+        case 3: {
+            const uint16_t word = Le16(rec + 2);
+            const int pos = PartOfSpeech(k);
+            if (pos >= 274 && pos <= 276) return (word >> 10) & 7;
+            const int offsetPlusOne = word >> 13;
+            return offsetPlusOne == 0 ? kNoAccent : offsetPlusOne - 1;
+        }
+        case 4:
+        case 5: {
+            if (PartOfSpeech(k) >= 32) return kNoAccent;  // those bits are the joining kind
+            const int accent = (Le16(rec + 2) >> 9) & 0x0F;
+            return accent >= 8 ? kNoAccent : accent;
+        }
+        case kUserDictionary: return rec[8];
+        default: return kNoAccent;
     }
-    case 3: {
-      const uint16_t word = Le16(rec + 2);
-      const int pos = PartOfSpeech(k);
-      if (pos >= 274 && pos <= 276) return (word >> 10) & 7;
-      const int offsetPlusOne = word >> 13;
-      return offsetPlusOne == 0 ? kNoAccent : offsetPlusOne - 1;
-    }
-    case 4: case 5: {
-      if (PartOfSpeech(k) >= 32) return kNoAccent;  // those bits are the joining kind
-      const int accent = (Le16(rec + 2) >> 9) & 0x0F;
-      return accent >= 8 ? kNoAccent : accent;
-    }
-    case kUserDictionary: return rec[8];
-    default: return kNoAccent;
-  }
 }
 
 int WordDictionary::Flags(uint32_t k) const {
-  const uint8_t* rec = Record(k);
-  switch (number) {
-    case 0: case 1: case 2: {
-      const uint32_t r = ReadingNumber(k);
-      return r == 0 ? 0 : readingIndex[4 * (r - 1) + 1] >> 4;
+    const uint8_t* rec = Record(k);
+    switch (number) {
+        case 0:
+        case 1:
+        case 2: {
+            const uint32_t r = ReadingNumber(k);
+            return r == 0 ? 0 : readingIndex[4 * (r - 1) + 1] >> 4;
+        }
+        case 3: {
+            const uint16_t word = Le16(rec + 4);
+            return ((word >> 9) & 1) | (((word >> 14) & 1) << 1);
+        }
+        default: return 0;
     }
-    case 3: {
-      const uint16_t word = Le16(rec + 4);
-      return ((word >> 9) & 1) | (((word >> 14) & 1) << 1);
-    }
-    default: return 0;
-  }
 }
 
-bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDictionaryLayout layout,
-                         int recordWidth, WordDictionary* out) {
-  WordDictionary d;
-  d.number = number;
-  d.layout = layout;
-  d.recordWidth = recordWidth;
-  ByteReader r(data, size);
-  d.longestWord = r.U16();
-  d.longestReading = r.U16();
-  d.fixedCount = r.U16();
-  d.fixed = r.Bytes(2ull * d.fixedCount);
-  if (layout != WordDictionaryLayout::kShort) {
-    d.split = r.U16();
-    d.segmentA = ReadFit(r);
-    d.segmentB = ReadFit(r);
-    d.readingFit = ReadFit(r);
-  }
-  d.recordCount = r.U16();
-  d.records = r.Bytes(static_cast<uint64_t>(d.recordCount) * recordWidth);
-  d.surfacePoolSize = r.U32();
-  d.surfacePool = r.Bytes(d.surfacePoolSize);
-  d.firstCharCount = r.U16();
-  d.firstChars = r.Bytes(4ull * d.firstCharCount);
-  if (layout == WordDictionaryLayout::kIndexed) {
-    d.readingPoolSize = r.U32();
-    d.readingPool = r.Bytes(d.readingPoolSize);
-    d.readingIndexCount = r.U16();
-    d.readingIndex = r.Bytes(4ull * d.readingIndexCount);
-    d.firstMoraCount = r.U16();
-    d.firstMora = r.Bytes(2ull * d.firstMoraCount);
-  } else if (layout == WordDictionaryLayout::kPhrases) {
-    r.AlignTo4();
-    d.componentCount = r.U32();
-    d.components = r.Bytes(4ull * d.componentCount);
-  } else if (number == 5) {
-    if (r.U16() != d.recordCount) return false;
-    d.shortReadingOffsets = r.Bytes(2ull * d.recordCount);
-    d.shortReadingPoolSize = 2u * r.U16();
-    d.shortReadingPool = r.Bytes(d.shortReadingPoolSize);
-  }
-  if (!r.AtEnd()) return false;
-  if (d.split > d.recordCount) return false;
+bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDictionaryLayout layout, int recordWidth,
+                         WordDictionary* out) {
+    WordDictionary d;
+    d.number = number;
+    d.layout = layout;
+    d.recordWidth = recordWidth;
+    ByteReader r(data, size);
+    d.longestWord = r.U16();
+    d.longestReading = r.U16();
+    d.fixedCount = r.U16();
+    d.fixed = r.Bytes(2ull * d.fixedCount);
+    if (layout != WordDictionaryLayout::kShort) {
+        d.split = r.U16();
+        d.segmentA = ReadFit(r);
+        d.segmentB = ReadFit(r);
+        d.readingFit = ReadFit(r);
+    }
+    d.recordCount = r.U16();
+    d.records = r.Bytes(static_cast<uint64_t>(d.recordCount) * recordWidth);
+    d.surfacePoolSize = r.U32();
+    d.surfacePool = r.Bytes(d.surfacePoolSize);
+    d.firstCharCount = r.U16();
+    d.firstChars = r.Bytes(4ull * d.firstCharCount);
+    if (layout == WordDictionaryLayout::kIndexed) {
+        d.readingPoolSize = r.U32();
+        d.readingPool = r.Bytes(d.readingPoolSize);
+        d.readingIndexCount = r.U16();
+        d.readingIndex = r.Bytes(4ull * d.readingIndexCount);
+        d.firstMoraCount = r.U16();
+        d.firstMora = r.Bytes(2ull * d.firstMoraCount);
+    } else if (layout == WordDictionaryLayout::kPhrases) {
+        r.AlignTo4();
+        d.componentCount = r.U32();
+        d.components = r.Bytes(4ull * d.componentCount);
+    } else if (number == 5) {
+        if (r.U16() != d.recordCount) return false;
+        d.shortReadingOffsets = r.Bytes(2ull * d.recordCount);
+        d.shortReadingPoolSize = 2u * r.U16();
+        d.shortReadingPool = r.Bytes(d.shortReadingPoolSize);
+    }
+    if (!r.AtEnd()) return false;
+    if (d.split > d.recordCount) return false;
 
-  for (uint32_t n = 0; n < d.fixedCount; ++n)
-    if (Le16(d.fixed + 2 * n) >= d.recordCount) return false;
+    for (uint32_t n = 0; n < d.fixedCount; ++n)
+        if (Le16(d.fixed + 2 * n) >= d.recordCount) return false;
 
-  for (uint32_t c = 0; c < d.firstCharCount; ++c) {
-    const uint8_t* entry = d.firstChars + 4 * c;
-    if (Le16(entry + 2) >= d.recordCount) return false;
-    if (c > 0 && Le16(entry) <= Le16(entry - 4)) return false;
-  }
+    for (uint32_t c = 0; c < d.firstCharCount; ++c) {
+        const uint8_t* entry = d.firstChars + 4 * c;
+        if (Le16(entry + 2) >= d.recordCount) return false;
+        if (c > 0 && Le16(entry) <= Le16(entry - 4)) return false;
+    }
 
-  // Reading index, first-mora table: every entry inside the pool, buckets rising.
-  for (uint32_t j = 0; j < d.readingIndexCount; ++j) {
-    const uint32_t offset = d.ReadingEntryOffset(j);
-    if (offset >= d.readingPoolSize) return false;
-    const int count = d.readingPool[offset] & 0x0F;
-    if ((d.readingPool[offset] >> 4) == 0 && count == 0) return false;  // an empty reading
-    if (!Inside(offset + 1ull, static_cast<uint64_t>(count), d.readingPoolSize)) return false;
-    if (d.IndexRecord(j) >= d.recordCount) return false;
-  }
-  int previousFirst = -1;
-  for (uint32_t c = 0; c < d.firstMoraCount; ++c) {
-    const uint16_t first = Le16(d.firstMora + 2 * c);
-    if (first == 0xFFFF) continue;
-    if (static_cast<int>(first) <= previousFirst || first >= d.readingIndexCount) return false;
-    if (previousFirst < 0 && first != 0) return false;  // entries before the first bucket
-    previousFirst = first;
-  }
-  if (d.readingIndexCount > 0 && previousFirst < 0) return false;
+    // Reading index, first-mora table: every entry inside the pool, buckets rising.
+    for (uint32_t j = 0; j < d.readingIndexCount; ++j) {
+        const uint32_t offset = d.ReadingEntryOffset(j);
+        if (offset >= d.readingPoolSize) return false;
+        const int count = d.readingPool[offset] & 0x0F;
+        if ((d.readingPool[offset] >> 4) == 0 && count == 0) return false;  // an empty reading
+        if (!Inside(offset + 1ull, static_cast<uint64_t>(count), d.readingPoolSize)) return false;
+        if (d.IndexRecord(j) >= d.recordCount) return false;
+    }
+    int previousFirst = -1;
+    for (uint32_t c = 0; c < d.firstMoraCount; ++c) {
+        const uint16_t first = Le16(d.firstMora + 2 * c);
+        if (first == 0xFFFF) continue;
+        if (static_cast<int>(first) <= previousFirst || first >= d.readingIndexCount) return false;
+        if (previousFirst < 0 && first != 0) return false;  // entries before the first bucket
+        previousFirst = first;
+    }
+    if (d.readingIndexCount > 0 && previousFirst < 0) return false;
 
-  if (d.shortReadingPool != nullptr) {
+    if (d.shortReadingPool != nullptr) {
+        for (uint32_t k = 0; k < d.recordCount; ++k) {
+            const uint16_t offset = Le16(d.shortReadingOffsets + 2 * k);
+            if (offset == 0xFFFF) continue;
+            if (offset >= d.shortReadingPoolSize) return false;
+            const int length = d.shortReadingPool[offset];
+            if (length > kMaxEntryUnits ||
+                !Inside(offset + 1ull, static_cast<uint64_t>(length), d.shortReadingPoolSize))
+                return false;
+        }
+    }
+
+    // Records: surface entries inside the pool, reading numbers and parts of speech in range.
     for (uint32_t k = 0; k < d.recordCount; ++k) {
-      const uint16_t offset = Le16(d.shortReadingOffsets + 2 * k);
-      if (offset == 0xFFFF) continue;
-      if (offset >= d.shortReadingPoolSize) return false;
-      const int length = d.shortReadingPool[offset];
-      if (length > kMaxEntryUnits || !Inside(offset + 1ull, static_cast<uint64_t>(length), d.shortReadingPoolSize))
-        return false;
+        const uint32_t offset = d.SurfaceOffset(k);
+        if (offset >= d.surfacePoolSize) return false;
+        const int count = d.surfacePool[offset] & 0x0F;
+        if (!Inside(offset + 1ull, 2ull * count, d.surfacePoolSize)) return false;
+        if (d.ReadingNumber(k) > d.readingIndexCount) return false;
+        if (layout == WordDictionaryLayout::kPhrases) {
+            const uint32_t word = Le32(d.Record(k));
+            const uint32_t parts = (word >> 7) & 0x1F;
+            const uint32_t first = word >> 12;
+            if (parts == 0 || first + parts > d.componentCount) return false;
+        } else if (d.PartOfSpeech(k) >= kPartOfSpeechCount) {
+            return false;
+        }
     }
-  }
-
-  // Records: surface entries inside the pool, reading numbers and parts of speech in range.
-  for (uint32_t k = 0; k < d.recordCount; ++k) {
-    const uint32_t offset = d.SurfaceOffset(k);
-    if (offset >= d.surfacePoolSize) return false;
-    const int count = d.surfacePool[offset] & 0x0F;
-    if (!Inside(offset + 1ull, 2ull * count, d.surfacePoolSize)) return false;
-    if (d.ReadingNumber(k) > d.readingIndexCount) return false;
-    if (layout == WordDictionaryLayout::kPhrases) {
-      const uint32_t word = Le32(d.Record(k));
-      const uint32_t parts = (word >> 7) & 0x1F;
-      const uint32_t first = word >> 12;
-      if (parts == 0 || first + parts > d.componentCount) return false;
-    } else if (d.PartOfSpeech(k) >= kPartOfSpeechCount) {
-      return false;
-    }
-  }
-  d.present = true;
-  *out = d;
-  return true;
+    d.present = true;
+    *out = d;
+    return true;
 }
 
 }  // namespace pelorin::analysis

@@ -11,96 +11,96 @@ namespace pelorin::analysis {
 inline constexpr int kMaxEntryUnits = 30;
 
 enum class WordDictionaryLayout {
-  kIndexed,  // types 1..4 and the user dictionary: fitted offsets, reading index
-  kPhrases,  // type 16: fitted offsets, component ids instead of readings
-  kShort,    // types 5 and 6: stored offsets, no reading index
+    kIndexed,  // types 1..4 and the user dictionary: fitted offsets, reading index
+    kPhrases,  // type 16: fitted offsets, component ids instead of readings
+    kShort,    // types 5 and 6: stored offsets, no reading index
 };
 
 // Offset fit of one segment: offset(x) = correction + x * whole + ((x * fraction) >> 16) + base.
 // The base is a signed 16-bit intercept: a line through offsets that start
 // flat (equal entries shared) can cross zero below its first point.
 struct OffsetFit {
-  uint32_t whole = 0;
-  uint32_t fraction = 0;
-  int32_t base = 0;
-  // The offset, or -1 when it falls before the pool.
-  int64_t At(uint32_t x, uint32_t correction) const {
-    const int64_t offset = static_cast<int64_t>(correction) + static_cast<int64_t>(x) * whole +
-                           ((static_cast<int64_t>(x) * fraction) >> 16) + base;
-    return offset < 0 ? -1 : offset;
-  }
+    uint32_t whole = 0;
+    uint32_t fraction = 0;
+    int32_t base = 0;
+    // The offset, or -1 when it falls before the pool.
+    int64_t At(uint32_t x, uint32_t correction) const {
+        const int64_t offset = static_cast<int64_t>(correction) + static_cast<int64_t>(x) * whole +
+                               ((static_cast<int64_t>(x) * fraction) >> 16) + base;
+        return offset < 0 ? -1 : offset;
+    }
 };
 
 // A decoded front-coded entry header: `shared` leading units come from the
 // entries before it, `count` units follow at `units`.
 struct PoolEntry {
-  int shared = 0;
-  int count = 0;
-  const uint8_t* units = nullptr;
+    int shared = 0;
+    int count = 0;
+    const uint8_t* units = nullptr;
 };
 
 struct WordDictionary {
-  bool present = false;
-  int number = 0;  // 0..5, 10, 11
-  WordDictionaryLayout layout = WordDictionaryLayout::kIndexed;
-  int recordWidth = 0;
-  uint16_t longestWord = 0;
-  uint16_t longestReading = 0;
-  const uint8_t* fixed = nullptr;
-  uint32_t fixedCount = 0;
-  uint32_t split = 0;
-  OffsetFit segmentA, segmentB, readingFit;
-  const uint8_t* records = nullptr;
-  uint32_t recordCount = 0;
-  const uint8_t* surfacePool = nullptr;
-  uint32_t surfacePoolSize = 0;
-  const uint8_t* firstChars = nullptr;  // 4-byte entries: code, first record
-  uint32_t firstCharCount = 0;
-  const uint8_t* readingPool = nullptr;
-  uint32_t readingPoolSize = 0;
-  const uint8_t* readingIndex = nullptr;  // 4-byte entries
-  uint32_t readingIndexCount = 0;
-  const uint8_t* firstMora = nullptr;  // u16 per first mora code
-  uint32_t firstMoraCount = 0;
-  const uint8_t* components = nullptr;  // type 16: u32 word ids
-  uint32_t componentCount = 0;
-  const uint8_t* shortReadingOffsets = nullptr;  // type 6: u16 per record
-  const uint8_t* shortReadingPool = nullptr;
-  uint32_t shortReadingPoolSize = 0;
+    bool present = false;
+    int number = 0;  // 0..5, 10, 11
+    WordDictionaryLayout layout = WordDictionaryLayout::kIndexed;
+    int recordWidth = 0;
+    uint16_t longestWord = 0;
+    uint16_t longestReading = 0;
+    const uint8_t* fixed = nullptr;
+    uint32_t fixedCount = 0;
+    uint32_t split = 0;
+    OffsetFit segmentA, segmentB, readingFit;
+    const uint8_t* records = nullptr;
+    uint32_t recordCount = 0;
+    const uint8_t* surfacePool = nullptr;
+    uint32_t surfacePoolSize = 0;
+    const uint8_t* firstChars = nullptr;  // 4-byte entries: code, first record
+    uint32_t firstCharCount = 0;
+    const uint8_t* readingPool = nullptr;
+    uint32_t readingPoolSize = 0;
+    const uint8_t* readingIndex = nullptr;  // 4-byte entries
+    uint32_t readingIndexCount = 0;
+    const uint8_t* firstMora = nullptr;  // u16 per first mora code
+    uint32_t firstMoraCount = 0;
+    const uint8_t* components = nullptr;  // type 16: u32 word ids
+    uint32_t componentCount = 0;
+    const uint8_t* shortReadingOffsets = nullptr;  // type 6: u16 per record
+    const uint8_t* shortReadingPool = nullptr;
+    uint32_t shortReadingPoolSize = 0;
 
-  const uint8_t* Record(uint32_t k) const { return records + static_cast<uint64_t>(k) * recordWidth; }
-  uint32_t SurfaceOffset(uint32_t k) const;
-  uint32_t ReadingEntryOffset(uint32_t j) const;
-  PoolEntry SurfaceEntryAt(uint32_t offset) const;
-  // Reading entry with the implicit first mora accounted for: shared >= 1.
-  PoolEntry ReadingEntryAt(uint32_t offset) const;
-  uint16_t SurfaceUnit(const PoolEntry& e, int i) const {
-    return static_cast<uint16_t>(e.units[2 * i] | (e.units[2 * i + 1] << 8));
-  }
-  // 1-based reading-index number of a record, 0 when it has none.
-  uint32_t ReadingNumber(uint32_t k) const;
-  // Record number named by a reading-index entry.
-  uint32_t IndexRecord(uint32_t j) const;
-  // First mora (the bucket) of a reading-index entry, 0 when none.
-  int BucketOf(uint32_t j) const;
-  // Bucket range of a first mora: [*begin, *end); false when empty.
-  bool Bucket(int mora, uint32_t* begin, uint32_t* end) const;
+    const uint8_t* Record(uint32_t k) const { return records + static_cast<uint64_t>(k) * recordWidth; }
+    uint32_t SurfaceOffset(uint32_t k) const;
+    uint32_t ReadingEntryOffset(uint32_t j) const;
+    PoolEntry SurfaceEntryAt(uint32_t offset) const;
+    // Reading entry with the implicit first mora accounted for: shared >= 1.
+    PoolEntry ReadingEntryAt(uint32_t offset) const;
+    uint16_t SurfaceUnit(const PoolEntry& e, int i) const {
+        return static_cast<uint16_t>(e.units[2 * i] | (e.units[2 * i + 1] << 8));
+    }
+    // 1-based reading-index number of a record, 0 when it has none.
+    uint32_t ReadingNumber(uint32_t k) const;
+    // Record number named by a reading-index entry.
+    uint32_t IndexRecord(uint32_t j) const;
+    // First mora (the bucket) of a reading-index entry, 0 when none.
+    int BucketOf(uint32_t j) const;
+    // Bucket range of a first mora: [*begin, *end); false when empty.
+    bool Bucket(int mora, uint32_t* begin, uint32_t* end) const;
 
-  // Whole surface of record k into out (kMaxEntryUnits + 1); its length or -1.
-  int DecodeSurface(uint32_t k, uint16_t* out) const;
-  // Whole reading of index entry j into out (kMaxEntryUnits + 1); its length or -1.
-  int DecodeReading(uint32_t j, uint8_t* out) const;
-  // Stored reading of record k (dictionary 5's own table or the reading index);
-  // its length, 0 when the record stores none, -1 when malformed.
-  int StoredReading(uint32_t k, uint8_t* out) const;
-  int PartOfSpeech(uint32_t k) const;
-  int Accent(uint32_t k) const;
-  int Flags(uint32_t k) const;
+    // Whole surface of record k into out (kMaxEntryUnits + 1); its length or -1.
+    int DecodeSurface(uint32_t k, uint16_t* out) const;
+    // Whole reading of index entry j into out (kMaxEntryUnits + 1); its length or -1.
+    int DecodeReading(uint32_t j, uint8_t* out) const;
+    // Stored reading of record k (dictionary 5's own table or the reading index);
+    // its length, 0 when the record stores none, -1 when malformed.
+    int StoredReading(uint32_t k, uint8_t* out) const;
+    int PartOfSpeech(uint32_t k) const;
+    int Accent(uint32_t k) const;
+    int Flags(uint32_t k) const;
 };
 
 // Parses a word-dictionary section; false when its parts are inconsistent.
-bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDictionaryLayout layout,
-                         int recordWidth, WordDictionary* out);
+bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDictionaryLayout layout, int recordWidth,
+                         WordDictionary* out);
 
 // The loaded dictionaries by number (0..5, 10, 11); nullptr when absent.
 const WordDictionary* LoadedWordDictionary(int number);

@@ -18,13 +18,13 @@ void RemoveWord(Chunk& chunk, Word* word);
 // current id when the alternative carries none of its own (the endings are
 // part of the text the word covers, whichever reading it takes).
 constexpr uint32_t KeepFoldedEndings(uint32_t chosen, uint32_t current) {
-  return (chosen & kFoldedBitsMask) != 0 ? chosen : chosen | (current & kFoldedBitsMask);
+    return (chosen & kFoldedBitsMask) != 0 ? chosen : chosen | (current & kFoldedBitsMask);
 }
 
 // Characters of the chunk that a word covers, clipped to the chunk.
 struct WordSpan {
-  const uint16_t* chars = nullptr;
-  int length = 0;
+    const uint16_t* chars = nullptr;
+    int length = 0;
 };
 WordSpan SpanOf(const Chunk& chunk, const Word& word);
 WordSpan SpanOf(const Chunk& chunk, int start, int length);

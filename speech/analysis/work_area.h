@@ -50,21 +50,21 @@ uint32_t FreeRecordBytes();
 // Value-initialised records and arrays; nullptr when the storage is exhausted.
 template <class T>
 T* NewRecord() {
-  void* p = TakeRecord(sizeof(T));
-  return p ? new (p) T() : nullptr;
+    void* p = TakeRecord(sizeof(T));
+    return p ? new (p) T() : nullptr;
 }
 template <class T>
 T* NewHighRecord() {
-  void* p = TakeHighRecord(sizeof(T));
-  return p ? new (p) T() : nullptr;
+    void* p = TakeHighRecord(sizeof(T));
+    return p ? new (p) T() : nullptr;
 }
 template <class T>
 T* NewArray(std::size_t count) {
-  void* p = TakeRecord(sizeof(T) * (count ? count : 1));
-  if (!p) return nullptr;
-  T* a = static_cast<T*>(p);
-  for (std::size_t i = 0; i < count; ++i) new (a + i) T();
-  return a;
+    void* p = TakeRecord(sizeof(T) * (count ? count : 1));
+    if (!p) return nullptr;
+    T* a = static_cast<T*>(p);
+    for (std::size_t i = 0; i < count; ++i) new (a + i) T();
+    return a;
 }
 
 // The output string in the second region.

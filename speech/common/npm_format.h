@@ -31,12 +31,12 @@ inline std::uint32_t Le32(const std::uint8_t* p) {
 // Header: nine 16-bit values.  Every "area" and "table" value is a byte
 // offset from the start of the file.
 enum ListHeader : int {
-    kListRecordCount = 0,    // c: records 1..c follow the zero record 0
-    kListLongestPattern = 2, // bytes of the longest pattern
+    kListRecordCount = 0,     // c: records 1..c follow the zero record 0
+    kListLongestPattern = 2,  // bytes of the longest pattern
     kListUnused = 4,
     kListRecordTable = 6,
-    kListContextTable = 8,   // 16-bit offsets into the context-string area
-    kListCutTable = 10,      // 16-bit offsets into the cut-marker area
+    kListContextTable = 8,  // 16-bit offsets into the context-string area
+    kListCutTable = 10,     // 16-bit offsets into the cut-marker area
     kListPatternArea = 12,
     kListContextArea = 14,
     kListCutArea = 16,
@@ -46,8 +46,8 @@ enum ListHeader : int {
 // A record of the record table.  Record 0 is all zero; the slots of record
 // r are the slot-table indices after record r-1's slotEnd up to its own.
 enum ListRecord : int {
-    kRecordNumber = 0,   // what a request's template number names
-    kRecordId = 2,       // the template in plnpm.dat
+    kRecordNumber = 0,  // what a request's template number names
+    kRecordId = 2,      // the template in plnpm.dat
     kRecordSlotEnd = 4,
     kRecordPattern = 6,  // offset of its NUL-terminated pattern in the pattern area
     kListRecordSize = 8,
@@ -86,9 +86,9 @@ enum TemplateField : int {
 // phoneme followed by the vowel byte of its mora.
 enum CodeByte : std::uint8_t {
     kCodeLastVowel = 6,
-    kCodePause = 42,  // "*": silence of the entry's duration
-    kCodeSlot = 254,  // the next slot's morae go here
-    kCodeGroup = 255, // a breath group starts: duration = its leading pause, pitch = its start pitch
+    kCodePause = 42,   // "*": silence of the entry's duration
+    kCodeSlot = 254,   // the next slot's morae go here
+    kCodeGroup = 255,  // a breath group starts: duration = its leading pause, pitch = its start pitch
 };
 
 // A slot descriptor: uint8 not used, int8 m (the fixed entries after the
@@ -102,10 +102,10 @@ inline constexpr std::size_t Even(std::size_t n) { return n + (n & 1); }
 
 // Where the parts of one template lie, as byte offsets from its start.
 struct TemplateLayout {
-    int id = 0;               // 0..65535, as the list names it
-    int entries = 0;          // n
+    int id = 0;       // 0..65535, as the list names it
+    int entries = 0;  // n
     int slots = 0;
-    std::size_t size = 0;     // the template's size field
+    std::size_t size = 0;  // the template's size field
     std::size_t durations = 0;
     std::size_t pitches = 0;
     std::size_t codes = 0;
@@ -139,7 +139,7 @@ struct SlotLayout {
     int fixedEntries = 0;  // m
     std::size_t codes = 0;
     std::size_t variants[kVariantCount] = {};
-    std::size_t end = 0;   // the next descriptor
+    std::size_t end = 0;  // the next descriptor
 };
 
 // Reads the descriptor at byte `at` of a template of `size` bytes.  False
@@ -164,7 +164,9 @@ inline bool ReadSlotLayout(const std::uint8_t* t, std::size_t at, std::size_t si
 
 // In a variant at byte `variant`: the offsets of duration[0] and pitch[0].
 inline std::size_t VariantDurations(std::size_t variant) { return variant + 4; }
-inline std::size_t VariantPitches(std::size_t variant, int m) { return variant + 4 + 2 * (static_cast<std::size_t>(m) + 1); }
+inline std::size_t VariantPitches(std::size_t variant, int m) {
+    return variant + 4 + 2 * (static_cast<std::size_t>(m) + 1);
+}
 
 // Halves in place (dividing toward zero) every pitch of a plnpm.dat image,
 // for the male speaker kinds: the 284 reserved values, the pitches of each

@@ -12,7 +12,7 @@ inline constexpr int kFormatTagPcm = 1;
 inline constexpr int kFormatTagMuLaw = 7;
 
 struct OutputFormat {
-    int formatTag;      // kFormatTagPcm (8 or 16 bits) or kFormatTagMuLaw (8 bits)
+    int formatTag;  // kFormatTagPcm (8 or 16 bits) or kFormatTagMuLaw (8 bits)
     int sampleRate;
     int bitsPerSample;
 
@@ -22,11 +22,10 @@ struct OutputFormat {
 
 inline constexpr int kFormatCount = 15;
 inline constexpr OutputFormat kOutputFormats[kFormatCount] = {
-    {kFormatTagPcm, 8000, 8},    {kFormatTagPcm, 16000, 8},    {kFormatTagPcm, 8000, 16},
-    {kFormatTagPcm, 16000, 16},  {kFormatTagMuLaw, 8000, 8},   {kFormatTagMuLaw, 16000, 8},
-    {kFormatTagPcm, 11025, 8},   {kFormatTagPcm, 22050, 8},    {kFormatTagPcm, 11025, 16},
-    {kFormatTagPcm, 22050, 16},  {kFormatTagMuLaw, 11025, 8},  {kFormatTagMuLaw, 22050, 8},
-    {kFormatTagPcm, 4000, 8},    {kFormatTagPcm, 4000, 16},    {kFormatTagMuLaw, 4000, 8},
+    {kFormatTagPcm, 8000, 8},   {kFormatTagPcm, 16000, 8},   {kFormatTagPcm, 8000, 16},   {kFormatTagPcm, 16000, 16},
+    {kFormatTagMuLaw, 8000, 8}, {kFormatTagMuLaw, 16000, 8}, {kFormatTagPcm, 11025, 8},   {kFormatTagPcm, 22050, 8},
+    {kFormatTagPcm, 11025, 16}, {kFormatTagPcm, 22050, 16},  {kFormatTagMuLaw, 11025, 8}, {kFormatTagMuLaw, 22050, 8},
+    {kFormatTagPcm, 4000, 8},   {kFormatTagPcm, 4000, 16},   {kFormatTagMuLaw, 4000, 8},
 };
 
 }  // namespace pelorin

@@ -32,7 +32,8 @@ void ApplyToAnalysis(const ParamBlock& block) {
     SetAnalysisOptionChecked(kOptionReadDay, OnOff(v[kReadDay]));
     static constexpr int kAlphabetModes[3] = {1, 8, 0};
     static constexpr int kNumberModes[3] = {7, 1, 0};
-    if (v[kReadAlpha] >= 0 && v[kReadAlpha] <= 2) SetAnalysisOptionChecked(kOptionReadAlpha, kAlphabetModes[v[kReadAlpha]]);
+    if (v[kReadAlpha] >= 0 && v[kReadAlpha] <= 2)
+        SetAnalysisOptionChecked(kOptionReadAlpha, kAlphabetModes[v[kReadAlpha]]);
     if (v[kReadNum] >= 0 && v[kReadNum] <= 2) SetAnalysisOptionChecked(kOptionReadNum, kNumberModes[v[kReadNum]]);
     for (int i = 0; i < kSignCount; ++i) SetSignReadChecked(kSigns[i].code, OnOff(v[kReadSignFirst + i]));
     SetAnalysisOptionChecked(kOptionNasal, OnOff(v[kNasal]));

@@ -33,9 +33,7 @@ bool LoadIntoCache(int number) {
 
 }  // namespace
 
-void ResetBeepCache() {
-    cachedBeep = -1;
-}
+void ResetBeepCache() { cachedBeep = -1; }
 
 bool ReadBeep(int number, BeepSound* sound) {
     if (number < 0 || number > 99 || !LoadIntoCache(number)) return false;
@@ -49,8 +47,8 @@ bool ReadBeep(int number, BeepSound* sound) {
     }
     const int rate = static_cast<int>(Le32(wav + 24));
     const int bits = Le16(wav + 34);
-    if (Le16(wav + 20) != 1 || Le16(wav + 22) != 1 || (rate != 8000 && rate != 11025 && rate != 16000 && rate != 22050) ||
-        (bits != 8 && bits != 16)) {
+    if (Le16(wav + 20) != 1 || Le16(wav + 22) != 1 ||
+        (rate != 8000 && rate != 11025 && rate != 16000 && rate != 22050) || (bits != 8 && bits != 16)) {
         return false;
     }
     std::uint64_t chunk = 20 + static_cast<std::uint64_t>(Le32(wav + 16));

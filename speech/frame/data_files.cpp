@@ -21,13 +21,9 @@ int MissingVoiceFileCode(VoiceFile file) {
     return PL_ERR_NO_VOICE_HEADER;
 }
 
-std::string DataFilePath(const std::string& name) {
-    return DataFilePath(Engine().dicPath, name);
-}
+std::string DataFilePath(const std::string& name) { return DataFilePath(Engine().dicPath, name); }
 
-std::string DataFilePath(const char* folder, const std::string& name) {
-    return folder + name;
-}
+std::string DataFilePath(const char* folder, const std::string& name) { return folder + name; }
 
 namespace {
 

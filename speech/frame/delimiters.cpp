@@ -13,8 +13,8 @@ namespace pelorin {
 namespace {
 
 // Built-in delimiters 0..7: 。、？！，． one line feed, two line feeds.
-constexpr const char* kBuiltInText[kDelimiterCount] = {
-    "\x81\x42", "\x81\x41", "\x81\x48", "\x81\x49", "\x81\x43", "\x81\x44", "\xFC\xFC", "\xFC\xFC\xFC\xFC"};
+constexpr const char* kBuiltInText[kDelimiterCount] = {"\x81\x42", "\x81\x41", "\x81\x48", "\x81\x49",
+                                                       "\x81\x43", "\x81\x44", "\xFC\xFC", "\xFC\xFC\xFC\xFC"};
 constexpr bool kBuiltInKeep[kDelimiterCount] = {true, true, true, true, true, true, false, false};
 
 }  // namespace

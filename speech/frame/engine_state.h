@@ -18,7 +18,7 @@ namespace pelorin {
 
 inline constexpr int kMaxChannels = 48;
 inline constexpr int kMaxTextCapacity = 0x100000;
-inline constexpr int kPathCapacity = 260;   // folder and file-name fields, with the NUL
+inline constexpr int kPathCapacity = 260;  // folder and file-name fields, with the NUL
 inline constexpr int kLabelCapacity = 64;
 
 // The command word of a request thread's control: what the control calls
@@ -96,8 +96,8 @@ inline constexpr int kDictionaryWorkSize = 0x20000;
 inline constexpr int kSegmentTextSize = 436;
 inline constexpr int kSymbolTextSize = 12004;
 inline constexpr int kSampleBufferSize = 2979152;
-inline constexpr int kFixedRegionsSize = kSynthesisWorkSize + kDictionaryWorkSize + kSegmentTextSize +
-                                         kSymbolTextSize + 3 * kSampleBufferSize;
+inline constexpr int kFixedRegionsSize =
+    kSynthesisWorkSize + kDictionaryWorkSize + kSegmentTextSize + kSymbolTextSize + 3 * kSampleBufferSize;
 static_assert(kFixedRegionsSize == 0x9A9088);
 
 // A voice or dictionary file held open while its kind is loaded.
@@ -115,15 +115,15 @@ struct EngineState {
     unsigned workBufSize = 0;
     char dicPath[kPathCapacity] = {};
 
-    int regionSize[kRegionCount] = {};          // bytes; channel texts: all channels together
+    int regionSize[kRegionCount] = {};  // bytes; channel texts: all channels together
     std::uint8_t* region[kRegionCount] = {};
 
-    int loadedKind = -1;                        // -1: no voice data in the voice regions
-    int loadedHeaderBytes = 0;                  // bytes of the header file in region 1
-    OpenFile waveformFile;                      // the loaded kind's unit waveforms
-    OpenFile joinCostFile;                      // and its join-cost matrices
+    int loadedKind = -1;        // -1: no voice data in the voice regions
+    int loadedHeaderBytes = 0;  // bytes of the header file in region 1
+    OpenFile waveformFile;      // the loaded kind's unit waveforms
+    OpenFile joinCostFile;      // and its join-cost matrices
 
-    int systemDicBytes = 0;                     // bytes of pldicsys.dat in its region
+    int systemDicBytes = 0;  // bytes of pldicsys.dat in its region
     std::unique_ptr<std::uint8_t[]> userDicImage;
     int userDicImageSize = 0;
 
@@ -140,13 +140,9 @@ struct EngineState {
 EngineState& Engine();
 
 // True for a channel number within 0..channelCount-1.
-inline bool ValidChannel(int ch) {
-    return ch >= 0 && ch < Engine().channelCount;
-}
+inline bool ValidChannel(int ch) { return ch >= 0 && ch < Engine().channelCount; }
 
-inline constexpr int AlignUp4(long long n) {
-    return static_cast<int>((n + 3) & ~3LL);
-}
+inline constexpr int AlignUp4(long long n) { return static_cast<int>((n + 3) & ~3LL); }
 
 }  // namespace pelorin
 

@@ -5,9 +5,7 @@
 
 namespace pelorin {
 
-void ExportCall::WriteEntry() {
-    logs::WriteTraceLine(name_, entry_);
-}
+void ExportCall::WriteEntry() { logs::WriteTraceLine(name_, entry_); }
 
 ExportCall& ExportCall::ErrorPrefix(const char* prefix) {
     std::snprintf(errorPrefix_, sizeof errorPrefix_, "%s", prefix);
@@ -20,9 +18,7 @@ int ExportCall::Return(int result) {
     return Finish(result, text);
 }
 
-void ExportCall::ReturnNothing(const char* exitText) {
-    logs::WriteTraceLine(name_, exitText);
-}
+void ExportCall::ReturnNothing(const char* exitText) { logs::WriteTraceLine(name_, exitText); }
 
 // The input text of this call, or null when there is none to log: the
 // channel must be in range and the call must use the running engine.

@@ -20,9 +20,7 @@
 namespace pelorin {
 
 // A pointer argument as the entry texts show it ("0x%08x").
-inline unsigned PtrArg(const void* p) {
-    return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p));
-}
+inline unsigned PtrArg(const void* p) { return static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(p)); }
 
 class ExportCall {
 public:

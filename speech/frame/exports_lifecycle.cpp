@@ -21,9 +21,7 @@
 
 namespace pelorin {
 
-void FormatVersion(char out[10]) {
-    std::snprintf(out, 10, "VER.%02d.%02d", kVersionMajor, kVersionMinor);
-}
+void FormatVersion(char out[10]) { std::snprintf(out, 10, "VER.%02d.%02d", kVersionMajor, kVersionMinor); }
 
 namespace {
 
@@ -106,9 +104,7 @@ int LoadStartupVoice() {
 // True while the library is initialised, or while requests of a terminated
 // run that never ended still use its regions: sizing and start-up would
 // change them underneath.
-bool EngineRunning() {
-    return Engine().initialised || EngineInUse();
-}
+bool EngineRunning() { return Engine().initialised || EngineInUse(); }
 
 // Releases what a start-up created and forgets where the caller's buffer
 // lies, so that nothing reads it once the caller has freed it.  A failed
@@ -138,8 +134,7 @@ using namespace pelorin;
 extern "C" {
 
 PL_API int PLWorkBufSize(const char* dicPath, int channels, int textCapacity, int* size) {
-    ExportCall call("PLWorkBufSize", "in=0x%08x %d %d 0x%08x", PtrArg(dicPath), channels, textCapacity,
-                    PtrArg(size));
+    ExportCall call("PLWorkBufSize", "in=0x%08x %d %d 0x%08x", PtrArg(dicPath), channels, textCapacity, PtrArg(size));
     // The running engine was carved by the sizing in force: a new one would
     // change the channel count, the text capacity and the data folder under
     // its regions.

@@ -36,8 +36,8 @@ using namespace pelorin;
 
 extern "C" {
 
-PL_API int PLGetLogFile(char* traceDir, char* errDir, char* intextDir, int* traceLevel, int* errLevel,
-                        int* intextLevel, int* switchHour) {
+PL_API int PLGetLogFile(char* traceDir, char* errDir, char* intextDir, int* traceLevel, int* errLevel, int* intextLevel,
+                        int* switchHour) {
     ExportCall call("PLGetLogFile", "in=0x%08x 0x%08x 0x%08x 0x%08x 0x%08x 0x%08x 0x%08x", PtrArg(traceDir),
                     PtrArg(errDir), PtrArg(intextDir), PtrArg(traceLevel), PtrArg(errLevel), PtrArg(intextLevel),
                     PtrArg(switchHour));
@@ -56,8 +56,8 @@ PL_API int PLGetLogFile(char* traceDir, char* errDir, char* intextDir, int* trac
     return call.Return(PL_OK);
 }
 
-PL_API int PLSetLogFile(const char* traceDir, const char* errDir, const char* intextDir, int traceLevel,
-                        int errLevel, int intextLevel, int switchHour) {
+PL_API int PLSetLogFile(const char* traceDir, const char* errDir, const char* intextDir, int traceLevel, int errLevel,
+                        int intextLevel, int switchHour) {
     ExportCall call("PLSetLogFile", "in=0x%08x 0x%08x 0x%08x %d %d %d %d", PtrArg(traceDir), PtrArg(errDir),
                     PtrArg(intextDir), traceLevel, errLevel, intextLevel, switchHour);
     if (!ValidFolderArgument(traceDir) || !ValidFolderArgument(errDir) || !ValidFolderArgument(intextDir) ||

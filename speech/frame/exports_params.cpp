@@ -188,12 +188,10 @@ int SetLevel(const char* exportName, LevelTable table, int level, int value) {
 
 using namespace pelorin;
 
-#define PELORIN_NAMED_PARAM_EXPORTS(X)                                                        \
-    PL_API int PLGet##X(int* value) { return GetNamed("PLGet" #X, #X, value, 0, false); }     \
-    PL_API int PLSet##X(int value) { return SetNamed("PLSet" #X, #X, value, 0, false); }      \
-    PL_API int PLGet##X##Ex(int* value, int ch) {                                             \
-        return GetNamed("PLGet" #X "Ex", #X, value, ch, true);                                \
-    }                                                                                         \
+#define PELORIN_NAMED_PARAM_EXPORTS(X)                                                                     \
+    PL_API int PLGet##X(int* value) { return GetNamed("PLGet" #X, #X, value, 0, false); }                  \
+    PL_API int PLSet##X(int value) { return SetNamed("PLSet" #X, #X, value, 0, false); }                   \
+    PL_API int PLGet##X##Ex(int* value, int ch) { return GetNamed("PLGet" #X "Ex", #X, value, ch, true); } \
     PL_API int PLSet##X##Ex(int value, int ch) { return SetNamed("PLSet" #X "Ex", #X, value, ch, true); }
 
 extern "C" {

@@ -103,9 +103,7 @@ int CheckAndPreset(const EngineUse& use, const TextRequest& r, ChannelClaim& cla
     return PL_OK;
 }
 
-void SetLabel(int ch, const char* label) {
-    std::snprintf(Engine().channel[ch].label, kLabelCapacity, "%s", label);
-}
+void SetLabel(int ch, const char* label) { std::snprintf(Engine().channel[ch].label, kLabelCapacity, "%s", label); }
 
 // The body of a request thread: the loop, then the place in the engine that
 // the starting call took for it is given back.
@@ -144,9 +142,7 @@ int Talk(ExportCall& call, const EngineUse& use, const TextRequest& r, int async
     return call.Return(Start(r.ch, Engine().channel[r.ch].talk, kModeTalk, RunPlayback, async == 1));
 }
 
-bool ValidWavePath(const char* path) {
-    return path && path[0] != '\0' && std::strlen(path) < kPathCapacity;
-}
+bool ValidWavePath(const char* path) { return path && path[0] != '\0' && std::strlen(path) < kPathCapacity; }
 
 // Makes room for a new WAV file at `path`: a regular file there is deleted.
 // Anything else of that name (a folder, a device, a pipe) is never deleted
@@ -173,7 +169,8 @@ int WaveFile(ExportCall& call, const EngineUse& use, const TextRequest& r, const
 // Sets a command and waits until the request has taken it or ended.
 void SendCommand(RequestControl& control, int command) {
     control.command = command;
-    while (control.status != kRequestEnded && control.command != kCommandNone) std::this_thread::sleep_for(kControlPoll);
+    while (control.status != kRequestEnded && control.command != kCommandNone)
+        std::this_thread::sleep_for(kControlPoll);
 }
 
 int ControlCall(const char* name, int ch, int talkCommand, bool fileToo) {

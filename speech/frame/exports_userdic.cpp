@@ -20,8 +20,7 @@ PL_API int PLDicClose(int mode) {
 }
 
 PL_API int PLDicRegWord(const char* headword, const char* reading, int wordFlag1, int wordFlag2) {
-    ExportCall call("PLDicRegWord", "in=0x%08x 0x%08x %d %d", PtrArg(headword), PtrArg(reading), wordFlag1,
-                    wordFlag2);
+    ExportCall call("PLDicRegWord", "in=0x%08x 0x%08x %d %d", PtrArg(headword), PtrArg(reading), wordFlag1, wordFlag2);
     return call.Return(userdic::RegisterWord(headword, reading, wordFlag1, wordFlag2));
 }
 
@@ -49,8 +48,8 @@ PL_API int PLDicListWord(int index, char* headword, char* reading, int* wordFlag
 }
 
 PL_API int PLDicListWordEx(int index, char* headword, char* reading, int* kind, UserWordAttributes* attributes) {
-    ExportCall call("PLDicListWordEx", "in=%d 0x%08x 0x%08x 0x%08x 0x%08x", index, PtrArg(headword),
-                    PtrArg(reading), PtrArg(kind), PtrArg(attributes));
+    ExportCall call("PLDicListWordEx", "in=%d 0x%08x 0x%08x 0x%08x 0x%08x", index, PtrArg(headword), PtrArg(reading),
+                    PtrArg(kind), PtrArg(attributes));
     return call.Return(userdic::ListWordEx(index, headword, reading, kind, attributes));
 }
 

@@ -10,9 +10,9 @@ namespace pelorin {
 
 namespace {
 
-constexpr std::uint16_t kOpen = 0x8183;   // ＜
-constexpr std::uint16_t kClose = 0x8184;  // ＞
-constexpr std::uint16_t kComma = 0x8143;  // ，
+constexpr std::uint16_t kOpen = 0x8183;    // ＜
+constexpr std::uint16_t kClose = 0x8184;   // ＞
+constexpr std::uint16_t kComma = 0x8143;   // ，
 constexpr std::uint16_t kDigit0 = 0x824F;  // ０
 constexpr std::uint16_t kUpArrow = 0x81AA;
 constexpr std::uint16_t kDownArrow = 0x81AB;
@@ -155,15 +155,15 @@ bool ParseInTextCommand(const char* p, const std::function<bool(int)>& beepIsVal
 }
 
 void ApplyPendingCommand(InTextCommand& pending, ParamBlock& working) {
-    static constexpr int kField[] = {kReadTime, kReadDate, kReadTel,   kReadMDate, kReadDay,  kReadAlpha, kReadNum,
-                                     -1,        -1,        kKind,      kSpeed,     kPitch,    kVolume,    kEmotion,
-                                     kEffect,   kIntonation, kUnvoice, -1,         -1,        -1,         -1,
-                                     -1,        kYomiType, kFilter,    kNasal};
+    static constexpr int kField[] = {kReadTime, kReadDate,   kReadTel, kReadMDate, kReadDay, kReadAlpha, kReadNum,
+                                     -1,        -1,          kKind,    kSpeed,     kPitch,   kVolume,    kEmotion,
+                                     kEffect,   kIntonation, kUnvoice, -1,         -1,       -1,         -1,
+                                     -1,        kYomiType,   kFilter,  kNasal};
     const int code = pending.code;
     if (code == kCmdReadSign) {
         for (int i = 0; i < kSignCount; ++i) {
-            const bool hit = IsSignGroup(pending.value) ? kSigns[i].group == pending.value
-                                                        : kSigns[i].code == pending.value;
+            const bool hit =
+                IsSignGroup(pending.value) ? kSigns[i].group == pending.value : kSigns[i].code == pending.value;
             if (hit) working.value[kReadSignFirst + i] = pending.value2;
         }
     } else if (code >= 0 && code < static_cast<int>(std::size(kField)) && kField[code] >= 0) {

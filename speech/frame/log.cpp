@@ -164,9 +164,9 @@ bool CreateLogFile(LogFile& log, const LocalTime& now, int switchHour) {
     if (log.dir[0] == '\0') return false;
     const std::chrono::year_month_day day = LogDay(now, switchHour);
     char path[kFilePathSize];
-    const int length = std::snprintf(path, sizeof path, log.nameFormat, log.dir, kModuleName,
-                                     static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
-                                     static_cast<unsigned>(day.day()));
+    const int length =
+        std::snprintf(path, sizeof path, log.nameFormat, log.dir, kModuleName, static_cast<int>(day.year()),
+                      static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
     if (length < 0 || length >= static_cast<int>(sizeof path)) return false;
     std::FILE* file = std::fopen(path, "a");
     if (file == nullptr) return false;
@@ -261,7 +261,8 @@ void SetLogClock(ClockFunction clock) { logClock = clock != nullptr ? clock : &S
 void RestoreLoadConfiguration() {
     CloseLogs();
     LogConfiguration& config = Config();
-    for (char* dir : {config.traceDir, config.errDir, config.intextDir}) std::memcpy(dir, kCurrentFolder, sizeof kCurrentFolder);
+    for (char* dir : {config.traceDir, config.errDir, config.intextDir})
+        std::memcpy(dir, kCurrentFolder, sizeof kCurrentFolder);
     config.traceLevel = 0;
     config.errLevel = 0;
     config.intextLevel = 0;
@@ -327,9 +328,9 @@ void WriteInputTextFile(int level, const char* text) {
 
     const LocalTime now = Now();
     char path[kFilePathSize];
-    const int length = std::snprintf(path, sizeof path, "%sintext_%s_%04d%02d%02d%02d%02d%02d%03d.log",
-                                     config.intextDir, kModuleName, now.year, now.month, now.day, now.hour,
-                                     now.minute, now.second, now.millisecond);
+    const int length =
+        std::snprintf(path, sizeof path, "%sintext_%s_%04d%02d%02d%02d%02d%02d%03d.log", config.intextDir, kModuleName,
+                      now.year, now.month, now.day, now.hour, now.minute, now.second, now.millisecond);
     if (length < 0 || length >= static_cast<int>(sizeof path)) return;
     std::FILE* file = std::fopen(path, "ab");
     if (file == nullptr) return;
@@ -342,7 +343,8 @@ int ReadLogSettings(const char* settingsPath) {
     const struct {
         const char* key;
         char* dir;
-    } folders[] = {{"TraceLogPath", config.traceDir}, {"ErrLogPath", config.errDir}, {"IntextLogPath", config.intextDir}};
+    } folders[] = {
+        {"TraceLogPath", config.traceDir}, {"ErrLogPath", config.errDir}, {"IntextLogPath", config.intextDir}};
     for (const auto& folder : folders) {
         char value[kPathSize];
         LookupSetting(settingsPath, kSettingsSection, folder.key, "", value, sizeof value);

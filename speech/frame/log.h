@@ -14,13 +14,13 @@ namespace pelorin::logs {
 inline constexpr int kPathSize = 260;
 
 struct LogConfiguration {
-    char traceDir[kPathSize];   // each folder ends with the path separator
+    char traceDir[kPathSize];  // each folder ends with the path separator
     char errDir[kPathSize];
     char intextDir[kPathSize];
-    int traceLevel;             // 0 off, 1 on
-    int errLevel;               // 0 off, 1 on
-    int intextLevel;            // 0 none, 1 failed requests, 2 every request
-    int switchHour;             // 0..23, hour at which a new log day starts
+    int traceLevel;   // 0 off, 1 on
+    int errLevel;     // 0 off, 1 on
+    int intextLevel;  // 0 none, 1 failed requests, 2 every request
+    int switchHour;   // 0..23, hour at which a new log day starts
 };
 
 // The process-wide configuration.

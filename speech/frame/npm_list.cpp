@@ -6,9 +6,7 @@
 
 namespace pelorin {
 
-std::uint16_t NpmList::Value(std::size_t offset) const {
-    return Fits(offset, 2) ? npm::Le16(image_ + offset) : 0;
-}
+std::uint16_t NpmList::Value(std::size_t offset) const { return Fits(offset, 2) ? npm::Le16(image_ + offset) : 0; }
 
 const char* NpmList::String(std::size_t offset, int* length) const {
     if (offset >= size_) return nullptr;
@@ -50,8 +48,8 @@ bool NpmList::Record(int index, NpmRecord* out) const {
     NpmRecord r;
     r.number = Value(at + npm::kRecordNumber);
     r.id = Value(at + npm::kRecordId);
-    const char* pattern =
-        String(static_cast<std::size_t>(Value(npm::kListPatternArea)) + Value(at + npm::kRecordPattern), &r.patternLength);
+    const char* pattern = String(
+        static_cast<std::size_t>(Value(npm::kListPatternArea)) + Value(at + npm::kRecordPattern), &r.patternLength);
     if (pattern == nullptr) return false;
     r.pattern = reinterpret_cast<const std::uint8_t*>(pattern);
     *out = r;

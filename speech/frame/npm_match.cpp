@@ -21,9 +21,7 @@ void SetStart(NpmMatchScratch& s, int k, int j, bool starts) {
     bits = starts ? static_cast<std::uint8_t>(bits | bit) : static_cast<std::uint8_t>(bits & ~bit);
 }
 
-bool Starts(const NpmMatchScratch& s, int k, int j) {
-    return (s.starts[k][j / 8] >> (j % 8)) & 1;
-}
+bool Starts(const NpmMatchScratch& s, int k, int j) { return (s.starts[k][j / 8] >> (j % 8)) & 1; }
 
 // Fills the alignment table: after segment byte j, cost[k] is the fewest
 // mismatches of a line-up that ends with pattern byte k covering byte j.
@@ -108,7 +106,8 @@ bool BuildNpmSymbols(const NpmList& list, const NpmMatch& match, const std::uint
         if (part.length + contextLength >= kNpmPartTextSize) return false;
         char text[kNpmPartTextSize];
         std::memcpy(text, segment + part.offset, static_cast<std::size_t>(part.length));
-        std::memcpy(text + part.length, withContext ? strings.context : "", static_cast<std::size_t>(contextLength) + 1);
+        std::memcpy(text + part.length, withContext ? strings.context : "",
+                    static_cast<std::size_t>(contextLength) + 1);
 
         char result[kNpmPartSymbolsSize];
         if (analyse(text, kNpmPartSymbolsSize, result) != 0) return false;

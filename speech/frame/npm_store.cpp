@@ -64,7 +64,8 @@ int LoadNpmFiles(int kind) {
             ReadWholeFile(DataFilePath("plnpm.lst"), list, static_cast<std::size_t>(e.regionSize[kRegionNpmList]));
         if (length < 0) return PL_ERR_NPM_LIST_UNREADABLE;
         ScrambleBytes(list, static_cast<std::size_t>(length));
-        if (s.list.Open(list, static_cast<std::size_t>(length))) s.numberCount = s.list.Numbers(s.numbers, kMaxNpmNumbers);
+        if (s.list.Open(list, static_cast<std::size_t>(length)))
+            s.numberCount = s.list.Numbers(s.numbers, kMaxNpmNumbers);
     }
     return PL_OK;
 }

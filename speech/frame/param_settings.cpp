@@ -38,9 +38,7 @@ void ApplyNamed(const char* path, const char* name) {
     }
 }
 
-void SwitchSignOn(int signIndex) {
-    SetForAllChannels(kReadSignFirst + signIndex, 1);
-}
+void SwitchSignOn(int signIndex) { SetForAllChannels(kReadSignFirst + signIndex, 1); }
 
 }  // namespace
 
@@ -49,10 +47,10 @@ void ResetMasterParams() {
 }
 
 void ApplyParamSettings(const char* path) {
-    static const char* const kLeadingKeys[] = {
-        "YomiType", "Kind", "Speed", "Pitch", "Volume", "Format", "Emotion", "Effect", "Intonation", "Filter",
-        "Unvoice", "EndPause", "Nasal", "ReadTime", "ReadDate", "ReadTel", "ReadMDate", "ReadDay",
-        "ReadAlpha", "ReadNum"};
+    static const char* const kLeadingKeys[] = {"YomiType", "Kind",      "Speed",   "Pitch",      "Volume",
+                                               "Format",   "Emotion",   "Effect",  "Intonation", "Filter",
+                                               "Unvoice",  "EndPause",  "Nasal",   "ReadTime",   "ReadDate",
+                                               "ReadTel",  "ReadMDate", "ReadDay", "ReadAlpha",  "ReadNum"};
     for (const char* key : kLeadingKeys) ApplyNamed(path, key);
 
     // "ReadSign0".."ReadSign9" switch a whole group.

@@ -68,13 +68,13 @@ const ParamBlock& DefaultParams();
 struct LevelTables {
     int endPause[10];
     int cmdPause[10];
-    int effectDelay[2];   // Effect 1 and 2
+    int effectDelay[2];  // Effect 1 and 2
     int effectRatio[2];
 };
 LevelTables& Levels();
 
 inline constexpr int kPauseMax = 20000;
-inline constexpr int kSpeedTableOffset = 172;   // in the loaded voice header
+inline constexpr int kSpeedTableOffset = 172;  // in the loaded voice header
 inline constexpr int kSpeedValueMin = -20;
 inline constexpr int kSpeedValueMax = 150;
 

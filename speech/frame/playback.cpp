@@ -19,9 +19,7 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 constexpr auto kWaveFileInterval = std::chrono::milliseconds(5);
 
-bool AtEnd(const ChannelRecord& c) {
-    return *c.cursor == '\0';
-}
+bool AtEnd(const ChannelRecord& c) { return *c.cursor == '\0'; }
 
 // The talk's own copies of its segments, in the playback region: the one
 // the device plays and, beside it, the next one.  Every other request
@@ -230,8 +228,8 @@ void RunWaveFile(int ch) {
                 break;
             }
             const int length = run.OutputLength();
-            if (length > 0 && !AppendToWavFile(c.filePath, e.working[ch].value[kFormat], e.region[kRegionOutput],
-                                               length, &written)) {
+            if (length > 0 &&
+                !AppendToWavFile(c.filePath, e.working[ch].value[kFormat], e.region[kRegionOutput], length, &written)) {
                 control.endCode = PL_ERR_WAVE_FILE;
                 break;
             }

@@ -176,9 +176,9 @@ int Produce(int ch, Segment& segment, StepResult* result) {
     }
     // A template that takes the segment has analysed the text of its slots.
     int templateId = kNoTemplateId;
-    const bool byTemplate = segment.length > 0 && OfferToNpm(e.channel[ch].npmNo, working.value[kYomiType] == 1,
-                                                             segment.text, segment.length, SymbolBuffer(),
-                                                             kSymbolTextSize, &templateId);
+    const bool byTemplate =
+        segment.length > 0 && OfferToNpm(e.channel[ch].npmNo, working.value[kYomiType] == 1, segment.text,
+                                         segment.length, SymbolBuffer(), kSymbolTextSize, &templateId);
     if (!byTemplate && segment.length > 0) {
         if (e.channel[ch].symbolInput) {
             std::memcpy(SymbolBuffer(), segment.text, segment.length + 1);
@@ -211,9 +211,7 @@ void PrepareSegment(int ch) {
 
 }  // namespace
 
-const char* SymbolText() {
-    return SymbolBuffer();
-}
+const char* SymbolText() { return SymbolBuffer(); }
 
 int SegmentStep(int ch, StepResult* result) {
     EngineState& e = Engine();

@@ -16,8 +16,8 @@
 namespace pelorin {
 
 struct StepResult {
-    int outLen = 0;                      // bytes of output in the output region
-    const char* cursorAfter = nullptr;   // where the next segment starts
+    int outLen = 0;                     // bytes of output in the output region
+    const char* cursorAfter = nullptr;  // where the next segment starts
 };
 
 // The work done on the next segment of channel `ch`: PL_OK or a result code.

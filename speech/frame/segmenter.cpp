@@ -91,7 +91,7 @@ void CutSymbolSegment(const char* p, int limit, const ParamBlock& working, const
     if (sentence + 1 <= limit) {
         int taken = sentence;
         if (p[taken] != '\0') {
-            ++taken;  // the terminator
+            ++taken;                                          // the terminator
             if (p[taken] >= '0' && p[taken] <= '9') ++taken;  // and its level digit
         }
         Append(segment, p, taken);

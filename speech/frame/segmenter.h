@@ -14,12 +14,12 @@ namespace pelorin {
 inline constexpr int kSegmentLimit = 400;
 
 struct Segment {
-    char* text = nullptr;          // caller's buffer of 436 bytes
+    char* text = nullptr;  // caller's buffer of 436 bytes
     int length = 0;
     int pauseMs = 0;
     const char* cursorAfter = nullptr;
     InTextCommand pending;
-    int delimiterEmotion = -1;     // of the delimiter that ended the segment
+    int delimiterEmotion = -1;  // of the delimiter that ended the segment
 };
 
 // What the text segmenter consults besides the text.
@@ -35,8 +35,7 @@ struct SegmentContext {
 void CutTextSegment(const char* p, int limit, ParamBlock& working, SegmentContext& context, Segment* segment);
 
 // Cuts the next sentence of a phonetic symbol string.
-void CutSymbolSegment(const char* p, int limit, const ParamBlock& working, const LevelTables& levels,
-                      Segment* segment);
+void CutSymbolSegment(const char* p, int limit, const ParamBlock& working, const LevelTables& levels, Segment* segment);
 
 }  // namespace pelorin
 

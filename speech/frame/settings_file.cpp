@@ -29,8 +29,8 @@ bool CopyIfFits(const char* text, char* dest, std::size_t destSize) {
 
 }  // namespace
 
-void LookupSetting(const char* path, const char* section, const char* key, const char* defaultValue,
-                   char* dest, std::size_t destSize) {
+void LookupSetting(const char* path, const char* section, const char* key, const char* defaultValue, char* dest,
+                   std::size_t destSize) {
     if (dest == nullptr || destSize == 0) return;
     if (!CopyIfFits(defaultValue != nullptr ? defaultValue : "", dest, destSize)) dest[0] = '\0';
     if (path == nullptr || section == nullptr || key == nullptr) return;

@@ -13,8 +13,8 @@ inline constexpr const char* kSettingsSection = "Pelorin";
 // first line of the section that begins with the key (compared over the key's
 // length only) ends the lookup, and its value (the rest after the key and one
 // separator character) replaces `dest` if it fits.
-void LookupSetting(const char* path, const char* section, const char* key, const char* defaultValue,
-                   char* dest, std::size_t destSize);
+void LookupSetting(const char* path, const char* section, const char* key, const char* defaultValue, char* dest,
+                   std::size_t destSize);
 
 // The leading decimal number of `text` (optional sign), 0 when there is none.
 int LeadingNumber(const char* text);

@@ -23,9 +23,7 @@ constexpr RegionFile kRegionFiles[] = {
     {kVoiceFeatureFile, kRegionVoiceFeatures},
 };
 
-std::string VoicePath(int kind, VoiceFile file) {
-    return DataFilePath(VoiceFileName(kind, file));
-}
+std::string VoicePath(int kind, VoiceFile file) { return DataFilePath(VoiceFileName(kind, file)); }
 
 // Tests every file of the kind before anything is read, so that a kind with
 // a missing or oversized file leaves the loaded voice as it was.  Codes in
@@ -42,9 +40,7 @@ int CheckLoadable(int kind) {
     return PL_OK;
 }
 
-OpenFile OpenVoiceFile(int kind, VoiceFile file) {
-    return OpenFile(std::fopen(VoicePath(kind, file).c_str(), "rb"));
-}
+OpenFile OpenVoiceFile(int kind, VoiceFile file) { return OpenFile(std::fopen(VoicePath(kind, file).c_str(), "rb")); }
 
 // The shelving filter that suits each recorded speaker; other kinds keep
 // whatever filter was designed last.
@@ -121,8 +117,8 @@ void UnloadVoiceSet() {
 }
 
 int CheckVoiceFiles(int kind) {
-    static constexpr VoiceFile kOrder[] = {kVoiceHeaderFile, kVoiceFeatureFile, kVoiceWaveformFile,
-                                           kVoiceJoinCostFile, kVoicePitchFile, kVoiceDurationFile};
+    static constexpr VoiceFile kOrder[] = {kVoiceHeaderFile,   kVoiceFeatureFile, kVoiceWaveformFile,
+                                           kVoiceJoinCostFile, kVoicePitchFile,   kVoiceDurationFile};
     for (VoiceFile file : kOrder) {
         if (FileLength(VoicePath(kind, file)) < 0) return MissingVoiceFileCode(file);
     }

@@ -11,9 +11,7 @@ namespace pelorin {
 
 namespace {
 
-bool IsMuLaw(int format) {
-    return kOutputFormats[format].formatTag == kFormatTagMuLaw;
-}
+bool IsMuLaw(int format) { return kOutputFormats[format].formatTag == kFormatTagMuLaw; }
 
 // The header of an empty file: its size fields already describe a file
 // with no samples, so the header alone is a valid WAV file.  They are
@@ -87,9 +85,7 @@ bool StartFile(const char* path, int format, std::uint32_t* written) {
 
 }  // namespace
 
-int WavHeaderSize(int format) {
-    return IsMuLaw(format) ? kMuLawHeaderSize : kLinearHeaderSize;
-}
+int WavHeaderSize(int format) { return IsMuLaw(format) ? kMuLawHeaderSize : kLinearHeaderSize; }
 
 bool AppendToWavFile(const char* path, int format, const void* data, std::size_t bytes, std::uint32_t* written) {
     if (*written == 0 && !StartFile(path, format, written)) return false;

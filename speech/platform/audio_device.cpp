@@ -17,8 +17,6 @@ AudioDeviceOpener CurrentAudioDeviceOpener() {
     return opener ? opener : &OpenPlatformAudioDevice;
 }
 
-void SetAudioDeviceOpener(AudioDeviceOpener opener) {
-    g_opener.store(opener);
-}
+void SetAudioDeviceOpener(AudioDeviceOpener opener) { g_opener.store(opener); }
 
 }  // namespace pelorin

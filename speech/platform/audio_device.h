@@ -12,9 +12,9 @@
 namespace pelorin {
 
 struct AudioFormat {
-    int formatTag;       // kFormatTagPcm or kFormatTagMuLaw
+    int formatTag;  // kFormatTagPcm or kFormatTagMuLaw
     int sampleRate;
-    int bitsPerSample;   // 8 or 16
+    int bitsPerSample;  // 8 or 16
     int blockAlign;
     int bytesPerSecond;
 };

@@ -158,8 +158,7 @@ private:
         attr.prebuf = static_cast<std::uint32_t>(-1);
         attr.minreq = static_cast<std::uint32_t>(-1);
         attr.fragsize = static_cast<std::uint32_t>(-1);
-        if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
-            return false;
+        if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) return false;
         for (;;) {
             const pa_stream_state_t state = pa_stream_get_state(stream_);
             if (state == PA_STREAM_READY) return true;
@@ -203,9 +202,7 @@ private:
     static void OnStreamState(pa_stream*, void* self) {
         pa_threaded_mainloop_signal(static_cast<PulseAudioDevice*>(self)->loop_, 0);
     }
-    static void OnWritable(pa_stream*, std::size_t, void* self) {
-        static_cast<PulseAudioDevice*>(self)->Feed();
-    }
+    static void OnWritable(pa_stream*, std::size_t, void* self) { static_cast<PulseAudioDevice*>(self)->Feed(); }
     static void OnDeadline(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
         auto* device = static_cast<PulseAudioDevice*>(self);
         device->timedOut_ = true;

@@ -56,9 +56,7 @@ public:
 
 private:
     // The driver sets the flag from its own thread.
-    bool HeaderDone() const {
-        return (static_cast<const volatile DWORD&>(header_.dwFlags) & WHDR_DONE) != 0;
-    }
+    bool HeaderDone() const { return (static_cast<const volatile DWORD&>(header_.dwFlags) & WHDR_DONE) != 0; }
 
     void Unprepare() {
         while (waveOutUnprepareHeader(handle_, &header_, sizeof header_) == WAVERR_STILLPLAYING)

@@ -23,8 +23,8 @@ struct VirtualAudioState {
     // The device clock in microseconds.
     std::int64_t Now() const {
         if (speed == VirtualAudio::kManualClock) return manualMicros;
-        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::steady_clock::now() - origin);
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - origin);
         return static_cast<std::int64_t>(static_cast<double>(elapsed.count()) * speed);
     }
 

@@ -15,12 +15,12 @@ inline constexpr int kPitchScale = 16384;
 // Warning and error values that later stages leave in the engine status.
 // Any of them makes the breath group fail with kGroupFailed.
 enum StatusCode : int {
-    kStatusTooManyMarks = 9002,     // a ninth pitch mark in one block
-    kStatusMoraTooLong = 9003,      // a mora of more than 250 blocks
-    kStatusUnitNotFound = 9005,     // a unit (key, type) group is missing
-    kStatusMoraClipped = 9007,      // consonant + vowel over 500 ms
-    kStatusNoGroupStart = 9008,     // a template whose first entry starts no breath group
-    kStatusUnitMissing = 9009,      // a mora's own or transition unit is missing
+    kStatusTooManyMarks = 9002,  // a ninth pitch mark in one block
+    kStatusMoraTooLong = 9003,   // a mora of more than 250 blocks
+    kStatusUnitNotFound = 9005,  // a unit (key, type) group is missing
+    kStatusMoraClipped = 9007,   // consonant + vowel over 500 ms
+    kStatusNoGroupStart = 9008,  // a template whose first entry starts no breath group
+    kStatusUnitMissing = 9009,   // a mora's own or transition unit is missing
     // What the voice files or a request can still run into:
     kStatusWaveformUnreadable = 9010,  // waveform file read failed or short
     kStatusJoinCostUnreadable = 9011,  // join-cost matrix unreadable or inconsistent

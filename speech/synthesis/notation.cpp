@@ -163,10 +163,14 @@ int Parser::ReadPrefix() {
         }
         std::int8_t* field = nullptr;
         switch (c) {
-            case 'S': case 's': field = &group_->speed; break;
-            case 'P': case 'p': field = &group_->pitch; break;
-            case 'V': case 'v': field = &group_->volume; break;
-            case 'F': case 'f': field = &group_->intonation; break;
+            case 'S':
+            case 's': field = &group_->speed; break;
+            case 'P':
+            case 'p': field = &group_->pitch; break;
+            case 'V':
+            case 'v': field = &group_->volume; break;
+            case 'F':
+            case 'f': field = &group_->intonation; break;
             default: return 0;
         }
         if (!IsDigit(Peek(1))) return kErrPrefixDigit;
@@ -308,7 +312,8 @@ int Parser::Run() {
                 case '>':
                     if (info.moraCount > 0) sentence::morae[info.moraCount - 1].devoiced = 1;
                     break;
-                case 'K': case 'k':
+                case 'K':
+                case 'k':
                     if (!IsDigit(Peek()) || !IsDigit(Peek(1))) return kErrKValue;
                     phrase_->kValue = static_cast<std::int8_t>((Peek() - '0') * 10 + (Peek(1) - '0'));
                     pos_ += 2;
@@ -339,15 +344,14 @@ int Parser::Run() {
                     groupOpen = false;
                     break;
                 }
-                case '.': case '?':
+                case '.':
+                case '?':
                     info.question = c == '?' ? 1 : 0;
                     if (IsDigit(Peek())) info.endLevel = text_[pos_++] - '0';
                     Finish();
                     return 0;
-                case 0:
-                    return kErrNoEnd;
-                default:
-                    return kErrBadByte;
+                case 0: return kErrNoEnd;
+                default: return kErrBadByte;
             }
         }
     }
@@ -360,15 +364,30 @@ int MoraVowel(int code) { return code >= 0 && code < 256 ? GetTables().vowel[cod
 
 int ConsonantClass(int phoneme) {
     switch (phoneme) {
-        case 1: case 2: case 3: case 4: case 5: case 6:
-            return 0;
-        case 7: case 8: case 9: case 10: case 11: case 18: case 19: case 20: case 21: case 28:
-        case 32: case 34: case 36: case 38: case 39: case 42:
-            return 2;
-        case 43:
-            return 3;
-        default:
-            return 1;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6: return 0;
+        case 7:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
+        case 28:
+        case 32:
+        case 34:
+        case 36:
+        case 38:
+        case 39:
+        case 42: return 2;
+        case 43: return 3;
+        default: return 1;
     }
 }
 

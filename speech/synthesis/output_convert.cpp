@@ -71,30 +71,19 @@ constexpr std::int32_t kMaxBlockInput = 23;
 constexpr std::int32_t kMaxBlockOutput = 23;
 
 constexpr RateConverter kRateConverters[] = {
-    {8000, 4000, {8, 4}, 0, {0, 0}},
-    {8000, 11025, {8, 11}, 40, {8, 12}},
-    {8000, 16000, {8, 16}, 0, {0, 0}},
-    {8000, 22050, {8, 22}, 20, {8, 23}},
-    {11000, 4000, {11, 4}, 0, {0, 0}},
-    {11000, 8000, {11, 8}, 0, {0, 0}},
-    {11000, 11025, {11, 11}, 40, {11, 12}},
-    {11000, 16000, {11, 16}, 0, {0, 0}},
-    {11000, 22050, {11, 22}, 20, {11, 23}},
-    {11025, 4000, {11, 4}, 40, {12, 4}},
-    {11025, 8000, {11, 8}, 40, {12, 8}},
-    {11025, 16000, {11, 16}, 40, {12, 16}},
+    {8000, 4000, {8, 4}, 0, {0, 0}},        {8000, 11025, {8, 11}, 40, {8, 12}},
+    {8000, 16000, {8, 16}, 0, {0, 0}},      {8000, 22050, {8, 22}, 20, {8, 23}},
+    {11000, 4000, {11, 4}, 0, {0, 0}},      {11000, 8000, {11, 8}, 0, {0, 0}},
+    {11000, 11025, {11, 11}, 40, {11, 12}}, {11000, 16000, {11, 16}, 0, {0, 0}},
+    {11000, 22050, {11, 22}, 20, {11, 23}}, {11025, 4000, {11, 4}, 40, {12, 4}},
+    {11025, 8000, {11, 8}, 40, {12, 8}},    {11025, 16000, {11, 16}, 40, {12, 16}},
     {11025, 22050, {11, 22}, 40, {12, 23}},  // 881 outputs per 441 inputs, not 882
-    {16000, 4000, {16, 4}, 0, {0, 0}},
-    {16000, 8000, {16, 8}, 0, {0, 0}},
-    {16000, 11025, {16, 11}, 40, {16, 12}},
-    {16000, 22050, {8, 11}, 40, {8, 12}},  // the blocks of 8000 -> 11025
-    {22000, 4000, {22, 4}, 0, {0, 0}},
-    {22000, 8000, {22, 8}, 0, {0, 0}},
-    {22000, 11025, {22, 11}, 40, {22, 12}},
-    {22000, 16000, {11, 8}, 0, {0, 0}},        // the blocks of 11000 -> 8000
-    {22000, 22050, {11, 11}, 40, {11, 12}},    // the blocks of 11000 -> 11025
-    {22050, 4000, {22, 4}, 20, {23, 4}},
-    {22050, 8000, {22, 8}, 20, {23, 8}},
+    {16000, 4000, {16, 4}, 0, {0, 0}},      {16000, 8000, {16, 8}, 0, {0, 0}},
+    {16000, 11025, {16, 11}, 40, {16, 12}}, {16000, 22050, {8, 11}, 40, {8, 12}},  // the blocks of 8000 -> 11025
+    {22000, 4000, {22, 4}, 0, {0, 0}},      {22000, 8000, {22, 8}, 0, {0, 0}},
+    {22000, 11025, {22, 11}, 40, {22, 12}}, {22000, 16000, {11, 8}, 0, {0, 0}},  // the blocks of 11000 -> 8000
+    {22000, 22050, {11, 11}, 40, {11, 12}},                                      // the blocks of 11000 -> 11025
+    {22050, 4000, {22, 4}, 20, {23, 4}},    {22050, 8000, {22, 8}, 20, {23, 8}},
     {22050, 11025, {22, 11}, 20, {23, 12}},  // 221 outputs per 441 inputs, not 220.5
     {22050, 16000, {11, 8}, 40, {12, 8}},    // the blocks of 11025 -> 8000
 };
@@ -111,8 +100,7 @@ const RateConverter* FindConverter(std::int32_t sourceRate, std::int32_t targetR
 }
 
 BlockShape ShapeOfBlock(const RateConverter& converter, std::int64_t blockNumber) {
-    const bool correction =
-        converter.correctionEvery != 0 && blockNumber % converter.correctionEvery == 0;
+    const bool correction = converter.correctionEvery != 0 && blockNumber % converter.correctionEvery == 0;
     return correction ? converter.correction : converter.normal;
 }
 
@@ -172,8 +160,7 @@ void ConvertBlock(BlockShape shape, const std::int32_t* in, std::int32_t* out) {
 // Runs a converter over `count` inputs: read(i) gives input i, silence pads
 // the last block, write(value) takes each output in order.
 template <typename Read, typename Write>
-void RunConverter(const RateConverter& converter, std::int32_t count, std::int32_t silence,
-                  Read read, Write write) {
+void RunConverter(const RateConverter& converter, std::int32_t count, std::int32_t silence, Read read, Write write) {
     std::int32_t block[kMaxBlockInput];
     std::int32_t converted[kMaxBlockOutput];
     std::int64_t position = 0;  // 64 bits: the padded last block may end past INT32_MAX
@@ -190,14 +177,12 @@ void RunConverter(const RateConverter& converter, std::int32_t count, std::int32
 
 std::int16_t Load16(const void* base, std::int32_t index) {
     std::int16_t value;
-    std::memcpy(&value, static_cast<const unsigned char*>(base) + 2 * static_cast<std::size_t>(index),
-                sizeof value);
+    std::memcpy(&value, static_cast<const unsigned char*>(base) + 2 * static_cast<std::size_t>(index), sizeof value);
     return value;
 }
 
 void Store16(void* base, std::int32_t index, std::int16_t value) {
-    std::memcpy(static_cast<unsigned char*>(base) + 2 * static_cast<std::size_t>(index), &value,
-                sizeof value);
+    std::memcpy(static_cast<unsigned char*>(base) + 2 * static_cast<std::size_t>(index), &value, sizeof value);
 }
 
 // ITU-T G.711 mu-law: bias 132, segments ending at 0xFF, 0x1FF ... 0x7FFF.
@@ -219,36 +204,25 @@ std::uint8_t MuLawCode(std::int32_t sample) {
     return static_cast<std::uint8_t>(code ^ mask);
 }
 
-std::uint8_t NarrowTo8(std::int32_t sample) {
-    return static_cast<std::uint8_t>((sample >> 8) + 128);
-}
+std::uint8_t NarrowTo8(std::int32_t sample) { return static_cast<std::uint8_t>((sample >> 8) + 128); }
 
-std::int32_t WidenFrom8(std::uint8_t sample) {
-    return (static_cast<std::int32_t>(sample) - 128) * 256;
-}
+std::int32_t WidenFrom8(std::uint8_t sample) { return (static_cast<std::int32_t>(sample) - 128) * 256; }
 
 // How far a volume level moves a 24-bit sample of magnitude `magnitude`.
 std::int32_t VolumeStep(int level, std::int32_t magnitude) {
     switch (level) {
-        case 0:
-            return magnitude;
+        case 0: return magnitude;
         case 1:
-        case 9:
-            return magnitude / 2;
+        case 9: return magnitude / 2;
         case 2:
-        case 8:
-            return magnitude / 4;
+        case 8: return magnitude / 4;
         case 3:
-        case 7:
-            return magnitude / 8;
+        case 7: return magnitude / 8;
         case 4:
-        case 6:
-            return magnitude / 16;
+        case 6: return magnitude / 16;
         case 11:
-        case -1:
-            return 2 * magnitude;
-        default:
-            return magnitude;
+        case -1: return 2 * magnitude;
+        default: return magnitude;
     }
 }
 
@@ -272,8 +246,7 @@ struct Conversion {
     std::int64_t bytes;  // what the conversion writes
 };
 
-bool PlanConversion(std::int32_t sampleCount, std::int32_t sourceRate, int sourceBits, int format,
-                    Conversion* plan) {
+bool PlanConversion(std::int32_t sampleCount, std::int32_t sourceRate, int sourceBits, int format, Conversion* plan) {
     if (format < 0 || format >= kFormatCount || sampleCount < 0) return false;
     if (!IsConvertibleRate(sourceRate, sourceBits)) return false;
     plan->target = TargetOf(format);
@@ -291,25 +264,21 @@ bool IsConvertibleRate(std::int32_t sourceRate, int sourceBits) {
         case 8000:
         case 11025:
         case 16000:
-        case 22050:
-            return sourceBits == 8 || sourceBits == 16;
+        case 22050: return sourceBits == 8 || sourceBits == 16;
         case 11000:
-        case 22000:
-            return sourceBits == 16;
-        default:
-            return false;
+        case 22000: return sourceBits == 16;
+        default: return false;
     }
 }
 
-std::int32_t ConvertedByteCount(std::int32_t sampleCount, std::int32_t sourceRate, int sourceBits,
-                                int format) {
+std::int32_t ConvertedByteCount(std::int32_t sampleCount, std::int32_t sourceRate, int sourceBits, int format) {
     Conversion plan;
     if (!PlanConversion(sampleCount, sourceRate, sourceBits, format, &plan)) return 0;
     return static_cast<std::int32_t>(plan.bytes);
 }
 
-int ConvertOutput(const void* source, std::int32_t sampleCount, std::int32_t sourceRate,
-                  int sourceBits, int format, void* destination, std::int32_t* byteCount) {
+int ConvertOutput(const void* source, std::int32_t sampleCount, std::int32_t sourceRate, int sourceBits, int format,
+                  void* destination, std::int32_t* byteCount) {
     if (byteCount == nullptr) return kOutputUnsupported;
     *byteCount = 0;
     Conversion plan;

@@ -34,8 +34,8 @@ enum OutputCode : int {
 //
 // Returns kOutputOk with *byteCount = bytes written, or kOutputUnsupported
 // with *byteCount = 0 and nothing written.
-int ConvertOutput(const void* source, std::int32_t sampleCount, std::int32_t sourceRate,
-                  int sourceBits, int format, void* destination, std::int32_t* byteCount);
+int ConvertOutput(const void* source, std::int32_t sampleCount, std::int32_t sourceRate, int sourceBits, int format,
+                  void* destination, std::int32_t* byteCount);
 
 // True for a source rate and bit depth that ConvertOutput takes: 8000, 11025,
 // 16000 and 22050 Hz in 8 or 16 bits, 11000 and 22000 Hz in 16 bits.
@@ -43,8 +43,7 @@ bool IsConvertibleRate(std::int32_t sourceRate, int sourceBits);
 
 // The number of bytes ConvertOutput writes for these arguments, or 0 when it
 // would refuse them.
-std::int32_t ConvertedByteCount(std::int32_t sampleCount, std::int32_t sourceRate, int sourceBits,
-                                int format);
+std::int32_t ConvertedByteCount(std::int32_t sampleCount, std::int32_t sourceRate, int sourceBits, int format);
 
 // Scales `count` samples in place by the volume level (5 = unchanged; 0..4
 // quieter down to silence at 0; 6..10 louder up to double at 10, clipped to

@@ -21,8 +21,8 @@ struct Clock {
     int group = 0;
     std::int64_t nextMark = 0;  // samples on the group's axis
     std::int64_t previousMark = 0;
-    bool stopped = false;       // a 0 Hz pitch stopped the clock
-    int count = 0;              // marks in the store
+    bool stopped = false;  // a 0 Hz pitch stopped the clock
+    int count = 0;         // marks in the store
 };
 Clock g_clock;
 PitchMark g_marks[kMarkCapacity];
@@ -47,8 +47,9 @@ void PlaceMarks(int block) {
             return;
         }
         int time = static_cast<int>(std::min<std::int64_t>(c.nextMark * kTimeUnitsPerSecond / rate, INT32_MAX));
-        int hz = (templates::PitchModeSelected() ? templates::PitchAt(c.group, time) : prosody::PitchAt(c.group, time)) /
-                 kPitchScale;
+        int hz =
+            (templates::PitchModeSelected() ? templates::PitchAt(c.group, time) : prosody::PitchAt(c.group, time)) /
+            kPitchScale;
         if (hz <= 0) {
             // No period exists for 0 Hz: the group cannot be rendered.
             engine::SetStatus(kStatusZeroPitch);

@@ -28,7 +28,7 @@ constexpr int kMaxMoraMs = 500;
 enum PhonemeFlag : int {
     kFlagBeforeBoundary = 1,
     kFlagBeforeGroupEnd = 2,
-    kFlagLookAhead = 4,   // also: entries 0 and 1 of a phrase not after a pause
+    kFlagLookAhead = 4,  // also: entries 0 and 1 of a phrase not after a pause
     kFlagAfterPause = 8,
 };
 
@@ -56,7 +56,8 @@ int LookupDuration(int left, int phoneme, int right, int flags, int lengthFactor
         if (!voice::FindDuration(keys[i][0], keys[i][1], keys[i][2], &base, &coefficient)) continue;
         double ms = base;
         if (coefficient != 255)
-            ms += (coefficient * static_cast<double>(voice::DurationBeta()) + voice::DurationAlpha()) * lengthFactor * 0.1;
+            ms += (coefficient * static_cast<double>(voice::DurationBeta()) + voice::DurationAlpha()) * lengthFactor *
+                  0.1;
         if (!(ms > 0)) return 0;  // negative or not a number
         return static_cast<int>(std::min(ms, 1e6));
     }
@@ -129,7 +130,8 @@ int TimePhrase(const GroupRecord& g, int phraseIndex, bool lastGroup, int vowelO
     const int lengthFactor = voice::LengthFactor(count);
     int durations[kMaxOwnPhonemes + 2] = {};
     for (int i = 1; i <= n; ++i)
-        durations[i] = LookupDuration(list[i - 1].phoneme, list[i].phoneme, list[i + 1].phoneme, list[i].flags, lengthFactor);
+        durations[i] =
+            LookupDuration(list[i - 1].phoneme, list[i].phoneme, list[i + 1].phoneme, list[i].flags, lengthFactor);
 
     // Hand the durations to the morae, then lay them out from the clock.
     int used = 1;
@@ -203,7 +205,8 @@ bool Compare(int value, int test, int reference) {
 
 int FindRule(int accent, int moraCount, int before, int after) {
     RuleCache& c = g_ruleCache;
-    if (c.valid && c.accent == accent && c.moraCount == moraCount && c.before == before && c.after == after) return c.rule;
+    if (c.valid && c.accent == accent && c.moraCount == moraCount && c.before == before && c.after == after)
+        return c.rule;
     int found = -1;
     for (int r = 0; r < voice::RuleCount() && found < 0; ++r) {
         PitchRule rule = voice::Rule(r);
@@ -254,7 +257,8 @@ int PointBaseTime(const PhraseRecord& ph, int code, int point, int previousTime)
         else if (kind == 2) j = ph.moraCount - 1 - m;
         else return 0;
         std::int64_t t = (static_cast<std::int64_t>(w) * MoraEndIn(ph, j) +
-                          static_cast<std::int64_t>(4 - w) * MoraEndIn(ph, j - 1)) / 4;
+                          static_cast<std::int64_t>(4 - w) * MoraEndIn(ph, j - 1)) /
+                         4;
         return static_cast<int>(std::clamp<std::int64_t>(t, INT_MIN, INT_MAX));
     }
     return point == 0 ? ph.startTime : previousTime;
@@ -368,9 +372,7 @@ struct EmotionRow {
 };
 constexpr EmotionRow kEmotions[] = {{16384, 16, 0}, {13107, 16, 327680}, {16384, 22, 491520}, {19660, 12, -327680}};
 
-int ScaleTime(int factor, int span) {
-    return static_cast<int>((static_cast<std::int64_t>(factor) * span) >> 14);
-}
+int ScaleTime(int factor, int span) { return static_cast<int>((static_cast<std::int64_t>(factor) * span) >> 14); }
 
 // A slower tempo (sorrow) can stretch a mora that the duration stage let
 // through at up to 500 ms beyond what waveform generation lays out (250
@@ -387,7 +389,8 @@ void CapSlowedMora(int* consonant, int* vowel) {
 }
 
 int ShiftPitch(int value, int lowest, const EmotionRow& row) {
-    std::int64_t v = lowest + ((static_cast<std::int64_t>(row.range) * (value - static_cast<std::int64_t>(lowest))) >> 4) +
+    std::int64_t v = lowest +
+                     ((static_cast<std::int64_t>(row.range) * (value - static_cast<std::int64_t>(lowest))) >> 4) +
                      row.pitchOffset;
     return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
 }

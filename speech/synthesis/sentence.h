@@ -26,16 +26,16 @@ struct GroupRecord {
     std::int32_t startPitch;  // Hz x 16384 at startTime
     std::int32_t startTime;   // end of the preceding pause, on the group's own axis
     std::int32_t endTime;
-    std::int8_t speed, pitch, volume, intonation;  // levels 0-9
-    std::int16_t pause;  // 0-9 pause level, 10+ explicit pause of (pause - 10) ms
+    std::int8_t speed, pitch, volume, intonation;       // levels 0-9
+    std::int16_t pause;                                 // 0-9 pause level, 10+ explicit pause of (pause - 10) ms
     std::int16_t moraCount, firstMora, lastMora;        // lastMora inclusive
     std::int16_t phraseCount, firstPhrase, lastPhrase;  // lastPhrase inclusive
 };
 
 struct PhraseRecord {
     std::int32_t startTime, endTime;
-    std::int8_t level;      // 0-9
-    std::uint8_t accent;    // morae up to and including the nucleus, 0 unaccented
+    std::int8_t level;    // 0-9
+    std::uint8_t accent;  // morae up to and including the nucleus, 0 unaccented
     std::uint8_t moraCount;
     std::int8_t kValue;
     std::int16_t firstMora;  // index of the phrase's first mora in the mora array

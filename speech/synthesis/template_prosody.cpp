@@ -22,7 +22,7 @@ namespace {
 constexpr int kMaxEntryMs = 500;
 constexpr int kHalfEntryMs = 250;
 constexpr int kMaxMoraTime = kMaxEntryMs * kTimeUnitsPerSecond / 1000;  // 8192
-constexpr int kTemplatePitchFloor = kPitchScale;                         // 1 Hz
+constexpr int kTemplatePitchFloor = kPitchScale;                        // 1 Hz
 constexpr int kTemplateDefaultPitch = 200 * kPitchScale;
 // A template may fill every group record; a slot may open groups only up
 // to the parser's own limit.
@@ -50,8 +50,8 @@ int CodeOf(int consonant, int vowel) {
         std::array<std::array<std::uint8_t, npm::kCodeLastVowel + 1>, 256> t{};
         for (int code = 255; code >= 1; --code) {
             const int c = MoraConsonant(code), v = MoraVowel(code);
-            if (v >= 1 && v <= npm::kCodeLastVowel) t[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] =
-                static_cast<std::uint8_t>(code);
+            if (v >= 1 && v <= npm::kCodeLastVowel)
+                t[static_cast<std::size_t>(c)][static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(code);
         }
         return t;
     }();
@@ -188,7 +188,7 @@ int TemplateBuilder::NextSlotString(int fixedEntries, char* out) {
         ++length;
     }
     if (slots_[length] != '.' && slots_[length] != '?') return kBadSlot;  // no terminator, or too long
-    if (length == 0) return kBadSlot;                                       // a bare terminator
+    if (length == 0) return kBadSlot;                                     // a bare terminator
     const char terminator = slots_[length];
     std::memcpy(out, slots_, static_cast<std::size_t>(length));
     slots_ += length + 1;

@@ -229,9 +229,9 @@ void SetContextRequirements() {
             // is the pause: compared as is.
             const int follower = next ? TransitionFollower(next->key) : kFollowerPause;
             t.rightCount = 1;
-            t.rightMode = follower <= 5 || In(follower, {ConsonantFollower(kPhSh), ConsonantFollower(kPhY), kFollowerPause})
-                              ? 1
-                              : 12;
+            t.rightMode =
+                follower <= 5 || In(follower, {ConsonantFollower(kPhSh), ConsonantFollower(kPhY), kFollowerPause}) ? 1
+                                                                                                                   : 12;
         }
         if (t.key == VowelToVowelKey(kPhN, kMoraI) && !(previous && TransitionVowel(previous->key) == kPhE)) {
             t.leftCount = 1;
@@ -363,7 +363,7 @@ struct MoraUnits {
     UnitRef own;
     bool ownCarried = false;  // `own` came from the previous mora
     UnitRef transition;
-    bool handedOn = false;    // the next mora's own unit was found here (in `carried`)
+    bool handedOn = false;  // the next mora's own unit was found here (in `carried`)
     bool TransitionMissing() const { return !transition && !handedOn; }
 };
 
@@ -502,7 +502,8 @@ bool CostCandidates() {
         }
         if (!anyBelowFail) {
             for (int k = 0; k < n; ++k) {
-                bool relax = anyAtFail ? c[k].cost == kCostFail : (anyAtContextFail ? c[k].cost == kCostContextFail : true);
+                bool relax =
+                    anyAtFail ? c[k].cost == kCostFail : (anyAtContextFail ? c[k].cost == kCostContextFail : true);
                 if (relax) c[k].cost = 1;
             }
         }

@@ -29,7 +29,7 @@ struct Target {
     int joinFlag;
     int leftCount, leftMode, rightCount, rightMode;
     int phraseIndex;
-    int mora;        // the mora the unit starts in
+    int mora;  // the mora the unit starts in
     bool followsGeminate;
     UnitFeatures features;
     MarkRange consonantPlan, firstVowelPlan, secondVowelPlan;

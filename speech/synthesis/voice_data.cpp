@@ -118,7 +118,8 @@ bool WalkUnitIndex(const std::uint8_t* header, std::size_t size, std::size_t ind
         int marks = Le16(r + 6);
         int length = LeSigned16(r + 14);
         int sizeField = Le16(r + 2);
-        if (marks < 1 || length < static_cast<int>(kUnitRecordFixed) + 2 * marks || !Fits(at, length, size)) return false;
+        if (marks < 1 || length < static_cast<int>(kUnitRecordFixed) + 2 * marks || !Fits(at, length, size))
+            return false;
         if (sizeField < 14 || (sizeField - 14) / 2 > kMaxWaveformSamples) return false;
         if (!UnitFitsItsWaveform(r, marks, sizeField)) return false;
         int key = Le16(r), type = Le16(r + 12);
@@ -259,8 +260,8 @@ std::size_t IndexSize() {
     return 8 * static_cast<std::size_t>(g_voice.unitCount) + 12 * static_cast<std::size_t>(g_voice.groupCount);
 }
 
-int BuildIndex(void* area, std::size_t areaSize, const void* features, std::size_t featuresSize,
-               std::FILE* waveforms, std::FILE* joinCosts) {
+int BuildIndex(void* area, std::size_t areaSize, const void* features, std::size_t featuresSize, std::FILE* waveforms,
+               std::FILE* joinCosts) {
     g_voice.indexed = false;
     if (areaSize < IndexSize() || reinterpret_cast<std::uintptr_t>(area) % 4 != 0) return kVoiceRefused;
 
@@ -278,8 +279,8 @@ int BuildIndex(void* area, std::size_t areaSize, const void* features, std::size
         int rows = LeSigned16(e + 4), columns = LeSigned16(e + 10);
         std::uint32_t location = Le32(e + 12);
         if (rows < 0 || columns < 0) return kVoiceRefused;
-        if (location >= voice::kInFileMatrix &&
-            !Fits(matrices + 4ull + (location - voice::kInFileMatrix), static_cast<std::uint64_t>(rows) * columns, featuresSize))
+        if (location >= voice::kInFileMatrix && !Fits(matrices + 4ull + (location - voice::kInFileMatrix),
+                                                      static_cast<std::uint64_t>(rows) * columns, featuresSize))
             return kVoiceRefused;
     }
 
@@ -336,8 +337,12 @@ int SamplesPerMs() { return g_voice.rate / 1000; }
 int Samples200Ms() { return g_voice.rate / 5; }
 
 int PauseMs(int level) { return LeSigned32(g_voice.header + kPauseTable + 4 * std::clamp(level, 0, 9)); }
-int VowelOffsetMs(int speedLevel) { return LeSigned32(g_voice.header + kVowelOffsetTable + 4 * std::clamp(speedLevel, 0, 9)); }
-float BasePitch(int pitchLevel) { return LeFloat32(g_voice.header + kBasePitchTable + 4 * std::clamp(pitchLevel, 0, 9)); }
+int VowelOffsetMs(int speedLevel) {
+    return LeSigned32(g_voice.header + kVowelOffsetTable + 4 * std::clamp(speedLevel, 0, 9));
+}
+float BasePitch(int pitchLevel) {
+    return LeFloat32(g_voice.header + kBasePitchTable + 4 * std::clamp(pitchLevel, 0, 9));
+}
 
 // A code without a per-code record takes 0 (read as ｯ).
 int LongVowelFor(int code) {
@@ -378,8 +383,14 @@ int RuleCount() { return g_voice.ruleCount; }
 
 PitchRule Rule(int index) {
     const std::uint8_t* r = RuleAt(index);
-    return PitchRule{LeSigned16(r + 64), LeSigned16(r + 66), LeSigned16(r + 68), LeSigned16(r + 70), LeSigned16(r + 72),
-                     static_cast<std::int8_t>(r[74]), static_cast<std::int8_t>(r[75]), g_voice.ruleLinks[index]};
+    return PitchRule{LeSigned16(r + 64),
+                     LeSigned16(r + 66),
+                     LeSigned16(r + 68),
+                     LeSigned16(r + 70),
+                     LeSigned16(r + 72),
+                     static_cast<std::int8_t>(r[74]),
+                     static_cast<std::int8_t>(r[75]),
+                     g_voice.ruleLinks[index]};
 }
 
 int PatternPointCount(int pattern) { return LeSigned16(PatternAt(pattern) + 32); }
@@ -392,9 +403,9 @@ const UnitGroup* FindGroup(int key, int type) {
     if (!g_voice.indexed || key < 0 || key > 0xFFFF || type < 0 || type > 0xFFFF) return nullptr;
     const std::uint32_t wanted = (static_cast<std::uint32_t>(key) << 16) | static_cast<std::uint32_t>(type);
     const std::uint16_t* end = g_groupOrder + g_voice.groupCount;
-    const std::uint16_t* at = std::lower_bound(static_cast<const std::uint16_t*>(g_groupOrder), end, wanted, [](std::uint16_t g, std::uint32_t k) {
-        return GroupSortKey(g_voice.groups[g]) < k;
-    });
+    const std::uint16_t* at =
+        std::lower_bound(static_cast<const std::uint16_t*>(g_groupOrder), end, wanted,
+                         [](std::uint16_t g, std::uint32_t k) { return GroupSortKey(g_voice.groups[g]) < k; });
     if (at == end || GroupSortKey(g_voice.groups[*at]) != wanted) return nullptr;
     return &g_voice.groups[*at];
 }
@@ -419,7 +430,8 @@ UnitView Unit(const UnitEntry& entry) {
 }
 
 UnitFeatures Features(int globalNumber) {
-    const std::uint8_t* r = g_voice.features + g_voice.featureRecords + static_cast<std::size_t>(globalNumber) * kFeatureRecordSize;
+    const std::uint8_t* r =
+        g_voice.features + g_voice.featureRecords + static_cast<std::size_t>(globalNumber) * kFeatureRecordSize;
     UnitFeatures f;
     for (int i = 0; i < 3; ++i) f.pitch[i] = LeFloat32(r + 4 * i);
     f.duration[0] = LeSigned32(r + 12);

@@ -19,7 +19,7 @@ struct UnitView {
     std::uint16_t markCount;
     std::uint16_t segStart, segEnd;
     std::uint32_t waveOffset;
-    const std::uint8_t* marks;   // markCount little-endian uint16 values
+    const std::uint8_t* marks;  // markCount little-endian uint16 values
     std::uint16_t globalNumber;
 
     int SampleCount() const { return (sizeField - 14) / 2; }
@@ -70,9 +70,9 @@ std::size_t IndexSize();
 bool Loaded();
 int Kind();
 int Rate();
-int BlockSize();       // samples per 2 ms
-int SamplesPerMs();    // rate / 1000
-int Samples200Ms();    // rate / 5
+int BlockSize();     // samples per 2 ms
+int SamplesPerMs();  // rate / 1000
+int Samples200Ms();  // rate / 5
 
 int PauseMs(int level);
 int VowelOffsetMs(int speedLevel);

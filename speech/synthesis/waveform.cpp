@@ -86,9 +86,7 @@ void AppendPlan(const MarkRange& plan, int f, int s, int n, int* count) {
 }
 
 bool IsVoicedPlosive(int c) { return c == kPhB || c == kPhD || c == kPhG; }
-bool KeepsConsonantLength(int c) {
-    return IsVoicedPlosive(c) || c == kPhZ || c == kPhR || c == kPhJ || c == kPhV;
-}
+bool KeepsConsonantLength(int c) { return IsVoicedPlosive(c) || c == kPhZ || c == kPhR || c == kPhJ || c == kPhV; }
 
 // Consonant part of a type-31 unit: `periods` source consonant periods.
 void AppendConsonantPlan(const SelectedUnit& s, int periods, int* count) {
@@ -240,9 +238,7 @@ void RenderUnchanged(const SelectedUnit& s, const std::uint8_t* raw, RenderedUni
     const int firstPeriod = n > 1 ? u.Mark(1) - u.Mark(0) : onePeriod;
     const int lastPeriod = n > 1 ? u.Mark(n - 1) - u.Mark(n - 2) : onePeriod;
     switch (u.type) {
-        case kTypeRaw:
-            r->length = u.storedLength;
-            break;
+        case kTypeRaw: r->length = u.storedLength; break;
         case kTypeVoicelessCv:
             r->length = u.Mark(n - 1);
             r->hasFadeOut = true;
@@ -272,8 +268,7 @@ bool Join(const RenderedUnit& r, int* w) {
     if (r.length == 0 && fadeOut == 0) return true;  // nothing to add
     // A negative length would move the write position backwards, towards
     // and past the start of the buffer (the loader refuses such units).
-    if (r.length < 0 || *w - fadeIn < 0 ||
-        static_cast<std::int64_t>(*w) + r.length + fadeOut > kGroupBufferSamples) {
+    if (r.length < 0 || *w - fadeIn < 0 || static_cast<std::int64_t>(*w) + r.length + fadeOut > kGroupBufferSamples) {
         engine::SetStatus(kStatusBufferFull);
         return false;
     }
@@ -300,7 +295,8 @@ int RenderGroup(const GroupRecord& g, const SelectedUnit* units, int count) {
         const SelectedUnit& s = units[i];
         if (s.unit.key == kMoraGeminate) {
             // A geminate is a closure: silence for its target duration.
-            const std::int64_t after = w + static_cast<std::int64_t>(std::max(0, s.target.duration[0])) * voice::SamplesPerMs();
+            const std::int64_t after =
+                w + static_cast<std::int64_t>(std::max(0, s.target.duration[0])) * voice::SamplesPerMs();
             if (after >= kGroupBufferSamples) {
                 engine::SetStatus(kStatusBufferFull);
                 return -1;

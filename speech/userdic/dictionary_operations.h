@@ -35,7 +35,7 @@ int GetCount(int* count);
 struct LastFailure {
     SourceError source = SourceError::kNone;  // open: the source text
     int sourceLine = 0;
-    SaveResult save;                          // save: the step, and the compile result
+    SaveResult save;  // save: the step, and the compile result
 };
 const LastFailure& LastDictionaryFailure();
 

@@ -20,8 +20,8 @@
 namespace pelorin::userdic {
 namespace {
 
-constexpr int kMaxUnits = 30;         // 15 units shared with the entry before and 15 more
-constexpr int kMaxFrontCount = 15;    // each nibble of an entry's header byte
+constexpr int kMaxUnits = 30;       // 15 units shared with the entry before and 15 more
+constexpr int kMaxFrontCount = 15;  // each nibble of an entry's header byte
 constexpr std::int32_t kWordNumberSlots = 200000;
 constexpr std::size_t kMaxEntries = 65535;
 constexpr std::int32_t kSlotFree = -1;
@@ -234,9 +234,9 @@ bool SameReading(const BuildEntry& a, const BuildEntry& b) {
 // reading and these alike need only one reading-index entry.
 bool SameAttributes(const BuildEntry& a, const BuildEntry& b) {
     return a.partOfSpeech == b.partOfSpeech && a.accent == b.accent && a.flag8 == b.flag8 &&
-           a.wordFlag1 == b.wordFlag1 && a.wordFlag2 == b.wordFlag2 && a.flag12 == b.flag12 &&
-           a.flag13 == b.flag13 && a.flag14 == b.flag14 && a.value15PlusOne == b.value15PlusOne &&
-           a.value16 == b.value16 && a.codeA == b.codeA && a.codeB == b.codeB && a.value19 == b.value19;
+           a.wordFlag1 == b.wordFlag1 && a.wordFlag2 == b.wordFlag2 && a.flag12 == b.flag12 && a.flag13 == b.flag13 &&
+           a.flag14 == b.flag14 && a.value15PlusOne == b.value15PlusOne && a.value16 == b.value16 &&
+           a.codeA == b.codeA && a.codeB == b.codeB && a.value19 == b.value19;
 }
 
 // Record numbers: positions in surface order (then by surface rank).
@@ -357,12 +357,11 @@ CompileError BuildSurfacePool(std::vector<BuildEntry>& records, EqualEntries equ
         if (shared > kMaxFrontCount) return CompileError::kSurfaceTooLong;
         e.sharesNoSurface = shared == 0;
         plan.entryOf.push_back(static_cast<std::uint32_t>(plan.entryStart.size()));
-        const CompileError error =
-            AppendEntry(plan, e.surface.data(), e.surfaceLength, shared, CompileError::kSurfaceTooLong,
-                        [&](std::uint16_t unit) {
-                            plan.bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-                            plan.bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-                        });
+        const CompileError error = AppendEntry(plan, e.surface.data(), e.surfaceLength, shared,
+                                               CompileError::kSurfaceTooLong, [&](std::uint16_t unit) {
+                                                   plan.bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+                                                   plan.bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+                                               });
         if (error != CompileError::kNone) return error;
     }
     if (plan.bytes.size() < 2 * records.size()) return CompileError::kShortPool;
@@ -394,9 +393,9 @@ CompileError BuildReadingPool(std::vector<BuildEntry>& records, const std::vecto
                                                    : SharedUnits(previous->moraReading.data(), previous->moraLength,
                                                                  e.moraReading.data(), e.moraLength);
             if (shared > kMaxFrontCount) return CompileError::kReadingTooLong;
-            const CompileError error = AppendEntry(plan, e.moraReading.data(), e.moraLength, shared,
-                                                   CompileError::kReadingTooLong,
-                                                   [&](std::uint8_t unit) { plan.bytes.push_back(unit); });
+            const CompileError error =
+                AppendEntry(plan, e.moraReading.data(), e.moraLength, shared, CompileError::kReadingTooLong,
+                            [&](std::uint8_t unit) { plan.bytes.push_back(unit); });
             if (error != CompileError::kNone) return error;
         }
         if (e.indexed) {

@@ -72,7 +72,8 @@ std::int64_t GentlestSlope(const PoolPlan& plan, const std::vector<Group>& group
     std::int64_t low = 0;
     while (low < high) {
         const std::int64_t mid = low + (high - low) / 2;
-        if (fits(mid)) high = mid; else low = mid + 1;
+        if (fits(mid)) high = mid;
+        else low = mid + 1;
     }
     return high;
 }

@@ -45,7 +45,8 @@ struct PoolPlan {
     std::vector<std::uint32_t> entryOf;     // per point, the entry it names
 
     std::uint32_t EntrySize(std::uint32_t e) const {
-        const std::uint32_t end = e + 1 < entryStart.size() ? entryStart[e + 1] : static_cast<std::uint32_t>(bytes.size());
+        const std::uint32_t end =
+            e + 1 < entryStart.size() ? entryStart[e + 1] : static_cast<std::uint32_t>(bytes.size());
         return end - entryStart[e];
     }
 };
@@ -59,9 +60,9 @@ struct Segment {
 };
 
 struct PoolLayout {
-    std::vector<std::uint8_t> pool;        // the laid-out pool (not yet padded to even)
-    std::vector<OffsetLine> lines;         // per segment
-    std::vector<std::uint32_t> offsetOf;   // per point
+    std::vector<std::uint8_t> pool;           // the laid-out pool (not yet padded to even)
+    std::vector<OffsetLine> lines;            // per segment
+    std::vector<std::uint32_t> offsetOf;      // per point
     std::vector<std::uint16_t> correctionOf;  // per point, 0..127
     bool padded = false;
 };

@@ -10,11 +10,16 @@ namespace {
 
 bool IsSmallKana(std::uint16_t code) {
     switch (code) {
-        case 0x8340: case 0x8342: case 0x8344: case 0x8346: case 0x8348:  // ァ ィ ゥ ェ ォ
-        case 0x8383: case 0x8385: case 0x8387:                            // ャ ュ ョ
+        case 0x8340:
+        case 0x8342:
+        case 0x8344:
+        case 0x8346:
+        case 0x8348:  // ァ ィ ゥ ェ ォ
+        case 0x8383:
+        case 0x8385:
+        case 0x8387:  // ャ ュ ョ
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -108,8 +113,6 @@ void InsertAccentMark(std::string_view reading, int accent, char* out, std::size
     out[n] = '\0';
 }
 
-std::uint16_t LastCharacter(std::string_view text) {
-    return text.size() < 2 ? 0 : CodeAt(text, text.size() - 2);
-}
+std::uint16_t LastCharacter(std::string_view text) { return text.size() < 2 ? 0 : CodeAt(text, text.size() - 2); }
 
 }  // namespace pelorin::userdic

@@ -12,13 +12,13 @@
 
 namespace pelorin::userdic {
 
-inline constexpr std::uint16_t kAccentMark = 0x8166;      // ’
-inline constexpr std::uint16_t kBoundaryMark = 0x815E;    // ／
-inline constexpr std::uint16_t kPauseMark = 0x8162;       // ｜
-inline constexpr std::uint16_t kLongVowelMark = 0x815B;   // ー
-inline constexpr std::uint16_t kNoReadingMark = 0x824F;   // ０ first: the word has no reading of its own
-inline constexpr std::uint16_t kFirstKatakana = 0x8340;   // ァ
-inline constexpr std::uint16_t kLastKatakana = 0x8396;    // ヶ
+inline constexpr std::uint16_t kAccentMark = 0x8166;     // ’
+inline constexpr std::uint16_t kBoundaryMark = 0x815E;   // ／
+inline constexpr std::uint16_t kPauseMark = 0x8162;      // ｜
+inline constexpr std::uint16_t kLongVowelMark = 0x815B;  // ー
+inline constexpr std::uint16_t kNoReadingMark = 0x824F;  // ０ first: the word has no reading of its own
+inline constexpr std::uint16_t kFirstKatakana = 0x8340;  // ァ
+inline constexpr std::uint16_t kLastKatakana = 0x8396;   // ヶ
 
 // A reading argument of the registration functions: 1 to 32 bytes of
 // katakana, "ー", "’", "／" and "｜"; at 32 bytes exactly one "’" and no

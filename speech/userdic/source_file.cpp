@@ -115,8 +115,8 @@ std::string FormatWordLine(const UserWord& w) {
         "%s\t%02d\t%s\t%02d\tu%08d\t%s\t%d\t%s\t%d\t%s\t%s\t%s\t%s\t%s\t%d\t%d\t%s\t%s\t%d\t%s\t%s\t%s\t%s\r\n",
         w.headword, w.surfaceRank, w.reading, w.readingRank, w.wordNumber, analysis::PartOfSpeechName(w.partOfSpeech),
         w.accent, Flag(w.flag8), w.value9, Flag(w.wordFlag1), Flag(w.wordFlag2), Flag(w.flag12), Flag(w.flag13),
-        Flag(w.flag14), w.value15, w.value16, kCodeTableA[w.codeA], kCodeTableB[w.codeB], w.value19,
-        w.text20.c_str(), w.text21.c_str(), w.text22.c_str(), w.text23.c_str());
+        Flag(w.flag14), w.value15, w.value16, kCodeTableA[w.codeA], kCodeTableB[w.codeB], w.value19, w.text20.c_str(),
+        w.text21.c_str(), w.text22.c_str(), w.text23.c_str());
     return std::string(line, static_cast<std::size_t>(std::min<int>(length, sizeof line - 1)));
 }
 

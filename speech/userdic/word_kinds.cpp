@@ -10,11 +10,11 @@
 namespace pelorin::userdic {
 namespace {
 
-constexpr std::uint16_t kKatakanaI = 0x8343;   // イ
+constexpr std::uint16_t kKatakanaI = 0x8343;    // イ
 constexpr std::uint16_t kKatakanaShi = 0x8356;  // シ
-constexpr std::uint16_t kHiraganaI = 0x82A2;   // い
-constexpr std::uint16_t kKatakanaRu = 0x838B;  // ル
-constexpr std::uint16_t kKatakanaKu = 0x834E;  // ク
+constexpr std::uint16_t kHiraganaI = 0x82A2;    // い
+constexpr std::uint16_t kKatakanaRu = 0x838B;   // ル
+constexpr std::uint16_t kKatakanaKu = 0x834E;   // ク
 
 // A verb's reading ends in one of these kana; the part of speech follows.
 // ク and ル have a choice (kuVerbKind, ichidan).
@@ -120,8 +120,7 @@ bool ValidAttributes(const UserWordAttributes& a) {
            in(a.adjectivalNounKind, 1) && in(a.kuVerbKind, 1) && in(a.ichidan, 1);
 }
 
-int MakeWordOfKind(const char* headword, const char* reading, int kind, const UserWordAttributes& a,
-                   UserWord* out) {
+int MakeWordOfKind(const char* headword, const char* reading, int kind, const UserWordAttributes& a, UserWord* out) {
     static constexpr int kNounParts[] = {kCommonNoun, kSahenNoun, kAddressNoun};
     static constexpr int kProperNounParts[] = {kProperNoun, kFamilyOrPlaceName, kGivenName};
     static constexpr int kAdjectivalNounParts[] = {kAdjectivalNounNa, kAdjectivalNounTaru};
@@ -145,18 +144,14 @@ int MakeWordOfKind(const char* headword, const char* reading, int kind, const Us
             out->wordFlag1 = a.flag1 == 1;
             out->wordFlag2 = a.flag2 == 1;
             break;
-        case kKindProperNoun:
-            out->partOfSpeech = static_cast<std::uint16_t>(kProperNounParts[a.properNounKind]);
-            break;
+        case kKindProperNoun: out->partOfSpeech = static_cast<std::uint16_t>(kProperNounParts[a.properNounKind]); break;
         case kKindAdjectivalNoun:
             out->partOfSpeech = static_cast<std::uint16_t>(kAdjectivalNounParts[a.adjectivalNounKind]);
             break;
         case kKindAdverb:
         case kKindAdnominal:
         case kKindConjunction:
-        case kKindInterjection:
-            out->partOfSpeech = static_cast<std::uint16_t>(kAdverb + (kind - kKindAdverb));
-            break;
+        case kKindInterjection: out->partOfSpeech = static_cast<std::uint16_t>(kAdverb + (kind - kKindAdverb)); break;
         case kKindAdjective:
         case kKindVerb: {
             const int partOfSpeech = InflectingPartOfSpeech(kind, out->reading, a);
@@ -168,8 +163,7 @@ int MakeWordOfKind(const char* headword, const char* reading, int kind, const Us
             DropLastCharacter(out->headword);
             break;
         }
-        default:
-            return PL_ERR_USERDIC_KIND;
+        default: return PL_ERR_USERDIC_KIND;
     }
     return CompilableReading(out->reading, out->partOfSpeech, out->accent) ? PL_OK : PL_ERR_USERDIC_READING;
 }
@@ -188,28 +182,35 @@ void ListedWord(const UserWord& word, char* headword, char* reading, int* kind, 
     const int pos = word.partOfSpeech;
     std::uint16_t headwordEnding = 0, readingEnding = 0;
     switch (pos) {
-        case kCommonNoun: case kSahenNoun: case kAddressNoun:
+        case kCommonNoun:
+        case kSahenNoun:
+        case kAddressNoun:
             *kind = kKindNoun;
             a->flag1 = word.wordFlag1;
             a->flag2 = word.wordFlag2;
             a->nounKind = pos == kCommonNoun ? 0 : pos == kSahenNoun ? 1 : 2;
             break;
-        case kProperNoun: case kFamilyOrPlaceName: case kGivenName:
+        case kProperNoun:
+        case kFamilyOrPlaceName:
+        case kGivenName:
             *kind = kKindProperNoun;
             a->properNounKind = pos - kProperNoun;
             break;
-        case kAdjectiveI: case kAdjectiveShii:
+        case kAdjectiveI:
+        case kAdjectiveShii:
             *kind = kKindAdjective;
             headwordEnding = kHiraganaI;
             readingEnding = kKatakanaI;
             break;
-        case kAdjectivalNounNa: case kAdjectivalNounTaru:
+        case kAdjectivalNounNa:
+        case kAdjectivalNounTaru:
             *kind = kKindAdjectivalNoun;
             a->adjectivalNounKind = pos - kAdjectivalNounNa;
             break;
-        case kAdverb: case kAdnominal: case kConjunction: case kInterjection:
-            *kind = kKindAdverb + (pos - kAdverb);
-            break;
+        case kAdverb:
+        case kAdnominal:
+        case kConjunction:
+        case kInterjection: *kind = kKindAdverb + (pos - kAdverb); break;
         default:
             if (const VerbEnding* ending = EndingOfPartOfSpeech(pos); ending != nullptr) {
                 *kind = kKindVerb;

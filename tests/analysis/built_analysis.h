@@ -11,29 +11,29 @@
 namespace pelorin::testing {
 
 class BuiltAnalysis {
- public:
-  // Loads dataDir/pldicsys.dat and starts the engine; ok() tells whether it worked.
-  explicit BuiltAnalysis(const std::string& dataDir);
-  ~BuiltAnalysis();
-  bool ok() const { return ok_; }
+public:
+    // Loads dataDir/pldicsys.dat and starts the engine; ok() tells whether it worked.
+    explicit BuiltAnalysis(const std::string& dataDir);
+    ~BuiltAnalysis();
+    bool ok() const { return ok_; }
 
-  // The symbol string of a UTF-8 text ("" when the analysis failed; *rc gets its code).
-  std::string Symbols(const std::string& utf8, int* rc = nullptr);
-  // The reading of a UTF-8 text: the katakana of its symbol string without
-  // accent, phrase and pause marks. Nasal ガ-row morae and devoicing are
-  // switched off so that the reading is written as a dictionary writes it.
-  std::string Reading(const std::string& utf8);
-  // The same with the pause marks kept as "|" (phrase boundaries dropped).
-  std::string ReadingWithPauses(const std::string& utf8);
+    // The symbol string of a UTF-8 text ("" when the analysis failed; *rc gets its code).
+    std::string Symbols(const std::string& utf8, int* rc = nullptr);
+    // The reading of a UTF-8 text: the katakana of its symbol string without
+    // accent, phrase and pause marks. Nasal ガ-row morae and devoicing are
+    // switched off so that the reading is written as a dictionary writes it.
+    std::string Reading(const std::string& utf8);
+    // The same with the pause marks kept as "|" (phrase boundaries dropped).
+    std::string ReadingWithPauses(const std::string& utf8);
 
-  // Restores the options this helper starts with (nasal and devoicing off).
-  void ResetOptions();
+    // Restores the options this helper starts with (nasal and devoicing off).
+    void ResetOptions();
 
- private:
-  std::string Katakana(const std::string& symbols, bool keepPauses);
-  std::vector<uint32_t> image_;
-  std::vector<uint64_t> area_;
-  bool ok_ = false;
+private:
+    std::string Katakana(const std::string& symbols, bool keepPauses);
+    std::vector<uint32_t> image_;
+    std::vector<uint64_t> area_;
+    bool ok_ = false;
 };
 
 }  // namespace pelorin::testing

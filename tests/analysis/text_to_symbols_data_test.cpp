@@ -25,9 +25,9 @@ protected:
     static void SetUpTestSuite() { image_ = pelorin::testing::ReadSystemImage(PELORIN_DATA_DIR, &size_); }
     void SetUp() override {
         ASSERT_FALSE(image_.empty()) << "no " << PELORIN_DATA_DIR << "/pldicsys.dat (run scripts/build-data)";
-        ASSERT_EQ(InitTextAnalysis(reinterpret_cast<const uint8_t*>(image_.data()), size_, nullptr, 0, work_,
-                                   sizeof work_),
-                  kOk);
+        ASSERT_EQ(
+            InitTextAnalysis(reinterpret_cast<const uint8_t*>(image_.data()), size_, nullptr, 0, work_, sizeof work_),
+            kOk);
     }
     void TearDown() override { TermTextAnalysis(); }
 

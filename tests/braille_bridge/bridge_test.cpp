@@ -31,9 +31,7 @@ struct DirectRoute {
 };
 
 // Case-insensitive, as Windows compares paths.
-bool SamePath(const std::string& a, const std::string& b) {
-    return _stricmp(a.c_str(), b.c_str()) == 0;
-}
+bool SamePath(const std::string& a, const std::string& b) { return _stricmp(a.c_str(), b.c_str()) == 0; }
 
 // ----------------------------------------------------------------------------
 // The object
@@ -123,12 +121,19 @@ struct InitCase {
 
 TEST_F(LoadedBridge, InitPassesTheDisplaysIdentifierThePortFromZeroAndTheSpeed) {
     const InitCase cases[] = {
-        {0, 0, 0, 11, 0, 9600},      {1, 1, 1, 22, 0, 14400},   {0, 2, 2, 11, 1, 19200},
-        {1, -5, 3, 22, 0, 38400},    {0, 9, 4, 11, 8, 56000},   {0, 1, 5, 11, 0, 57600},
-        {0, 1, 6, 11, 0, 115200},    {0, 1, 7, 11, 0, 230400},  {0, 1, 8, 11, 0, 460800},
+        {0, 0, 0, 11, 0, 9600},
+        {1, 1, 1, 22, 0, 14400},
+        {0, 2, 2, 11, 1, 19200},
+        {1, -5, 3, 22, 0, 38400},
+        {0, 9, 4, 11, 8, 56000},
+        {0, 1, 5, 11, 0, 57600},
+        {0, 1, 6, 11, 0, 115200},
+        {0, 1, 7, 11, 0, 230400},
+        {0, 1, 8, 11, 0, 460800},
         {0, 1, 9, 11, 0, 921600},
         // An entry the list left empty has identifier 0; the last entry is usable.
-        {2, 1, 0, 0, 0, 9600},       {31, 1, 0, 0, 0, 9600},
+        {2, 1, 0, 0, 0, 9600},
+        {31, 1, 0, 0, 0, 9600},
     };
     for (const InitCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.displayIndex << " " << c.port << " " << c.baudIndex);
@@ -137,8 +142,8 @@ TEST_F(LoadedBridge, InitPassesTheDisplaysIdentifierThePortFromZeroAndTheSpeed) 
         long result = bridge_.KN_PinCtrlInit(window, c.displayIndex, 7, 8, c.port, c.baudIndex);
         std::vector<VendorCall> calls = LoadedVendor::Calls();
         ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(ArgumentsOf(calls[0]), (std::vector<long long>{ForwardingInputs::Address(window), c.identifier, 7,
-                                                                  8, c.vendorPort, c.baud}));
+        EXPECT_EQ(ArgumentsOf(calls[0]), (std::vector<long long>{ForwardingInputs::Address(window), c.identifier, 7, 8,
+                                                                 c.vendorPort, c.baud}));
         EXPECT_EQ(result, calls[0].result);
     }
 }
@@ -294,22 +299,35 @@ struct ListCase {
 
 TEST(DisplayList, ReadsBrailleIni) {
     const std::string name255(255, 'n');
-    const std::string sjisName = "\x93\x5f\x8e\x9a\x83\x66\x83\x42\x83\x58\x83\x76\x83\x8c\x83\x43";  // 点字ディスプレイ
+    const std::string sjisName =
+        "\x93\x5f\x8e\x9a\x83\x66\x83\x42\x83\x58\x83\x76\x83\x8c\x83\x43";  // 点字ディスプレイ
     const ListCase cases[] = {
         {"no file", false, "", 1, {}},
         {"no section", true, "[Other]\r\n0=A,1,1\r\n", 1, {}},
         {"no key 0", true, ListFile({"A,1,1"}, 1), 1, {}},
         {"lines not shown take no entry", true, ListFile({"A,1,1", "B,2,0", "C,3,1"}), 1, {{"A", 1, 1}, {"C", 3, 1}}},
         {"the list ends at a missing key", true, "[PinDisplay]\r\n0=A,1,1\r\n2=C,3,1\r\n", 1, {{"A", 1, 1}}},
-        {"the list ends at the value for a missing key", true, ListFile({"A,1,1", "\x95\x73\x96\xbe", "C,3,1"}), 1,
+        {"the list ends at the value for a missing key",
+         true,
+         ListFile({"A,1,1", "\x95\x73\x96\xbe", "C,3,1"}),
+         1,
          {{"A", 1, 1}}},
         {"a line without a comma", true, ListFile({"A,1,1", "B", "C,3,1"}), 0, {{"A", 1, 1}}},
         {"an empty line", true, ListFile({""}), 0, {}},
-        {"a line with one comma keeps its name", true, ListFile({"A,1,1", "Half,5", "C,3,1"}), 0,
+        {"a line with one comma keeps its name",
+         true,
+         ListFile({"A,1,1", "Half,5", "C,3,1"}),
+         0,
          {{"A", 1, 1}, {"Half", 0, 0}}},
-        {"numbers as atoi reads them", true, ListFile({"A, -5 ,+2", "B,x,1", "C,7,x", "D,12abc,3x"}), 1,
+        {"numbers as atoi reads them",
+         true,
+         ListFile({"A, -5 ,+2", "B,x,1", "C,7,x", "D,12abc,3x"}),
+         1,
          {{"A", -5, 2}, {"B", 0, 1}, {"D", 12, 3}}},
-        {"numbers beyond int are held at its ends", true, ListFile({"A,99999999999,-99999999999"}), 1,
+        {"numbers beyond int are held at its ends",
+         true,
+         ListFile({"A,99999999999,-99999999999"}),
+         1,
          {{"A", INT_MAX, INT_MIN}}},
         {"a Shift-JIS name", true, ListFile({sjisName + ",3,1"}), 1, {{sjisName, 3, 1}}},
         {"a name of 255 bytes fills the value", true, ListFile({name255 + ",1,1"}), 1, {{name255, 1, 1}}},

@@ -47,10 +47,11 @@ struct ForwardingCase {
 };
 
 // route.Call for member `member` of CWrapperBraille with the given arguments.
-#define KANAVO_FORWARD(route, member, ...)                                                                       \
-    route.template Call<decltype(&CWrapperBraille::member)>(                                                     \
-        #member, [](CWrapperBraille& bridge, auto... args) -> long { return bridge.member(args...); } \
-        __VA_OPT__(, ) __VA_ARGS__)
+#define KANAVO_FORWARD(route, member, ...)                                                                      \
+    route.template Call<decltype(&CWrapperBraille::member)>(#member,                                            \
+                                                            [](CWrapperBraille& bridge, auto... args) -> long { \
+                                                                return bridge.member(args...);                  \
+                                                            } __VA_OPT__(, ) __VA_ARGS__)
 
 template <class Route>
 std::vector<ForwardingCase<Route>> ForwardingCases() {
@@ -59,10 +60,12 @@ std::vector<ForwardingCase<Route>> ForwardingCases() {
     return {
         {"PinCtrlGetVersion", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlGetVersion); }, {}},
         // Display 1, port 3 (the vendor counts from 0), speed index 6 (115200 baud).
-        {"PinCtrlInit", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlInit, In::Window(), 1L, 5L, -6L, 3L, 6L); },
+        {"PinCtrlInit",
+         [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlInit, In::Window(), 1L, 5L, -6L, 3L, 6L); },
          {window, 22, 5, -6, 2, 115200}},
         {"PinCtrlEnd", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlEnd); }, {}},
-        {"PinCtrlEnumComPort", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlEnumComPort, In::ports, 16L); },
+        {"PinCtrlEnumComPort",
+         [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlEnumComPort, In::ports, 16L); },
          {In::Address(In::ports), 16}},
         {"PinCtrlGetID", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlGetID); }, {}},
         {"PinCtrlChgOwner", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlChgOwner, In::Window()); }, {window}},
@@ -88,7 +91,8 @@ std::vector<ForwardingCase<Route>> ForwardingCases() {
         {"PinCtrlGetPinCharAttr", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlGetPinCharAttr); }, {}},
         {"PinCtrlSetPinCharAttr", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlSetPinCharAttr, 104L); }, {104}},
         {"PinCtrlGetPinCharDetail", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlGetPinCharDetail); }, {}},
-        {"PinCtrlSetPinCharDetail", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlSetPinCharDetail, 105L); },
+        {"PinCtrlSetPinCharDetail",
+         [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlSetPinCharDetail, 105L); },
          {105}},
         {"PinCtrlGetPinTenKanji", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlGetPinTenKanji); }, {}},
         {"PinCtrlSetPinTenKanji", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlSetPinTenKanji, 106L); }, {106}},
@@ -97,18 +101,21 @@ std::vector<ForwardingCase<Route>> ForwardingCases() {
         {"PinCtrlGetPinTabWidth", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlGetPinTabWidth); }, {}},
         {"PinCtrlSetPinTabWidth", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlSetPinTabWidth, 108L); }, {108}},
         {"PinCtrlGetPinTenyakuMode", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlGetPinTenyakuMode); }, {}},
-        {"PinCtrlSetPinTenyakuMode", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlSetPinTenyakuMode, 109L); },
+        {"PinCtrlSetPinTenyakuMode",
+         [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlSetPinTenyakuMode, 109L); },
          {109}},
         {"PinCtrlGetPinTenyakuMaxCol", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlGetPinTenyakuMaxCol); }, {}},
         {"PinCtrlSetPinTenyakuMaxCol",
-         [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlSetPinTenyakuMaxCol, 110L); }, {110}},
+         [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlSetPinTenyakuMaxCol, 110L); },
+         {110}},
         // The key byte arrives whole, above 127 too.
         {"PinCtrlPinKeySet",
          [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlPinKeySet, static_cast<unsigned char>(0xE5), 11L, -12L); },
          {0xE5, 11, -12}},
         {"PinCtrlTenyakuKeySet", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlTenyakuKeySet, 13); }, {13}},
         // The unsigned parameter arrives whole, above 2^31 too.
-        {"PinCtrlDicModify", [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlDicModify, 0xFFFFFFF0UL, 14L); },
+        {"PinCtrlDicModify",
+         [](Route& r) { return KANAVO_FORWARD(r, KN_PinCtrlDicModify, 0xFFFFFFF0UL, 14L); },
          {0xFFFFFFF0LL, 14}},
     };
 }

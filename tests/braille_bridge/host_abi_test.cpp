@@ -123,10 +123,9 @@ TEST(PlatformHost, EveryMemberHasADecoratedExport) {
     // Some names as the platform's compiler writes them, spelled out here
     // rather than taken from the list.
 #if defined(__i386__)
-    const char* known[] = {"??0CWrapperBraille@@QAE@XZ", "??1CWrapperBraille@@QAE@XZ",
-                           "??4CWrapperBraille@@QAEAAV0@ABV0@@Z",
-                           "?KN_PinCtrlInit@CWrapperBraille@@QAEJPAUHWND__@@JJJJJ@Z",
-                           "?GetPinDisplayList@CWrapperBraille@@AAEHPBDH@Z"};
+    const char* known[] = {
+        "??0CWrapperBraille@@QAE@XZ", "??1CWrapperBraille@@QAE@XZ", "??4CWrapperBraille@@QAEAAV0@ABV0@@Z",
+        "?KN_PinCtrlInit@CWrapperBraille@@QAEJPAUHWND__@@JJJJJ@Z", "?GetPinDisplayList@CWrapperBraille@@AAEHPBDH@Z"};
 #else
     const char* known[] = {"??0CWrapperBraille@@QEAA@XZ", "??1CWrapperBraille@@QEAA@XZ",
                            "??4CWrapperBraille@@QEAAAEAV0@AEBV0@@Z",

@@ -26,9 +26,7 @@ VendorFault nextFault = VendorFault::None;
 // The exception code of a C++ exception thrown by code of the platform's compiler.
 constexpr DWORD kPlatformCppExceptionCode = 0xE06D7363;
 
-long long Address(const void* pointer) {
-    return static_cast<long long>(reinterpret_cast<std::intptr_t>(pointer));
-}
+long long Address(const void* pointer) { return static_cast<long long>(reinterpret_cast<std::intptr_t>(pointer)); }
 
 long Record(const char* function, std::initializer_list<long long> arguments) {
     long result = -1000 - serial++;
@@ -60,15 +58,9 @@ VENDOR_API void TestVendorResetCalls() {
     callCount = 0;
     nextFault = VendorFault::None;
 }
-VENDOR_API int TestVendorCallCount() {
-    return callCount;
-}
-VENDOR_API const VendorCall* TestVendorCalls() {
-    return calls;
-}
-VENDOR_API void TestVendorFailNextCall(int fault) {
-    nextFault = static_cast<VendorFault>(fault);
-}
+VENDOR_API int TestVendorCallCount() { return callCount; }
+VENDOR_API const VendorCall* TestVendorCalls() { return calls; }
+VENDOR_API void TestVendorFailNextCall(int fault) { nextFault = static_cast<VendorFault>(fault); }
 
 // An operation without arguments: PinCtrlGetID() and the like.
 #define VENDOR_GETTER(name) \
@@ -95,9 +87,7 @@ VENDOR_API long __stdcall PinCtrlEnumComPort(long* ports, long count) {
     return Record("PinCtrlEnumComPort", {Address(ports), count});
 }
 VENDOR_GETTER(PinCtrlGetID)
-VENDOR_API long __stdcall PinCtrlChgOwner(HWND window) {
-    return Record("PinCtrlChgOwner", {Address(window)});
-}
+VENDOR_API long __stdcall PinCtrlChgOwner(HWND window) { return Record("PinCtrlChgOwner", {Address(window)}); }
 VENDOR_GETTER(PinCtrlWinPinAttach)
 VENDOR_INT(PinCtrlWinPinDetach)
 VENDOR_INT(PinCtrlWinPinLock)

@@ -11,10 +11,10 @@ namespace kanavo::braille::test {
 
 // One call of a vendor operation.
 struct VendorCall {
-    char function[32];      // "PinCtrlWrite"
+    char function[32];  // "PinCtrlWrite"
     int argumentCount;
-    long long arguments[7]; // handles and pointers as their addresses
-    long result;            // what the operation returned
+    long long arguments[7];  // handles and pointers as their addresses
+    long result;             // what the operation returned
 };
 
 inline constexpr int kMaxVendorCalls = 64;

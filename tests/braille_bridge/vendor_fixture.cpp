@@ -11,9 +11,7 @@
 namespace kanavo::braille::test {
 namespace {
 
-HMODULE LoadedVendorModule() {
-    return GetModuleHandleA("PinCtrl.dll");
-}
+HMODULE LoadedVendorModule() { return GetModuleHandleA("PinCtrl.dll"); }
 
 // A control function of the loaded test vendor; fails the test when there is none.
 template <class Function>
@@ -67,9 +65,7 @@ PlacedFile::~PlacedFile() {
     DeleteFileA(path_.c_str());
 }
 
-MadeFolder::MadeFolder(const std::string& path) : path_(path) {
-    made_ = CreateDirectoryA(path.c_str(), nullptr) != 0;
-}
+MadeFolder::MadeFolder(const std::string& path) : path_(path) { made_ = CreateDirectoryA(path.c_str(), nullptr) != 0; }
 
 MadeFolder::~MadeFolder() {
     if (made_) {

@@ -27,8 +27,8 @@ struct CommandResult {
 
 // Runs the command with `args` (quoted where needed) and `environment`
 // assignments in front; standard error is kept.
-CommandResult RunCommand(const pelorin::testing::DataFolder& folder, const std::string& environment, const std::string& args,
-               const std::string& input = "") {
+CommandResult RunCommand(const pelorin::testing::DataFolder& folder, const std::string& environment,
+                         const std::string& args, const std::string& input = "") {
     const std::string errors = folder.PathWithSeparator() + "stderr.txt";
     std::string command = environment + " '" + PELORIN_CLI + "' " + args + " 2>'" + errors + "'";
     if (!input.empty()) {

@@ -125,9 +125,9 @@ TEST_F(BuiltDictionary, EveryReadingIsAnalysedAsKanaText) {
     ASSERT_GT(readings.size(), 50000u);
 
     alignas(8) static std::uint8_t work[pa::kFrameWorkAreaSize];
-    ASSERT_EQ(pa::InitTextAnalysis(image_.data(), static_cast<std::uint32_t>(image_.size()), nullptr, 0, work,
-                                   sizeof work),
-              pa::kOk);
+    ASSERT_EQ(
+        pa::InitTextAnalysis(image_.data(), static_cast<std::uint32_t>(image_.size()), nullptr, 0, work, sizeof work),
+        pa::kOk);
     SjisEncoder enc;
     int failures = 0;
     for (const Reading& reading : readings) {

@@ -64,9 +64,10 @@ TEST(StemSplit, OtherFormsAndWholeWordsAreNotSplit) {
 
 TEST(LexLine, QuotedFieldsKeepTheirCommas) {
     LexRow r;
-    ASSERT_TRUE(ParseLexLine("は,8081,10537,-904,助詞,係助詞,*,*,*,*,ハ,は,は,ワ,は,ワ,和,*,*,*,*,*,*,係助,ハ,ハ,ハ,ハ,*,"
-                             "\"動詞%F2@0,名詞%F1,形容詞%F2@-1\",*,8059703733133824,29321",
-                             r));
+    ASSERT_TRUE(
+        ParseLexLine("は,8081,10537,-904,助詞,係助詞,*,*,*,*,ハ,は,は,ワ,は,ワ,和,*,*,*,*,*,*,係助,ハ,ハ,ハ,ハ,*,"
+                     "\"動詞%F2@0,名詞%F1,形容詞%F2@-1\",*,8059703733133824,29321",
+                     r));
     EXPECT_EQ(r.surface, "は");
     EXPECT_EQ(r.cost, -904);
     EXPECT_EQ(r.aConType, "動詞%F2@0,名詞%F1,形容詞%F2@-1");
@@ -83,10 +84,10 @@ TEST(LexLine, ParticlesInsideAWordAreReadAsSpoken) {
     } cases[] = {
         {"モシクハ", "モシクワ", "モシクワ"},
         {"コンニチハ", "コンニチワ", "コンニチワ"},
-        {"ハハ", "ハハ", "ハハ"},                      // no particle: as written
+        {"ハハ", "ハハ", "ハハ"},                          // no particle: as written
         {"トウキョウヘ", "トーキョーエ", "トウキョウエ"},  // long vowels stay as the reading has them
         {"ヲ", "オ", "オ"},
-        {"ハナシ", "ハナ", "ハナシ"},                   // lengths differ: the reading unchanged
+        {"ハナシ", "ハナ", "ハナシ"},  // lengths differ: the reading unchanged
     };
     for (const Case& c : cases) EXPECT_EQ(SpokenParticles(c.kana, c.pron), c.reading) << c.kana;
 }
@@ -131,7 +132,7 @@ TEST(Encoding, Cp932KeepsDoubleByteTextAndDropsTheRest) {
     ASSERT_TRUE(enc.Encode("AB1", out));  // ASCII folds to full width
     EXPECT_EQ(out, (CodeString{0x8260, 0x8261, 0x8250}));
     EXPECT_FALSE(enc.Encode("\U00020BB7野", out));  // outside CP932
-    EXPECT_FALSE(enc.Encode("ｱ", out));            // half-width katakana is single-byte
+    EXPECT_FALSE(enc.Encode("ｱ", out));             // half-width katakana is single-byte
     EXPECT_FALSE(enc.Encode("", out));
     EXPECT_EQ(enc.Decode(0x82A0), "あ");
 }
@@ -147,9 +148,9 @@ TEST(Mora, KanaConvertsLongestMatchFirst) {
         const char* kana;
         Reading codes;
     } cases[] = {
-        {"キャッ", {135, 2}},       {"ティー", {181, 1}},     {"ヴァイオリン", {130, 6, 9, 111, 3}},
-        {"がっこう", {25, 2, 19, 7}}, {"シェ", {153}},         {"ヵヶヮ", {15, 18, 115}},
-        {"キェ", {16, 13}},          {"ウォ", {124}},
+        {"キャッ", {135, 2}},         {"ティー", {181, 1}}, {"ヴァイオリン", {130, 6, 9, 111, 3}},
+        {"がっこう", {25, 2, 19, 7}}, {"シェ", {153}},      {"ヵヶヮ", {15, 18, 115}},
+        {"キェ", {16, 13}},           {"ウォ", {124}},
     };
     for (const Case& c : cases) {
         Reading r;
@@ -247,10 +248,9 @@ TEST(CharacterIndex, RangesAndHoles) {
         Code code;
         int index;
     } cases[] = {
-        {0x8140, 0},    {0x81FC, 188},  {0x824C, 189},  {0x82F1, 354},  {0x8340, 355},
-        {0x8440, 506},  {0x8740, 633},  {0x889F, 723},  {0x8940, 817},  {0x9FFC, 5163},
-        {0xE040, 5164}, {0xEA40, 7054}, {0xEAA4, 7154}, {0x817F, -1},   {0x8540, -1},
-        {0x82F2, -1},   {0x889E, -1},   {0xEAA5, -1},   {0xED40, -1},   {0xFA40, -1},
+        {0x8140, 0},   {0x81FC, 188}, {0x824C, 189},  {0x82F1, 354},  {0x8340, 355},  {0x8440, 506},  {0x8740, 633},
+        {0x889F, 723}, {0x8940, 817}, {0x9FFC, 5163}, {0xE040, 5164}, {0xEA40, 7054}, {0xEAA4, 7154}, {0x817F, -1},
+        {0x8540, -1},  {0x82F2, -1},  {0x889E, -1},   {0xEAA5, -1},   {0xED40, -1},   {0xFA40, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(CharacterIndex(c.code), c.index) << std::hex << c.code;
 }
@@ -286,28 +286,26 @@ TEST(Connections, StemsTakeOnlyTheEndingsOfTheirRow) {
     struct Case {
         int previous, next, code;
     } cases[] = {
-        {16, 161, 1},  // 書 + か
-        {16, 168, 0},  // 書 + ら: another row
-        {24, 168, 1},  // 取 + ら
-        {15, 103, 1},  // 食べ + ない
-        {15, 210, 1},  // 食べ + る
-        {16, 210, 0},
-        {186, 63, 1},  // 書き + ます
-        {199, 43, 1},  // 書い + た
-        {203, 47, 1},  // 読ん + だ
-        {203, 43, 0},  // 読ん + た
-        {199, 47, 0},  // 書い + だ
-        {201, 47, 1},  // 泳い + だ
-        {0, 125, 1},   // noun + は
-        {0, 277, 1},   // 起動 + 時 (suffix)
-        {0, 0, 2},     // 起動 + 時 (noun): possible, a little dearer
-        {0, 161, 0},   // noun + ending
-        {1, 221, 1},   // 勉強 + する
-        {7, 259, 1},   // 高 + い
-        {7, 210, 0},
-        {9, 271, 1},   // 静か + な
-        {232, 144, 1}, // 取れ + ば
-        {16, 292, 0},  // a stem never ends a sentence
+        {16, 161, 1},                 // 書 + か
+        {16, 168, 0},                 // 書 + ら: another row
+        {24, 168, 1},                 // 取 + ら
+        {15, 103, 1},                 // 食べ + ない
+        {15, 210, 1},                 // 食べ + る
+        {16, 210, 0},  {186, 63, 1},  // 書き + ます
+        {199, 43, 1},                 // 書い + た
+        {203, 47, 1},                 // 読ん + だ
+        {203, 43, 0},                 // 読ん + た
+        {199, 47, 0},                 // 書い + だ
+        {201, 47, 1},                 // 泳い + だ
+        {0, 125, 1},                  // noun + は
+        {0, 277, 1},                  // 起動 + 時 (suffix)
+        {0, 0, 2},                    // 起動 + 時 (noun): possible, a little dearer
+        {0, 161, 0},                  // noun + ending
+        {1, 221, 1},                  // 勉強 + する
+        {7, 259, 1},                  // 高 + い
+        {7, 210, 0},   {9, 271, 1},   // 静か + な
+        {232, 144, 1},                // 取れ + ば
+        {16, 292, 0},                 // a stem never ends a sentence
     };
     for (const Case& c : cases) EXPECT_EQ(ConnectionCode(c.previous, c.next), c.code) << c.previous << " " << c.next;
 }
@@ -355,10 +353,9 @@ TEST(Connections, SectionPacksFourCodesPerByteFirstColumnHigh) {
 TEST(Connections, CostAdjustmentCentresOnTheGroupMedianAndKeepsWordsCostly) {
     struct Case {
         int relativeCost, count, units;
-    } cases[] = {{0, 0, 0},        {999, 0, 0},      {-999, 0, 0},     {1000, 0, 1},  {-2500, 0, -2},
-                 {-4000, 0, -4},   {-30000, 0, -4},  {14999, 0, 14},   {90000, 0, 14}, {0, 3, 0},
-                 {0, 4, -1},       {0, 31, -1},      {0, 32, -2},      {0, 2047, -3}, {0, 2048, -4},
-                 {0, 1 << 30, -4}, {3000, 4096, -1}, {-2000, 64, -4}};
+    } cases[] = {{0, 0, 0},       {999, 0, 0},    {-999, 0, 0},   {1000, 0, 1},     {-2500, 0, -2},   {-4000, 0, -4},
+                 {-30000, 0, -4}, {14999, 0, 14}, {90000, 0, 14}, {0, 3, 0},        {0, 4, -1},       {0, 31, -1},
+                 {0, 32, -2},     {0, 2047, -3},  {0, 2048, -4},  {0, 1 << 30, -4}, {3000, 4096, -1}, {-2000, 64, -4}};
     for (const Case& c : cases)
         EXPECT_EQ(CostAdjustment(c.relativeCost, c.count), c.units) << c.relativeCost << " " << c.count;
 }
@@ -366,9 +363,9 @@ TEST(Connections, CostAdjustmentCentresOnTheGroupMedianAndKeepsWordsCostly) {
 TEST(RuleSections, BoundaryRulesGroupByKeyAndMasksSortHighByteFirst) {
     Bytes boundary = BoundarySection({{0x0500, {7}, {}}, {0x0100, {3}, {4}}, {0x0500, {8}, {}}});
     // K = 2; keys 0x0100 (pool 0) and 0x0500 (pool 4); pool size in bytes; the rules.
-    EXPECT_EQ(boundary, (Bytes{2, 0, 0, 0, 0x00, 0x01, 0, 0, 0x00, 0x05, 4, 0, 18, 0, 0, 0,
-                               1, 0, 0x01, 0x01, 3, 0, 4, 0,                  // one rule: 1 before, 1 after
-                               2, 0, 0x00, 0x01, 7, 0, 0x00, 0x01, 8, 0}));  // two rules of one word before
+    EXPECT_EQ(boundary, (Bytes{2, 0, 0,    0,    0x00, 0x01, 0,    0,    0x00, 0x05, 4, 0, 18,
+                               0, 0, 0,    1,    0,    0x01, 0x01, 3,    0,    4,    0,  // one rule: 1 before, 1 after
+                               2, 0, 0x00, 0x01, 7,    0,    0x00, 0x01, 8,    0}));     // two rules of one word before
     Bytes masks = ParticleMaskSection({{0x1234, 0xFF}, {0x0102, 0x89}});
     EXPECT_EQ(masks, (Bytes{2, 0, 0x01, 0x02, 0x89, 0x12, 0x34, 0xFF}));
 }
@@ -378,7 +375,8 @@ TEST(RuleSections, HomographWordsWithSeveralRulesUseTheRuleList) {
     EXPECT_EQ(bases.base[1], 10u);  // dictionary 2 follows dictionary 0
     EXPECT_EQ(bases.base[6], 20u);  // given names after dictionaries 2..5
     EXPECT_EQ(bases.base[0], 26u);  // dictionary 1 last
-    Bytes section = HomographSection(bases, {{9, true, 1, {65238 + 15, 9}}, {2, false, 0, {5}}, {9, true, 1, {65238 + 186, 9}}});
+    Bytes section =
+        HomographSection(bases, {{9, true, 1, {65238 + 15, 9}}, {2, false, 0, {5}}, {9, true, 1, {65238 + 186, 9}}});
     // 8 bases, then 2 words: word 2 with its rule at pool 0, word 9 with 2 rules from rule-list index 0.
     const std::size_t words = 2 + 16;
     ASSERT_GT(section.size(), words + 14);
@@ -388,8 +386,8 @@ TEST(RuleSections, HomographWordsWithSeveralRulesUseTheRuleList) {
     // Rule list: word 9's rules at pool 2 and 5; pool of 8 items (headers: item count, anchor
     // from bit 7, sequence bit 14); no tail.
     EXPECT_EQ((Bytes{section.begin() + words + 14, section.end()}),
-              (Bytes{2, 0, 2, 0, 5, 0, 8, 0, 0x01, 0x00, 5, 0, 0x82, 0x40, 0xE5, 0xFE, 9, 0,
-                     0x82, 0x40, 0x90, 0xFF, 9, 0, 0, 0}));
+              (Bytes{2,    0,    2,    0, 5, 0,    8,    0,    0x01, 0x00, 5, 0, 0x82,
+                     0x40, 0xE5, 0xFE, 9, 0, 0x82, 0x40, 0x90, 0xFF, 9,    0, 0, 0}));
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ protected:
         std::vector<std::string> hits;
         pa::SearchCursor cursor;
         int length = 0;
-        for (std::uint32_t id = pa::SurfaceSearchFirst(&cursor, dictionary, codes.data(),
-                                                       static_cast<int>(codes.size()), &length);
+        for (std::uint32_t id =
+                 pa::SurfaceSearchFirst(&cursor, dictionary, codes.data(), static_cast<int>(codes.size()), &length);
              id != pa::kNoWord; id = pa::SurfaceSearchNext(&cursor, &length))
             hits.push_back(Surface(id) + "/" + std::to_string(pa::WordPos(id)));
         return hits;
@@ -121,8 +121,8 @@ TEST_F(FixtureImage, HomographsFollowTheCorpusCountsThenTheCost) {
         pa::SearchCursor cursor;
         int length = 0;
         std::vector<std::string> found;
-        for (std::uint32_t id = pa::SurfaceSearchFirst(&cursor, dictionary, codes.data(),
-                                                       static_cast<int>(codes.size()), &length);
+        for (std::uint32_t id =
+                 pa::SurfaceSearchFirst(&cursor, dictionary, codes.data(), static_cast<int>(codes.size()), &length);
              id != pa::kNoWord; id = pa::SurfaceSearchNext(&cursor, &length))
             found.push_back(Reading(id));
         return found;
@@ -138,9 +138,9 @@ TEST_F(FixtureImage, HomographsFollowTheCorpusCountsThenTheCost) {
     options.frequencyPath = std::string(DICBUILD_FIXTURES) + "/word-frequency.tsv";
     BuildResult counted = BuildSystemDictionary(options);
     EXPECT_EQ(counted.corpusWords, 4u);
-    ASSERT_EQ(pa::LoadSystemDictionary(counted.image.data(), static_cast<std::uint32_t>(counted.image.size()),
-                                       nullptr, 0),
-              0);
+    ASSERT_EQ(
+        pa::LoadSystemDictionary(counted.image.data(), static_cast<std::uint32_t>(counted.image.size()), nullptr, 0),
+        0);
     EXPECT_EQ(readings(0, "他"), (std::vector<std::string>{"ホカ", "タ"}));
     EXPECT_EQ(readings(0, "明日"), (std::vector<std::string>{"アシタ", "アス"}));
     pa::UnloadDictionaries();
@@ -165,10 +165,10 @@ TEST_F(FixtureImage, FixedEntriesNameTheirWords) {
         const char* reading;
         int pos;
     } cases[] = {
-        {0, 0, "日曜", "ニチヨー", 0},   {0, 41, "電話", "デンワ", 0},  {2, 3, "あ", "ア", 24},
-        {2, 5, "い", "イ", 15},          {3, 9, "時", "ジ", 284},       {3, 16, "日", "ニチ", 284},
-        {3, 29, "第", "ダイ", 276},      {3, 43, "日", "ニチ", 284},      {4, 3, "から", "カラ", 110},
-        {4, 4, "の", "ノ", 116},         {5, 1, "０", "ゼロ", 30},      {5, 24, "十", "ジュー", 30},
+        {0, 0, "日曜", "ニチヨー", 0}, {0, 41, "電話", "デンワ", 0}, {2, 3, "あ", "ア", 24},
+        {2, 5, "い", "イ", 15},        {3, 9, "時", "ジ", 284},      {3, 16, "日", "ニチ", 284},
+        {3, 29, "第", "ダイ", 276},    {3, 43, "日", "ニチ", 284},   {4, 3, "から", "カラ", 110},
+        {4, 4, "の", "ノ", 116},       {5, 1, "０", "ゼロ", 30},     {5, 24, "十", "ジュー", 30},
     };
     for (const Case& c : cases) {
         std::uint32_t id = pa::FixedEntryId(c.dictionary, c.entry);
@@ -231,8 +231,8 @@ TEST_F(FixtureImage, CharactersAndGivenNames) {
         const char* ch;
         const char* reading;
         bool silent;
-    } cases[] = {{"健", "ケン", false}, {"畑", "ハタ", false}, {"碵", "セキ", false},
-                 {"あ", "ア", false},  {"Ａ", "エー", false}, {"、", "テン", true}, {"ー", "ー", true}};
+    } cases[] = {{"健", "ケン", false}, {"畑", "ハタ", false}, {"碵", "セキ", false}, {"あ", "ア", false},
+                 {"Ａ", "エー", false}, {"、", "テン", true},  {"ー", "ー", true}};
     for (const Case& k : cases) {
         ASSERT_TRUE(encoder_.Encode(k.ch, c));
         int n = pa::CharReading(c[0], sizeof buffer, buffer, false);

@@ -30,9 +30,9 @@ TEST(GroupLimit, WordsOfOnePartOfSpeechMeetByReadingOrByWriting) {
         ASSERT_TRUE(groups.Fits(MakeTestWord(s, "シ", 0)));
         groups.Add(MakeTestWord(s, "シ", 0));
     }
-    EXPECT_FALSE(groups.Fits(MakeTestWord("詞", "シ", 0)));  // a fourth シ noun
-    EXPECT_TRUE(groups.Fits(MakeTestWord("師", "シ", 277)));  // another part of speech
-    EXPECT_TRUE(groups.Fits(MakeTestWord("四季", "シキ", 0))); // another reading
+    EXPECT_FALSE(groups.Fits(MakeTestWord("詞", "シ", 0)));     // a fourth シ noun
+    EXPECT_TRUE(groups.Fits(MakeTestWord("師", "シ", 277)));    // another part of speech
+    EXPECT_TRUE(groups.Fits(MakeTestWord("四季", "シキ", 0)));  // another reading
 
     GroupLimit written(2);
     written.Add(MakeTestWord("生", "ナマ", 0));
@@ -59,9 +59,10 @@ TEST(GroupLimit, VoicingWordsAlsoMeetTheVoicedReading) {
 }
 
 TEST(TakeMostUseful, KeepsTheBestFittingWordsAndEveryFixedOne) {
-    WordList words{MakeTestWord("詩", "シ", 0, 30), MakeTestWord("市", "シ", 0, 10), MakeTestWord("死", "シ", 0, 20),
-                   MakeTestWord("山", "ヤマ", 0, 40), MakeTestWord("川", "カワ", 0, 50),
-                   MakeTestWord("海", "ウミ", 0, 60), MakeTestWord("紙", "シ", 0, 90)};
+    WordList words{MakeTestWord("詩", "シ", 0, 30),   MakeTestWord("市", "シ", 0, 10),
+                   MakeTestWord("死", "シ", 0, 20),   MakeTestWord("山", "ヤマ", 0, 40),
+                   MakeTestWord("川", "カワ", 0, 50), MakeTestWord("海", "ウミ", 0, 60),
+                   MakeTestWord("紙", "シ", 0, 90)};
     words.back().fixedSlots.push_back(3);
     GroupLimit groups(2);
     WordList rest = TakeMostUseful(words, 4, groups);
@@ -79,7 +80,7 @@ TEST(TakeMostUseful, KeepsTheBestFittingWordsAndEveryFixedOne) {
 TEST(WordFrequency, LinesGiveCountsByLemmaSpellingAndReading) {
     WordFrequency frequency;
     EXPECT_TRUE(frequency.AddLine("16412\t出力\tシュツリョク\t1093"));
-    EXPECT_TRUE(frequency.AddLine("25\t。\t\t57773"));  // signs have no reading
+    EXPECT_TRUE(frequency.AddLine("25\t。\t\t57773"));               // signs have no reading
     EXPECT_TRUE(frequency.AddLine("16412\t出力\tシュツリョク\t7"));  // listed twice: added up
     EXPECT_EQ(frequency.Count("16412", "出力", "シュツリョク"), 1100);
     EXPECT_EQ(frequency.Count("25", "。", ""), 57773);
@@ -88,9 +89,9 @@ TEST(WordFrequency, LinesGiveCountsByLemmaSpellingAndReading) {
     EXPECT_TRUE(frequency.AddLine("1\ta\tア\t2147483647"));
     EXPECT_TRUE(frequency.AddLine("1\ta\tア\t5"));
     EXPECT_EQ(frequency.Count("1", "a", "ア"), 2147483647);  // stays at the top of the range
-    for (const char* bad : {"16412\t出力\tシュツリョク", "16412\t出力\tシュツリョク\t", "\t出力\tシュツリョク\t3",
-                            "16412\t出力\tシュツリョク\t-3", "16412\t出力\tシュツリョク\t3x",
-                            "16412 出力 シュツリョク 3"})
+    for (const char* bad :
+         {"16412\t出力\tシュツリョク", "16412\t出力\tシュツリョク\t", "\t出力\tシュツリョク\t3",
+          "16412\t出力\tシュツリョク\t-3", "16412\t出力\tシュツリョク\t3x", "16412 出力 シュツリョク 3"})
         EXPECT_FALSE(frequency.AddLine(bad)) << bad;
     EXPECT_EQ(frequency.Words(), 3u);
 }
@@ -120,7 +121,8 @@ TEST(TakeMostUseful, CorpusCountComesBeforeCost) {
 }
 
 TEST(WordOrder, DictionaryOneTakesCommonWordsBeforeRareNames) {
-    Word seenName = MakeTestWord("田中", "タナカ", 5, 900), frequentPlace = MakeTestWord("東京", "トウキョウ", 5, -3000),
+    Word seenName = MakeTestWord("田中", "タナカ", 5, 900),
+         frequentPlace = MakeTestWord("東京", "トウキョウ", 5, -3000),
          rareName = MakeTestWord("田仲", "タナカ", 5, -900), common = MakeTestWord("整数", "セイスウ", 0, 2000),
          seenCommon = MakeTestWord("終了", "シュウリョウ", 1, 3000);
     seenName.count = 2;

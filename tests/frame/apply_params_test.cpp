@@ -42,7 +42,7 @@ protected:
             if (analysis::CharIndex(code) >= 0) chars.push_back({code, {5}});
         }
         chars.push_back({0x815B, {1}});  // ー, a sign of text analysis that the parameters do not list
-        testing::WordSpec word;  // a word with a reading gives the engine its length maxima
+        testing::WordSpec word;          // a word with a reading gives the engine its length maxima
         word.surface = testing::Codes("ア");
         word.reading = {5};
         image_ = testing::DictionaryImage::Minimal()
@@ -66,9 +66,19 @@ TEST_F(ApplyToAnalysisTest, MapsReadingOptions) {
     } cases[] = {
         // Without Latin pronunciation tables ReadAlpha's 1 (the pronouncer)
         // is refused and the engine keeps 9.
-        {DefaultParams(), {{1, 1}, {2, 1}, {8, 7}, {10, 9}, {11, 7}, {12, 7}, {13, 1}, {14, 1}, {15, 7}, {16, 1}, {17, 1}}},
-        {Block({{kUnvoice, 0}, {kReadTime, 0}, {kReadDate, 0}, {kReadTel, 0}, {kReadMDate, 0}, {kReadDay, 0},
-                {kReadAlpha, 1}, {kReadNum, 1}, {kNasal, 0}, {kFurigana, 0}, {kFurigana2, 0}}),
+        {DefaultParams(),
+         {{1, 1}, {2, 1}, {8, 7}, {10, 9}, {11, 7}, {12, 7}, {13, 1}, {14, 1}, {15, 7}, {16, 1}, {17, 1}}},
+        {Block({{kUnvoice, 0},
+                {kReadTime, 0},
+                {kReadDate, 0},
+                {kReadTel, 0},
+                {kReadMDate, 0},
+                {kReadDay, 0},
+                {kReadAlpha, 1},
+                {kReadNum, 1},
+                {kNasal, 0},
+                {kFurigana, 0},
+                {kFurigana2, 0}}),
          {{1, 0}, {2, 0}, {8, 1}, {10, 8}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}, {17, 0}}},
         {Block({{kReadAlpha, 2}, {kReadNum, 2}}),
          {{1, 1}, {2, 1}, {8, 0}, {10, 0}, {11, 7}, {12, 7}, {13, 1}, {14, 1}, {15, 7}, {16, 1}, {17, 1}}},
@@ -89,7 +99,8 @@ TEST_F(ApplyToAnalysisTest, HandsEverySignByCode) {
     block.value[kReadSignFirst + FindSign(0x8148)] = 1;
     ApplyToAnalysis(block);
     int read = 0;
-    for (int i = 0; i < kSignCount; ++i) read += analysis::SignNotRead(static_cast<std::uint16_t>(kSigns[i].code)) ? 0 : 1;
+    for (int i = 0; i < kSignCount; ++i)
+        read += analysis::SignNotRead(static_cast<std::uint16_t>(kSigns[i].code)) ? 0 : 1;
     EXPECT_EQ(read, 1);
     EXPECT_FALSE(analysis::SignNotRead(0x8148));
 }
@@ -98,7 +109,7 @@ TEST(ApplyToSynthesis, SpeedPitchAndTheRest) {
     RecordedSynthesis synthesis;
     const ParamBlock block = Block({{kSpeed, 0}, {kPitch, 9}, {kEmotion, 2}, {kIntonation, 3}, {kFilter, 1}});
     EXPECT_EQ(ApplyToSynthesis(block, synthesis), PL_OK);
-    const std::vector<std::pair<int, int>> expected = {{3, 0}, {12, -20}, {4, 9}, {14, 48}, {7, 2},
+    const std::vector<std::pair<int, int>> expected = {{3, 0},  {12, -20}, {4, 9},  {14, 48}, {7, 2},
                                                        {10, 0}, {6, 3},    {15, 4}, {2, 0}};
     EXPECT_EQ(synthesis.calls, expected);
 }

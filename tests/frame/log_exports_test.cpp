@@ -81,11 +81,12 @@ TEST_F(LogExportsTest, SetStoresFoldersWithSeparatorAndOpensTheLogs) {
     // The entry line of PLSetLogFile went to the logs as they were (none); its
     // exit line is the first of the new file.  09:08 is before the switch hour, so the log day is 1 May.
     const std::string traceFile = traceDir + kSep + "trace_Pelorin_20260501.log";
-    EXPECT_EQ(Body(traceFile), "09:08:07:006,01,PLSetLogFile,rtn=0\n"
-                               "09:08:07:006,01,PLGetLogFile,in=" +
-                                   Ptr(s.trace) + " " + Ptr(s.err) + " " + Ptr(s.intext) + " " + Ptr(&s.traceLevel) +
-                                   " " + Ptr(&s.errLevel) + " " + Ptr(&s.intextLevel) + " " + Ptr(&s.switchHour) +
-                                   "\n09:08:07:006,01,PLGetLogFile,rtn=0\n");
+    EXPECT_EQ(Body(traceFile),
+              "09:08:07:006,01,PLSetLogFile,rtn=0\n"
+              "09:08:07:006,01,PLGetLogFile,in=" +
+                  Ptr(s.trace) + " " + Ptr(s.err) + " " + Ptr(s.intext) + " " + Ptr(&s.traceLevel) + " " +
+                  Ptr(&s.errLevel) + " " + Ptr(&s.intextLevel) + " " + Ptr(&s.switchHour) +
+                  "\n09:08:07:006,01,PLGetLogFile,rtn=0\n");
     EXPECT_TRUE(std::filesystem::exists(errDir + kSep + "err_Pelorin_20260501.log"));
 }
 
@@ -101,11 +102,16 @@ TEST_F(LogExportsTest, SetRejectsBadArgumentsAndKeepsTheLogs) {
         const char* intext;
         int traceLevel, errLevel, intextLevel, switchHour;
     } cases[] = {
-        {tooLong.c_str(), ok.c_str(), ok.c_str(), 1, 1, 0, 0}, {ok.c_str(), tooLong.c_str(), ok.c_str(), 1, 1, 0, 0},
-        {ok.c_str(), ok.c_str(), tooLong.c_str(), 1, 1, 0, 0}, {nullptr, ok.c_str(), ok.c_str(), 1, 1, 0, 0},
-        {ok.c_str(), "", ok.c_str(), 1, 1, 0, 0},              {ok.c_str(), ok.c_str(), ok.c_str(), 2, 1, 0, 0},
-        {ok.c_str(), ok.c_str(), ok.c_str(), 1, -1, 0, 0},     {ok.c_str(), ok.c_str(), ok.c_str(), 1, 1, 3, 0},
-        {ok.c_str(), ok.c_str(), ok.c_str(), 1, 1, 0, 24},     {ok.c_str(), ok.c_str(), ok.c_str(), 1, 1, 0, -1},
+        {tooLong.c_str(), ok.c_str(), ok.c_str(), 1, 1, 0, 0},
+        {ok.c_str(), tooLong.c_str(), ok.c_str(), 1, 1, 0, 0},
+        {ok.c_str(), ok.c_str(), tooLong.c_str(), 1, 1, 0, 0},
+        {nullptr, ok.c_str(), ok.c_str(), 1, 1, 0, 0},
+        {ok.c_str(), "", ok.c_str(), 1, 1, 0, 0},
+        {ok.c_str(), ok.c_str(), ok.c_str(), 2, 1, 0, 0},
+        {ok.c_str(), ok.c_str(), ok.c_str(), 1, -1, 0, 0},
+        {ok.c_str(), ok.c_str(), ok.c_str(), 1, 1, 3, 0},
+        {ok.c_str(), ok.c_str(), ok.c_str(), 1, 1, 0, 24},
+        {ok.c_str(), ok.c_str(), ok.c_str(), 1, 1, 0, -1},
     };
     std::string expectedErrors;
     for (const auto& c : cases) {
@@ -166,8 +172,8 @@ TEST_F(LogExportsTest, SettingsWithoutTraceFolderLeaveOnlyTheTraceLogOff) {
     // The error log was reopened (a second header) and took the failure.
     const std::string errors = ReadText(ErrFile());
     EXPECT_NE(errors.find("TTS ERROR START "), errors.rfind("TTS ERROR START "));
-    const std::string failure = "09:08:07:006,01,PLWorkBufSizeEx,,in=" + Ptr(settings.c_str()) + " 1 100 " +
-                                Ptr(&size) + " / rtn=1001\n";
+    const std::string failure =
+        "09:08:07:006,01,PLWorkBufSizeEx,,in=" + Ptr(settings.c_str()) + " 1 100 " + Ptr(&size) + " / rtn=1001\n";
     EXPECT_EQ(errors.substr(errors.size() - failure.size()), failure);
     // The trace log stopped before the exit line of PLWorkBufSizeEx.
     EXPECT_EQ(Body(TraceFile()).find("PLWorkBufSizeEx,rtn=1001"), std::string::npos);

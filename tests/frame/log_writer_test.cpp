@@ -198,7 +198,8 @@ TEST_F(LogWriterTest, ReopeningAppendsAnotherHeader) {
 
 TEST_F(LogWriterTest, MissingFolderLeavesTheLogsClosed) {
     CloseLogs();
-    SetFolder(Config().traceDir, folder.Dir() + "absent" + static_cast<char>(std::filesystem::path::preferred_separator));
+    SetFolder(Config().traceDir,
+              folder.Dir() + "absent" + static_cast<char>(std::filesystem::path::preferred_separator));
     SetFolder(Config().errDir, folder.Dir());
     SetFolder(Config().intextDir, folder.Dir());
     Config().traceLevel = 1;
@@ -295,7 +296,8 @@ TEST_F(LogSettingsTest, OutOfRangeOrMissingLevelsReadZero) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.levels);
         Config().traceLevel = Config().errLevel = Config().intextLevel = Config().switchHour = 9;
-        const std::string path = WriteSettings(std::string("TraceLogPath=t\nErrLogPath=e\nIntextLogPath=i\n") + c.levels);
+        const std::string path =
+            WriteSettings(std::string("TraceLogPath=t\nErrLogPath=e\nIntextLogPath=i\n") + c.levels);
         ASSERT_EQ(ReadLogSettings(path.c_str()), 0);
         EXPECT_EQ(Config().traceLevel, c.trace);
         EXPECT_EQ(Config().errLevel, c.err);

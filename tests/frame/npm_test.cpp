@@ -75,7 +75,8 @@ TEST(NpmPattern, LinesPatternsUpWithSegments) {
         SCOPED_TRACE(testing::Utf8(Sjis(c.pattern)) + " / " + c.segment);
         const std::string p = Sjis(c.pattern), s = Sjis(c.segment);
         NpmMatch match;
-        ASSERT_EQ(MatchNpmPattern(Bytes(p), static_cast<int>(p.size()), Bytes(s), static_cast<int>(s.size()), scratch, &match),
+        ASSERT_EQ(MatchNpmPattern(Bytes(p), static_cast<int>(p.size()), Bytes(s), static_cast<int>(s.size()), scratch,
+                                  &match),
                   c.matches);
         if (!c.matches) continue;
         EXPECT_EQ(match.cost, c.cost);
@@ -107,8 +108,8 @@ TEST(NpmPattern, TheCheapestRecordOfTheNumberWins) {
     const std::vector<std::uint8_t> image = ListImage({
         Record(3, 30, "*Ｄ"),
         Record(4, 40, "Ａ*"),
-        Record(3, 31, "Ａ*Ｄ"),    // fewer bytes under "*" than record 30
-        Record(3, 32, "Ａ*Ｄ"),    // equal cost: the earlier record stays
+        Record(3, 31, "Ａ*Ｄ"),  // fewer bytes under "*" than record 30
+        Record(3, 32, "Ａ*Ｄ"),  // equal cost: the earlier record stays
         Record(3, 33, "ＸＹ"),
     });
     NpmList list;
@@ -176,7 +177,8 @@ TEST(NpmListFile, EveryReadStaysInTheImage) {
         list.Open(image.get(), size);
         NpmMatch match;
         NpmSlotStrings strings;
-        for (int number : {1, 2}) ChooseNpmTemplate(list, number, Bytes(s), static_cast<int>(s.size()), scratch, &match);
+        for (int number : {1, 2})
+            ChooseNpmTemplate(list, number, Bytes(s), static_cast<int>(s.size()), scratch, &match);
         for (int id : {10, 20}) {
             for (int slot = 0; slot < 4; ++slot) list.SlotStrings(id, slot, &strings);
         }
@@ -211,7 +213,7 @@ TEST(NpmListFile, SlotStringsComeFromTheFirstRecordOfTheId) {
     EXPECT_EQ(std::string(s.context), Sjis("Ｂ"));
     EXPECT_EQ(std::string(s.cut), Sjis("ｂ"));
     ASSERT_TRUE(list.SlotStrings(10, 2, &s));
-    EXPECT_EQ(s.cut, nullptr);               // a context without a cut marker
+    EXPECT_EQ(s.cut, nullptr);                  // a context without a cut marker
     EXPECT_FALSE(list.SlotStrings(10, 3, &s));  // an empty context: none
     EXPECT_FALSE(list.SlotStrings(10, 4, &s));  // beyond the record's slots
     EXPECT_FALSE(list.SlotStrings(30, 1, &s));  // a record without slots
@@ -244,7 +246,8 @@ testing::Bytes SmallDictionary() {
         words.push_back(word);
     }
     std::vector<testing::CharSpec> chars;
-    for (const char* c : {"ア", "イ", "メ", "ガ", "フ", "ル"}) chars.push_back({testing::Codes(c)[0], testing::MoraReading(c)});
+    for (const char* c : {"ア", "イ", "メ", "ガ", "フ", "ル"})
+        chars.push_back({testing::Codes(c)[0], testing::MoraReading(c)});
     return testing::DictionaryImage::Minimal()
         .Set(1, testing::BuildIndexedDictionary(0, words).body)
         .Set(7, testing::BuildCharTable(chars))
@@ -259,8 +262,8 @@ class NpmSymbols : public ::testing::Test {
 protected:
     void SetUp() override {
         image_ = SmallDictionary();
-        ASSERT_EQ(analysis::InitTextAnalysis(image_.data(), static_cast<std::uint32_t>(image_.size()), nullptr, 0, work_,
-                                             sizeof work_),
+        ASSERT_EQ(analysis::InitTextAnalysis(image_.data(), static_cast<std::uint32_t>(image_.size()), nullptr, 0,
+                                             work_, sizeof work_),
                   analysis::kOk);
     }
     void TearDown() override { analysis::TermTextAnalysis(); }
@@ -293,23 +296,23 @@ TEST_F(NpmSymbols, PartsAreAnalysedWithTheirContextAndCut) {
         const char* expected;
     };
     const Case cases[] = {
-        {"ガ", "/ｶﾞ", "ｱ'ﾒ."},        // read with ガ, cut before it
-        {"ガ", "ｶﾞ", "ｱ'ﾒ/."},        // the cut keeps what comes before the marker
-        {"ガ", "ﾙ", "ｱ'ﾒ/ｶﾞ."},       // a marker that does not occur keeps everything
-        {"ガ", ".", "ｱ'ﾒ/ｶﾞ."},       // "." cuts at the end
-        {"ガ", "", "ｱ'ﾒ."},           // without a cut marker the part is read alone
-        {"", "", "ｱ'ﾒ."},
-        {"ガ", "ｱ", "(fails)"},       // nothing before the marker
+        {"ガ", "/ｶﾞ", "ｱ'ﾒ."},                           // read with ガ, cut before it
+        {"ガ", "ｶﾞ", "ｱ'ﾒ/."},                           // the cut keeps what comes before the marker
+        {"ガ", "ﾙ", "ｱ'ﾒ/ｶﾞ."},                          // a marker that does not occur keeps everything
+        {"ガ", ".", "ｱ'ﾒ/ｶﾞ."},                          // "." cuts at the end
+        {"ガ", "", "ｱ'ﾒ."},                              // without a cut marker the part is read alone
+        {"", "", "ｱ'ﾒ."},       {"ガ", "ｱ", "(fails)"},  // nothing before the marker
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Build(Record(1, 1, "*ガフル", {{c.context, c.cut}}), "アメガフル"), c.expected) << c.context << " " << c.cut;
+        EXPECT_EQ(Build(Record(1, 1, "*ガフル", {{c.context, c.cut}}), "アメガフル"), c.expected)
+            << c.context << " " << c.cut;
     }
 }
 
 TEST_F(NpmSymbols, EveryPartMustGiveSymbols) {
     const npmbuild::ListRecord two = Record(1, 1, "*ガ*", {{"", ""}, {"", ""}});
     EXPECT_EQ(Build(two, "アメガフル"), "ｱ'ﾒ.ﾌﾙ.");
-    EXPECT_EQ(Build(two, "アメガＺ"), "(fails)");     // Ｚ has no reading here
+    EXPECT_EQ(Build(two, "アメガＺ"), "(fails)");       // Ｚ has no reading here
     EXPECT_EQ(Build(two, "アメガフル", 7), "(fails)");  // "ｱ'ﾒ.ﾌﾙ." with its NUL needs 8 bytes
     EXPECT_EQ(Build(two, "アメガフル", 8), "ｱ'ﾒ.ﾌﾙ.");
     EXPECT_EQ(Build(Record(1, 1, "アメ"), "アメ"), "");  // no slots: an empty text
@@ -340,10 +343,13 @@ protected:
 
     void WriteTemplates() {
         std::vector<npmbuild::TemplateProsody> templates = {
-            {1, Entries({One(Group(0, 180)), One(Slot()), Mora(testing::kK, testing::kA, 60, 100, 180, 180),
-                         Mora(testing::kM, testing::kU, 60, 100, 180, 180)}),
+            {1,
+             Entries({One(Group(0, 180)), One(Slot()), Mora(testing::kK, testing::kA, 60, 100, 180, 180),
+                      Mora(testing::kM, testing::kU, 60, 100, 180, 180)}),
              {testing::Descriptor({}, 0, {0, 0, 0})}},
-            {2, Entries({One(Group(0, 200)), One(Vowel(testing::kA, 400, 200)), One(Vowel(testing::kI, 400, 200))}), {}},
+            {2,
+             Entries({One(Group(0, 200)), One(Vowel(testing::kA, 400, 200)), One(Vowel(testing::kI, 400, 200))}),
+             {}},
         };
         std::string error;
         ASSERT_TRUE(npmbuild::DataImage(templates, &data_, &error)) << error;
@@ -377,7 +383,6 @@ protected:
     std::vector<std::uint8_t> data_;
     std::vector<unsigned char> buffer_;
 };
-
 
 TEST_F(NpmRequests, ATemplateSpeaksTheSegmentItMatches) {
     ASSERT_EQ(Start(), PL_OK);
@@ -413,8 +418,9 @@ TEST_F(NpmRequests, SlotsAreReadAndASlotThatFailsLeavesTheSegmentToAnalysis) {
     const std::vector<std::int16_t> normal = Speak("アメガフル");
     ASSERT_FALSE(slotted.empty());
     EXPECT_NE(slotted, normal);
-    EXPECT_NEAR(Period(std::vector<std::int16_t>(slotted.begin() + static_cast<long>(slotted.size() / 2), slotted.end())),
-                22050 / 180, 3);
+    EXPECT_NEAR(
+        Period(std::vector<std::int16_t>(slotted.begin() + static_cast<long>(slotted.size() / 2), slotted.end())),
+        22050 / 180, 3);
     ASSERT_EQ(PLSetYomiType(1), PL_OK);
     EXPECT_EQ(Speak("アメガフル"), slotted);
     // Ｚ has no reading: the slot gives nothing and the template lets go.

@@ -37,8 +37,8 @@ protected:
         PLTermLib();
         const std::string settings = folder_.PathWithSeparator() + "pelorin.ini";
         std::ofstream(settings) << "[Pelorin]\nDicPath=" << folder_.Path() << "\nTraceLogPath=" << folder_.Path()
-                                << "\nErrLogPath=" << folder_.Path() << "\nIntextLogPath=" << folder_.Path()
-                                << "\n" << lines;
+                                << "\nErrLogPath=" << folder_.Path() << "\nIntextLogPath=" << folder_.Path() << "\n"
+                                << lines;
         Start(PLWorkBufSizeEx(settings.c_str(), kChannels, 100, &size_));
     }
 
@@ -64,13 +64,13 @@ struct NamedExports {
 const NamedExports kNamed[] = {
     {EXPORTS(YomiType), 0, 0, 1, 0},  // 1 needs template data, tested below
     {EXPORTS(Kind), 0, 0, 99, 1},     // only kinds 0 and 1 have voice files here
-    {EXPORTS(Speed), 5, 0, 9},      {EXPORTS(Pitch), 5, 0, 9},      {EXPORTS(Volume), 5, 0, 9},
-    {EXPORTS(Format), 9, 0, 14},    {EXPORTS(Emotion), 0, 0, 3},    {EXPORTS(Effect), 0, 0, 2},
-    {EXPORTS(Intonation), 5, 0, 9}, {EXPORTS(Unvoice), 1, 0, 1},    {EXPORTS(EndPause), 4, 0, 9},
-    {EXPORTS(ReadTime), 1, 0, 1},   {EXPORTS(ReadDate), 1, 0, 1},   {EXPORTS(ReadTel), 1, 0, 1},
-    {EXPORTS(ReadMDate), 1, 0, 1},  {EXPORTS(ReadDay), 1, 0, 1},    {EXPORTS(ReadAlpha), 0, 0, 2},
-    {EXPORTS(ReadNum), 0, 0, 2},    {EXPORTS(Filter), 0, 0, 1},     {EXPORTS(Nasal), 1, 0, 1},
-    {EXPORTS(Command), 1, 0, 1},    {EXPORTS(Furigana), 1, 0, 1},   {EXPORTS(Furigana2), 1, 0, 1},
+    {EXPORTS(Speed), 5, 0, 9},       {EXPORTS(Pitch), 5, 0, 9},    {EXPORTS(Volume), 5, 0, 9},
+    {EXPORTS(Format), 9, 0, 14},     {EXPORTS(Emotion), 0, 0, 3},  {EXPORTS(Effect), 0, 0, 2},
+    {EXPORTS(Intonation), 5, 0, 9},  {EXPORTS(Unvoice), 1, 0, 1},  {EXPORTS(EndPause), 4, 0, 9},
+    {EXPORTS(ReadTime), 1, 0, 1},    {EXPORTS(ReadDate), 1, 0, 1}, {EXPORTS(ReadTel), 1, 0, 1},
+    {EXPORTS(ReadMDate), 1, 0, 1},   {EXPORTS(ReadDay), 1, 0, 1},  {EXPORTS(ReadAlpha), 0, 0, 2},
+    {EXPORTS(ReadNum), 0, 0, 2},     {EXPORTS(Filter), 0, 0, 1},   {EXPORTS(Nasal), 1, 0, 1},
+    {EXPORTS(Command), 1, 0, 1},     {EXPORTS(Furigana), 1, 0, 1}, {EXPORTS(Furigana2), 1, 0, 1},
 };
 
 TEST_F(Params, EveryNamedParameterHasItsDefaultRangeAndChannels) {
@@ -235,13 +235,13 @@ TEST_F(Params, LevelTables) {
 
 TEST_F(Params, SettingsFileValues) {
     StartWithSettings(
-        "Speed=fast\n"       // no leading number: 0
-        "Pitch=12\n"         // out of range: default 5
-        "Volume=7 loud\n"    // leading number
+        "Speed=fast\n"     // no leading number: 0
+        "Pitch=12\n"       // out of range: default 5
+        "Volume=7 loud\n"  // leading number
         "ReadSign9=1\n"
         "ReadSignStr=\x81\x99\x81\x9A\x81\n"  // ☆ and ★; the odd byte is ignored
         "Delimiter1=1\n"
-        "Furigana2=0\n"      // answers the Furigana lookup too: "=0" reads as 0
+        "Furigana2=0\n"  // answers the Furigana lookup too: "=0" reads as 0
         "Furigana=1\n");
     const ParamBlock& block = Engine().master[kChannels - 1];
     EXPECT_EQ(block.value[kSpeed], 0);

@@ -211,7 +211,7 @@ TEST_F(Requests, TalkPlaysWhatTheBufferOutputHolds) {
 TEST_F(Requests, TalkPlaysOnlyItsOwnSamples) {
     RestartWithLoudBeep();
 
-    VirtualAudio audio;  // manual clock: the first pause plays until the clock moves
+    VirtualAudio audio;                                 // manual clock: the first pause plays until the clock moves
     ASSERT_EQ(PLTalk(0, "<VA3><VA3><VA3>", 1), PL_OK);  // three segments of silence
     const ChannelRecord& talk = Engine().channel[0];
     // The talk has produced its second segment ahead once its cursor is past
@@ -356,10 +356,9 @@ TEST_F(Requests, PauseContinueNextAndAbort) {
     for (const VirtualAudioEvent& e : audio.Events()) {
         if (e.call != VirtualAudioCall::Write) calls.push_back(e.call);
     }
-    const std::vector<VirtualAudioCall> expected = {VirtualAudioCall::Open,    VirtualAudioCall::Pause,
-                                                    VirtualAudioCall::Restart, VirtualAudioCall::Reset,
-                                                    VirtualAudioCall::Pause,   VirtualAudioCall::Reset,
-                                                    VirtualAudioCall::Close};
+    const std::vector<VirtualAudioCall> expected = {
+        VirtualAudioCall::Open,  VirtualAudioCall::Pause, VirtualAudioCall::Restart, VirtualAudioCall::Reset,
+        VirtualAudioCall::Pause, VirtualAudioCall::Reset, VirtualAudioCall::Close};
     EXPECT_EQ(calls, expected);
     // Two buffers were queued: the first segment and, after next, the second.
     int writes = 0;
@@ -430,9 +429,8 @@ TEST_F(Requests, RefusedPresetLeavesNothingToSay) {
         int (*preset)();
     } cases[] = {
         {"symbols", [] { return PLSymPreset(0, kThree.c_str()); }},
-        {"text", [] {
-             return PLTextPreset(0, "<VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1>");
-         }},
+        {"text",
+         [] { return PLTextPreset(0, "<VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1><VA1>"); }},
     };
     std::vector<std::uint8_t> out(4000000);
     for (const Case& c : cases) {

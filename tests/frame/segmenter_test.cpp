@@ -39,17 +39,23 @@ TEST(InputConversion, WidensDropsAndCombines) {
     } cases[] = {
         {"ABC\r\nDEF", Sjis("ＡＢＣ") + kLineFeed + Sjis("ＤＥＦ")},
         {"<VS5> a~\\'\"", Sjis("＜ＶＳ５＞　ａ￣￥’”")},
-        {"\xB6\xDE", Sjis("ガ")},              // ｶﾞ
-        {"\xCA\xDF\xCD\xDE", Sjis("パベ")},    // ﾊﾟﾍﾞ
-        {"\xDE", Sjis("゛")},                  // a mark with nothing before it
-        {"\xB3\xDE", Sjis("ウ゛")},            // ｳ takes no voiced mark here
-        {"\xB6\xDF", Sjis("カ゜")},            // ｶ takes no semi-voiced mark
+        {"\xB6\xDE", Sjis("ガ")},            // ｶﾞ
+        {"\xCA\xDF\xCD\xDE", Sjis("パベ")},  // ﾊﾟﾍﾞ
+        {"\xDE", Sjis("゛")},                // a mark with nothing before it
+        {"\xB3\xDE", Sjis("ウ゛")},          // ｳ takes no voiced mark here
+        {"\xB6\xDF", Sjis("カ゜")},          // ｶ takes no semi-voiced mark
         {"\xA1\xA2\xB0\xDD", Sjis("。「ーン")},
-        {"\t\r\x7F" "A", Sjis("Ａ")},          // control characters vanish
+        {"\t\r\x7F"
+         "A",
+         Sjis("Ａ")},  // control characters vanish
         {Sjis("漢字"), Sjis("漢字")},
-        {"\x82\x20" "A", Sjis("Ａ")},          // bad trail byte: the pair is dropped
-        {"\x80" "AB", Sjis("Ｂ")},             // 0x80 swallows the next byte
-        {"A\x82", Sjis("Ａ")},                 // a lead byte at the end ends the text
+        {"\x82\x20"
+         "A",
+         Sjis("Ａ")},  // bad trail byte: the pair is dropped
+        {"\x80"
+         "AB",
+         Sjis("Ｂ")},           // 0x80 swallows the next byte
+        {"A\x82", Sjis("Ａ")},  // a lead byte at the end ends the text
         {"\r\r", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Convert(c.input), c.expected) << c.input;
@@ -198,16 +204,23 @@ TEST(InTextCommands, FormsAndLengths) {
         int value2;
         int length;
     } cases[] = {
-        {"＜ＴＴ０＞", kCmdReadTime, 0, 0, 10},     {"＜ＴＡ２＞", kCmdReadAlpha, 2, 0, 10},
-        {"＜ＴＳ９，１＞", kCmdReadSign, 9, 1, 14}, {"＜ＴＳ？，０＞", kCmdReadSign, 0x8148, 0, 14},
-        {"＜ＴＬ７，１＞", kCmdDelimiter, 7, 1, 14}, {"＜ＶＫ４２＞", kCmdKind, 42, 0, 12},
-        {"＜ＶＫ７＞", kCmdKind, 7, 0, 10},         {"＜↑３＞", kCmdRise, 3, 0, 8},
-        {"＜↓０＞", kCmdFall, 0, 0, 8},            {"＜ＶＮ１＞", kCmdNasal, 1, 0, 10},
+        {"＜ＴＴ０＞", kCmdReadTime, 0, 0, 10},
+        {"＜ＴＡ２＞", kCmdReadAlpha, 2, 0, 10},
+        {"＜ＴＳ９，１＞", kCmdReadSign, 9, 1, 14},
+        {"＜ＴＳ？，０＞", kCmdReadSign, 0x8148, 0, 14},
+        {"＜ＴＬ７，１＞", kCmdDelimiter, 7, 1, 14},
+        {"＜ＶＫ４２＞", kCmdKind, 42, 0, 12},
+        {"＜ＶＫ７＞", kCmdKind, 7, 0, 10},
+        {"＜↑３＞", kCmdRise, 3, 0, 8},
+        {"＜↓０＞", kCmdFall, 0, 0, 8},
+        {"＜ＶＮ１＞", kCmdNasal, 1, 0, 10},
     };
     for (const Case& c : cases) {
         InTextCommand command;
         const std::string text = Sjis(c.tag) + Sjis("あ");
-        ASSERT_TRUE(ParseInTextCommand(text.c_str(), [](int) { return false; }, &command)) << c.tag;
+        ASSERT_TRUE(ParseInTextCommand(
+            text.c_str(), [](int) { return false; }, &command))
+            << c.tag;
         EXPECT_EQ(command.code, c.code) << c.tag;
         EXPECT_EQ(command.value, c.value) << c.tag;
         EXPECT_EQ(command.value2, c.value2) << c.tag;
@@ -216,17 +229,21 @@ TEST(InTextCommands, FormsAndLengths) {
     for (const char* notACommand : {"＜ＴＴ２＞", "＜ＶＳ５", "＜ＶＳ５，＞", "＜ＶＫ１２３＞", "＜ＴＳ１０，１＞",
                                     "＜ＴＳあ，１＞", "＜ＴＬ８，１＞", "＜ＶＸ１＞", "＜ＶＳ＞", "ＶＳ５＞"}) {
         InTextCommand command;
-        EXPECT_FALSE(ParseInTextCommand(Sjis(notACommand).c_str(), [](int) { return true; }, &command))
+        EXPECT_FALSE(ParseInTextCommand(
+            Sjis(notACommand).c_str(), [](int) { return true; }, &command))
             << notACommand;
     }
     // Digit runs far longer than any number are text, in every form that
     // reads a number (the value must not overflow on the way).
     std::string nines;
     for (int i = 0; i < 40; ++i) nines += Sjis("９");
-    for (const std::string& longRun : {Sjis("＜ＶＳ") + nines + Sjis("＞"), Sjis("＜ＶＫ") + nines + Sjis("＞"),
-                                       Sjis("＜ＴＬ１，") + nines + Sjis("＞"), Sjis("＜ＴＳ") + nines + Sjis("，１＞")}) {
+    for (const std::string& longRun :
+         {Sjis("＜ＶＳ") + nines + Sjis("＞"), Sjis("＜ＶＫ") + nines + Sjis("＞"),
+          Sjis("＜ＴＬ１，") + nines + Sjis("＞"), Sjis("＜ＴＳ") + nines + Sjis("，１＞")}) {
         InTextCommand command;
-        EXPECT_FALSE(ParseInTextCommand(longRun.c_str(), [](int) { return true; }, &command)) << Utf8(longRun);
+        EXPECT_FALSE(ParseInTextCommand(
+            longRun.c_str(), [](int) { return true; }, &command))
+            << Utf8(longRun);
     }
 }
 
@@ -282,7 +299,7 @@ TEST(DataFolderFiles, BeepsAndDelimiterFileThroughStartUp) {
     folder.Write("plbeep02.wav", Wav(2, 22050, 16, 400), false);  // stereo
     folder.Write("plbeep03.wav", Wav(1, 44100, 16, 400), false);  // rate not supported
     std::vector<std::uint8_t> truncated = Wav(1, 8000, 8, 40);
-    truncated[43] = 0x7F;                                          // data length far past the file
+    truncated[43] = 0x7F;  // data length far past the file
     folder.Write("plbeep04.wav", truncated, false);
     const std::string deli = Sjis("…\tJOY\t1\n！\tANGER\t0\n\n・\tSORROW\t1\n");
     folder.Write("pldeli.txt", std::vector<std::uint8_t>(deli.begin(), deli.end()), false);

@@ -122,11 +122,22 @@ TEST(LeadingNumberTest, ReadsTheLeadingDecimalNumber) {
         const char* text;
         int expected;
     } cases[] = {
-        {"42", 42},         {"-7", -7},       {"+3", 3},        {"  12", 12},
-        {"\t5", 5},         {"3abc", 3},      {"=1", 0},        {"", 0},
-        {"abc", 0},         {"- 5", 0},       {"1 2", 1},       {"007", 7},
-        {"2147483647", INT_MAX},              {"-2147483648", INT_MIN},
-        {"99999999999", INT_MAX},             {"-99999999999", INT_MIN},
+        {"42", 42},
+        {"-7", -7},
+        {"+3", 3},
+        {"  12", 12},
+        {"\t5", 5},
+        {"3abc", 3},
+        {"=1", 0},
+        {"", 0},
+        {"abc", 0},
+        {"- 5", 0},
+        {"1 2", 1},
+        {"007", 7},
+        {"2147483647", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"99999999999", INT_MAX},
+        {"-99999999999", INT_MIN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LeadingNumber(c.text), c.expected) << '"' << c.text << '"';

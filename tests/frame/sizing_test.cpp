@@ -33,7 +33,7 @@ TEST(Sizing, RejectsArgumentsOutOfRange) {
         int capacity;
         int* size;
     } cases[] = {
-        {path.c_str(), 49, 100, &size},   {path.c_str(), 0, 100, &size},   {path.c_str(), 1, 0, &size},
+        {path.c_str(), 49, 100, &size},     {path.c_str(), 0, 100, &size}, {path.c_str(), 1, 0, &size},
         {path.c_str(), 1, 0x100001, &size}, {nullptr, 1, 100, &size},      {path.c_str(), 1, 100, nullptr},
     };
     for (const Case& c : cases) {
@@ -55,7 +55,7 @@ TEST(Sizing, ReportsTheFirstMissingFileGroupInOrder) {
     struct Case {
         int fileIndex;  // in VoiceFileNames order; -1: the system dictionary
         int expected;
-    } cases[] = {{0, PL_ERR_NO_VOICE_HEADER},    {3, PL_ERR_NO_VOICE_FEATURES}, {4, PL_ERR_NO_VOICE_WAVEFORMS},
+    } cases[] = {{0, PL_ERR_NO_VOICE_HEADER},     {3, PL_ERR_NO_VOICE_FEATURES}, {4, PL_ERR_NO_VOICE_WAVEFORMS},
                  {5, PL_ERR_NO_VOICE_JOIN_COSTS}, {1, PL_ERR_NO_VOICE_DURATION}, {2, PL_ERR_NO_VOICE_PITCH},
                  {-1, PL_ERR_NO_SYSTEM_DIC}};
     for (const Case& c : cases) {
@@ -124,9 +124,11 @@ TEST(Sizing, SizeIsRegionsPlusFixedPlusChannelTexts) {
     folder.WriteSized("plnpm.lst", 5);
     folder.WriteSized("plbeep00.wav", 99);
     folder.WriteSized("plbeep07.wav", 50);
-    auto size = [&](const char* name) { return Align4(static_cast<int>(std::filesystem::file_size(folder.FilePath(name)))); };
-    const int dataRegions = Align4(header + 5) + size("plfext.dat") + size("plfdur.dat") + size("plff0.dat") +
-                            1004 + 12 + 8 + 100;
+    auto size = [&](const char* name) {
+        return Align4(static_cast<int>(std::filesystem::file_size(folder.FilePath(name))));
+    };
+    const int dataRegions =
+        Align4(header + 5) + size("plfext.dat") + size("plfdur.dat") + size("plff0.dat") + 1004 + 12 + 8 + 100;
 
     for (int textCapacity : {1, 400, 0x100000}) {
         int size1 = 0, size2 = 0, size48 = 0;

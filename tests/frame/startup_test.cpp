@@ -103,8 +103,7 @@ TEST(Startup, SettingsKindWithoutVoiceFallsBackToKindZero) {
     folder.WriteMinimal();
     const std::string settings = folder.PathWithSeparator() + "pelorin.ini";
     std::ofstream(settings) << "[Pelorin]\nDicPath=" << folder.Path() << "\nTraceLogPath=" << folder.Path()
-                            << "\nErrLogPath=" << folder.Path() << "\nIntextLogPath=" << folder.Path()
-                            << "\nKind=7\n";
+                            << "\nErrLogPath=" << folder.Path() << "\nIntextLogPath=" << folder.Path() << "\nKind=7\n";
     int size = 0;
     ASSERT_EQ(PLWorkBufSizeEx(settings.c_str(), 2, 100, &size), PL_OK);
     EXPECT_EQ(Engine().master[1].value[kKind], 7);

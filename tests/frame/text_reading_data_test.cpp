@@ -81,7 +81,10 @@ TEST_F(TextReading, EndsFollowTheLastCharacter) {
         const char* text;
         char end;
     } cases[] = {
-        {"こんにちは", '.'}, {"こんにちは。", '.'}, {"元気ですか？", '?'}, {"すごい！", '.'},
+        {"こんにちは", '.'},
+        {"こんにちは。", '.'},
+        {"元気ですか？", '?'},
+        {"すごい！", '.'},
     };
     for (const Case& c : cases) {
         int rc = 0;

@@ -65,8 +65,8 @@ std::string LoadHookLibrary(HookLibrary& library) {
     const auto* base = reinterpret_cast<const std::uint8_t*>(library.module);
     MEMORY_BASIC_INFORMATION headerPages;
     if (VirtualQuery(base, &headerPages, sizeof headerPages) == 0) return "cannot query the module's headers";
-    const std::size_t mapped = static_cast<std::size_t>(
-        static_cast<const std::uint8_t*>(headerPages.BaseAddress) + headerPages.RegionSize - base);
+    const std::size_t mapped = static_cast<std::size_t>(static_cast<const std::uint8_t*>(headerPages.BaseAddress) +
+                                                        headerPages.RegionSize - base);
     const IMAGE_SECTION_HEADER* section = FindSection(base, mapped, kSharedSectionName);
     if (section == nullptr) return std::string("no section ") + kSharedSectionName;
     if (section->Misc.VirtualSize < sizeof(SharedRecord)) return "the shared section is too small";
@@ -94,8 +94,8 @@ HWND CreatePlainWindow() {
         return RegisterClassA(&description);
     }();
     if (windowClass == 0) return nullptr;
-    return CreateWindowExA(0, MAKEINTATOM(windowClass), "KanavoIME test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
-                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    return CreateWindowExA(0, MAKEINTATOM(windowClass), "KanavoIME test", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 bool ImeIsOpen(HWND window) {
@@ -114,8 +114,6 @@ bool SetImeOpen(HWND window, bool open) {
     return done;
 }
 
-void SendImeNotify(HWND window) {
-    SendMessageA(window, WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0);
-}
+void SendImeNotify(HWND window) { SendMessageA(window, WM_IME_NOTIFY, IMN_SETOPENSTATUS, 0); }
 
 }  // namespace kanavo::ime::test

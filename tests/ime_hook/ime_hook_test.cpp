@@ -45,8 +45,8 @@ PeerRun RunPeer(const std::string& arguments) {
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     std::string commandLine = "\"" + ProgramFolder() + "ime_hook_peer.exe\" " + arguments;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
+    const BOOL started =
+        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
     CloseHandle(writeEnd);  // the pipe ends when the peer's copy closes
     if (started) {
         char block[256];

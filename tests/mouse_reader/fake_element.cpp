@@ -13,9 +13,7 @@ FakeElement& FakeElement::Set(PropertyId id, PropertyValue value) {
     return *this;
 }
 
-FakeElement& FakeElement::Text(PropertyId id, const std::string& utf8) {
-    return Set(id, pelorin::testing::Sjis(utf8));
-}
+FakeElement& FakeElement::Text(PropertyId id, const std::string& utf8) { return Set(id, pelorin::testing::Sjis(utf8)); }
 
 FakeElement& FakeElement::Bounds(const Rect& rect) {
     rect_ = rect;
@@ -38,9 +36,7 @@ std::optional<PropertyValue> FakeElement::Property(PropertyId id) const {
     return found->second;
 }
 
-std::optional<Rect> FakeElement::BoundingRectangle() const {
-    return rect_;
-}
+std::optional<Rect> FakeElement::BoundingRectangle() const { return rect_; }
 
 std::unique_ptr<Element> FakeElement::FirstChildOfType(int32_t controlType) const {
     for (std::size_t i = 0; i < children_.size(); ++i) {
@@ -50,13 +46,9 @@ std::unique_ptr<Element> FakeElement::FirstChildOfType(int32_t controlType) cons
     return nullptr;
 }
 
-std::unique_ptr<Element> FakeElement::FirstChild() const {
-    return Sibling(&children_, 0);
-}
+std::unique_ptr<Element> FakeElement::FirstChild() const { return Sibling(&children_, 0); }
 
-std::unique_ptr<Element> FakeElement::NextSibling() const {
-    return Sibling(siblings_, index_ + 1);
-}
+std::unique_ptr<Element> FakeElement::NextSibling() const { return Sibling(siblings_, index_ + 1); }
 
 std::unique_ptr<Element> FakeElement::Sibling(const std::vector<FakeElement>* siblings, std::size_t index) const {
     if (siblings == nullptr || index >= siblings->size()) return nullptr;

@@ -44,13 +44,9 @@ TEST(SpeechPacket, LongTextsAreCutAtACharacter) {
     std::string straddling(262142, 'a');
     straddling += "\x82\xA0\x82\xA0";  // あ at bytes 262142-262143: its trail byte would be the zero
     std::string fitting(262141, 'a');
-    fitting += "\x82\xA0\x82\xA0";     // あ at bytes 262141-262142 fits
+    fitting += "\x82\xA0\x82\xA0";  // あ at bytes 262141-262142 fits
     const Case cases[] = {
-        {std::string(262143, 'a'), 262143},
-        {ascii, 262143},
-        {straddling, 262142},
-        {fitting, 262143},
-        {"", 0},
+        {std::string(262143, 'a'), 262143}, {ascii, 262143}, {straddling, 262142}, {fitting, 262143}, {"", 0},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> packet = BuildSpeechPacket(c.text, kKindEnabled);
@@ -80,7 +76,7 @@ TEST(HighlightRect, CoordinatesTravelAsTheirLow16Bits) {
     };
     const Case cases[] = {
         {{10, 20, 110, 45}, 0x0014000A, 0x002D006E},
-        {{-10, -1, 5, 7}, 0xFFFFFFF6, 0x00070005},    // a monitor left of and above the primary one
+        {{-10, -1, 5, 7}, 0xFFFFFFF6, 0x00070005},  // a monitor left of and above the primary one
         {{70000, 0, 0x12345, -32768}, 0x00001170, 0x80002345},
     };
     for (const Case& c : cases) {
@@ -96,18 +92,12 @@ TEST(CommandLine, HostWindowIsAPositiveDecimal) {
         int32_t host;
     };
     const Case cases[] = {
-        {"", 0},
-        {"123456", 123456},
-        {"  \t+42", 42},
-        {"65554 --trace", 65554},
-        {"42abc", 42},
-        {"0", 0},
-        {"-42", 0},
-        {"abc", 0},
-        {"- 42", 0},
-        {"2147483647", 2147483647},
-        {"2147483648", 0},
-        {"99999999999999999999999", 0},
+        {"", 0},           {"123456", 123456},
+        {"  \t+42", 42},   {"65554 --trace", 65554},
+        {"42abc", 42},     {"0", 0},
+        {"-42", 0},        {"abc", 0},
+        {"- 42", 0},       {"2147483647", 2147483647},
+        {"2147483648", 0}, {"99999999999999999999999", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(ParseHostWindow(c.line), c.host) << '"' << c.line << '"';
 }

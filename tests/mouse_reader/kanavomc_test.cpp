@@ -34,8 +34,8 @@ constexpr DWORD kSettleMs = 500;
 
 const std::string kOf = "\x82\xCC";  // の
 const std::string kCheckBoxChecked =
-    "\x82\xCC\x83\x60\x83\x46\x83\x62\x83\x4E\x83\x7B\x83\x62\x83\x4E\x83\x58"   // のチェックボックス
-    "\x20\x83\x60\x83\x46\x83\x62\x83\x4E\x82\xA0\x82\xE8";                      // " チェックあり"
+    "\x82\xCC\x83\x60\x83\x46\x83\x62\x83\x4E\x83\x7B\x83\x62\x83\x4E\x83\x58"  // のチェックボックス
+    "\x20\x83\x60\x83\x46\x83\x62\x83\x4E\x82\xA0\x82\xE8";                     // " チェックあり"
 const std::string kNotSelectable = "\x20\x91\x49\x91\xF0\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81\x42";
 
 constexpr wchar_t kAutomationClassKey[] = L"Software\\Classes\\CLSID\\{ff48dba4-60ef-4201-aa87-54103eef594e}";
@@ -175,14 +175,14 @@ private:
 
     void RunControls() {
         controlsThreadId_ = GetCurrentThreadId();
-        frame = MakeWindow(L"KanavoTestFrame", DefWindowProcW, L"Controls", WS_POPUP | WS_VISIBLE, {0, 0, 900, 400},
-                           this);
+        frame =
+            MakeWindow(L"KanavoTestFrame", DefWindowProcW, L"Controls", WS_POPUP | WS_VISIBLE, {0, 0, 900, 400}, this);
         okButton = Control(L"OK", BS_PUSHBUTTON, 0);
         saveBox = Control(L"Save", BS_AUTOCHECKBOX, 1);
         SendMessageW(saveBox, BM_SETCHECK, BST_CHECKED, 0);
         deleteButton = Control(L"Delete", BS_PUSHBUTTON, 2);
         EnableWindow(deleteButton, FALSE);
-        goButton = Control(L"Go\u2713", BS_PUSHBUTTON, 3);       // the check mark has no ANSI form
+        goButton = Control(L"Go\u2713", BS_PUSHBUTTON, 3);  // the check mark has no ANSI form
         longButton = Control(std::wstring(300000, L'x'), BS_PUSHBUTTON, 4);
         highlightWindow = MakeWindow(L"KanavoTestRect", HighlightProc, L"KanavoRect", WS_POPUP | WS_VISIBLE,
                                      {1000, 900, 1100, 950}, this);
@@ -218,7 +218,9 @@ void PointAt(HWND window, int dx = 0) {
 std::pair<WPARAM, LPARAM> RectParams(HWND window) {
     RECT r;
     GetWindowRect(window, &r);
-    const auto pack = [](LONG low, LONG high) { return (static_cast<DWORD>(low) & 0xFFFF) | (static_cast<DWORD>(high) << 16); };
+    const auto pack = [](LONG low, LONG high) {
+        return (static_cast<DWORD>(low) & 0xFFFF) | (static_cast<DWORD>(high) << 16);
+    };
     return {pack(r.left, r.top), static_cast<LPARAM>(pack(r.right, r.bottom))};
 }
 
@@ -318,9 +320,7 @@ private:
     HWND dialog_ = nullptr;
 };
 
-std::string HostArgument(HWND host) {
-    return std::to_string(reinterpret_cast<INT_PTR>(host));
-}
+std::string HostArgument(HWND host) { return std::to_string(reinterpret_cast<INT_PTR>(host)); }
 
 // ---- The fixture: the test windows and the registered server.
 
@@ -335,9 +335,9 @@ protected:
 
         HKEY key = nullptr;
         const std::wstring keyName = std::wstring(kAutomationClassKey) + L"\\InprocServer32";
-        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                                  nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyName.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
         const std::wstring server = BinaryFolder() + L"test_uia_server.dll";
         const std::wstring threading = L"Both";
         RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(server.c_str()),
@@ -354,7 +354,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_NE(desktop_->okButton, nullptr) << "no test window: is there a display?";
-        SetCursorPos(1200, 1000);   // away from every control
+        SetCursorPos(1200, 1000);  // away from every control
     }
     // Every call from the program reached a method the server answers.
     void TearDown() override {
@@ -446,7 +446,7 @@ TEST_F(KanavoMC, SettingsFromTheMailslotSwitchFollowingAndHighlighting) {
     PacketNumber(packets + 1);
 
     program.Configure(0, 1, 0);
-    Sleep(kSettleMs);   // a cycle that began before the record is over
+    Sleep(kSettleMs);  // a cycle that began before the record is over
     PointAt(desktop_->saveBox);
     Sleep(kSettleMs);
     EXPECT_EQ(PacketCount(), packets + 1) << "described while following was off";

@@ -22,13 +22,13 @@ TEST(ToAnsi, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     const Case cases[] = {
         {L"", ""},
         {L"OK", "OK"},
-        {L"\u4FDD\u5B58", "\x95\xDB\x91\xB6"},                       // 保存
-        {L"\uFF8A\uFF9F", "\xCA\xDF"},                               // half-width パ
-        {L"A\u2713B", "A?B"},                                        // check mark
-        {L"caf\u00E9", "caf?"},                                      // no look-alike "e"
-        {L"\U0001F600!", "\?\?!"},                                   // one "?" per UTF-16 unit
-        {std::wstring(L"a\xD800") + L"b", "a?b"},                    // lone surrogate
-        {std::wstring(L"a\0b", 3), std::string("a\0b", 3)},          // zeros are kept
+        {L"\u4FDD\u5B58", "\x95\xDB\x91\xB6"},               // 保存
+        {L"\uFF8A\uFF9F", "\xCA\xDF"},                       // half-width パ
+        {L"A\u2713B", "A?B"},                                // check mark
+        {L"caf\u00E9", "caf?"},                              // no look-alike "e"
+        {L"\U0001F600!", "\?\?!"},                           // one "?" per UTF-16 unit
+        {std::wstring(L"a\xD800") + L"b", "a?b"},            // lone surrogate
+        {std::wstring(L"a\0b", 3), std::string("a\0b", 3)},  // zeros are kept
     };
     for (const Case& c : cases) EXPECT_EQ(ToAnsi(c.text, 932), c.expected) << c.expected;
 }
@@ -166,7 +166,8 @@ protected:
     }
     static uint32_t At(const std::string& bytes, size_t offset, size_t size) {
         uint32_t value = 0;
-        for (size_t i = 0; i < size; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + i])) << (8 * i);
+        for (size_t i = 0; i < size; ++i)
+            value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + i])) << (8 * i);
         return value;
     }
 
@@ -176,12 +177,12 @@ protected:
 // Dialog 129: an extended template whose header gives the style, the number
 // of controls and the size in dialog units.
 TEST_F(ProgramResources, Dialog129) {
-    const std::string dialog = Resource(MAKEINTRESOURCEW(5), 129);   // RT_DIALOG
+    const std::string dialog = Resource(MAKEINTRESOURCEW(5), 129);  // RT_DIALOG
     ASSERT_GE(dialog.size(), 26u);
-    EXPECT_EQ(At(dialog, 0, 2), 1u);           // version
-    EXPECT_EQ(At(dialog, 2, 2), 0xFFFFu);      // extended template
-    EXPECT_EQ(At(dialog, 12, 4), 0x80CA08C8u); // style
-    EXPECT_EQ(At(dialog, 16, 2), 1u);          // one control
+    EXPECT_EQ(At(dialog, 0, 2), 1u);            // version
+    EXPECT_EQ(At(dialog, 2, 2), 0xFFFFu);       // extended template
+    EXPECT_EQ(At(dialog, 12, 4), 0x80CA08C8u);  // style
+    EXPECT_EQ(At(dialog, 16, 2), 1u);           // one control
     EXPECT_EQ(At(dialog, 22, 2), 277u);
     EXPECT_EQ(At(dialog, 24, 2), 28u);
 }

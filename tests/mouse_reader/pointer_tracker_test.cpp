@@ -20,7 +20,7 @@ using pelorin::testing::Utf8;
 using testing::FakeElement;
 
 struct Sent {
-    std::string text;   // UTF-8
+    std::string text;  // UTF-8
     uint32_t kind;
 };
 
@@ -48,9 +48,7 @@ public:
         }
         return nullptr;
     }
-    void SendToHost(std::string_view text, uint32_t kind) override {
-        sent.push_back({Utf8(std::string(text)), kind});
-    }
+    void SendToHost(std::string_view text, uint32_t kind) override { sent.push_back({Utf8(std::string(text)), kind}); }
     void PostHighlight(const Rect& rect) override { highlighted.push_back(rect); }
 };
 
@@ -68,7 +66,8 @@ protected:
             {kSaveArea, FakeElement(kCheckBoxControl).Name("保存").Set(PropertyId::kToggleState, 1).Bounds(kSaveArea)},
             {kNoRectArea, FakeElement(kButtonControl).Name("閉じる").Type("ボタン")},
             {kNamelessArea, FakeElement(kButtonControl).Type("ボタン").Bounds(kNamelessArea)},
-            {kDisabledArea, FakeElement(kButtonControl).Name("削除").Type("ボタン").Enabled(false).Bounds(kDisabledArea)},
+            {kDisabledArea,
+             FakeElement(kButtonControl).Name("削除").Type("ボタン").Enabled(false).Bounds(kDisabledArea)},
         };
     }
     // Moves the pointer and runs one cycle.
@@ -89,16 +88,17 @@ protected:
 
 TEST_F(Tracker, OnePacketPerElementReached) {
     MoveTo(10, 10);
-    MoveTo(10, 10);     // resting: UI Automation is not asked
+    MoveTo(10, 10);  // resting: UI Automation is not asked
     EXPECT_EQ(desktop_.elementQueries, 1);
-    MoveTo(50, 20);     // within the same element
+    MoveTo(50, 20);  // within the same element
     EXPECT_EQ(desktop_.elementQueries, 2);
-    MoveTo(50, 50);     // another element
+    MoveTo(50, 50);  // another element
     MoveTo(60, 60);
-    MoveTo(60, 20);     // back to the first
-    EXPECT_EQ(SentTexts(), (std::vector<std::string>{"OKのボタン", "保存のチェックボックス チェックあり", "OKのボタン"}));
+    MoveTo(60, 20);  // back to the first
+    EXPECT_EQ(SentTexts(),
+              (std::vector<std::string>{"OKのボタン", "保存のチェックボックス チェックあり", "OKのボタン"}));
     for (const Sent& s : desktop_.sent) EXPECT_EQ(s.kind, kKindEnabled);
-    EXPECT_TRUE(desktop_.highlighted.empty());   // highlighting is off by default
+    EXPECT_TRUE(desktop_.highlighted.empty());  // highlighting is off by default
 }
 
 TEST_F(Tracker, ThePointerAtTheOriginIsNotNewAtFirst) {
@@ -124,7 +124,7 @@ TEST_F(Tracker, EmptyDescriptionIsNotSentButItsRectangleIsHighlighted) {
     EXPECT_TRUE(desktop_.sent.empty());
     ASSERT_EQ(desktop_.highlighted.size(), 1u);
     EXPECT_EQ(desktop_.highlighted[0], kNamelessArea);
-    MoveTo(20, 90);   // the rectangle was stored: nothing again
+    MoveTo(20, 90);  // the rectangle was stored: nothing again
     EXPECT_EQ(desktop_.highlighted.size(), 1u);
 }
 
@@ -137,10 +137,10 @@ TEST_F(Tracker, DisabledElementsTravelWithTheirKind) {
 
 TEST_F(Tracker, PointsWithoutAnElementOrPositionChangeNothing) {
     MoveTo(10, 10);
-    MoveTo(500, 500);           // no element there
-    desktop_.pointer.reset();   // position unreadable
+    MoveTo(500, 500);          // no element there
+    desktop_.pointer.reset();  // position unreadable
     tracker_.Cycle(desktop_, settings_, false);
-    MoveTo(20, 10);             // still the rectangle acted on last
+    MoveTo(20, 10);  // still the rectangle acted on last
     EXPECT_EQ(SentTexts(), std::vector<std::string>{"OKのボタン"});
 }
 
@@ -161,9 +161,9 @@ TEST_F(Tracker, SettingsTakeEffectAtTheNextCycle) {
 
     settings_.highlight = 1;
     settings_.sayTypes = 0;
-    MoveTo(30, 20);             // same element: still nothing
+    MoveTo(30, 20);  // same element: still nothing
     EXPECT_TRUE(desktop_.highlighted.empty());
-    MoveTo(30, 50);             // a new element: sent without type words, and highlighted
+    MoveTo(30, 50);  // a new element: sent without type words, and highlighted
     EXPECT_EQ(SentTexts(), (std::vector<std::string>{"OKのボタン", "保存"}));
     EXPECT_EQ(desktop_.highlighted, std::vector<Rect>{kSaveArea});
 }

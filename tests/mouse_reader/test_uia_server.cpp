@@ -93,9 +93,7 @@ struct Object {
     ~Object() { --liveObjects; }
 };
 
-ULONG STDMETHODCALLTYPE ObjectAddRef(Object* self) {
-    return static_cast<ULONG>(++self->references);
-}
+ULONG STDMETHODCALLTYPE ObjectAddRef(Object* self) { return static_cast<ULONG>(++self->references); }
 
 ULONG STDMETHODCALLTYPE ObjectRelease(Object* self) {
     const long left = --self->references;
@@ -159,9 +157,7 @@ Object* NewElement(HWND window) {
     return element;
 }
 
-LONG_PTR ButtonKind(HWND window) {
-    return GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK;
-}
+LONG_PTR ButtonKind(HWND window) { return GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK; }
 
 bool IsButtonClass(HWND window) {
     wchar_t name[16] = {};
@@ -192,9 +188,9 @@ HRESULT STDMETHODCALLTYPE CurrentName(Object* self, BSTR* out) {
 
 HRESULT STDMETHODCALLTYPE CurrentLocalizedControlType(Object* self, BSTR* out) {
     switch (ControlTypeOf(self->window)) {
-    case kButtonControl: return ReturnText(L"button", out);
-    case kCheckBoxControl: return ReturnText(L"check box", out);
-    default: return ReturnText(L"pane", out);
+        case kButtonControl: return ReturnText(L"button", out);
+        case kCheckBoxControl: return ReturnText(L"check box", out);
+        default: return ReturnText(L"pane", out);
     }
 }
 
@@ -203,9 +199,7 @@ HRESULT STDMETHODCALLTYPE CurrentClassName(Object* self, BSTR* out) {
     return ReturnText(std::wstring(name, static_cast<std::size_t>(GetClassNameW(self->window, name, 256))), out);
 }
 
-HRESULT STDMETHODCALLTYPE CurrentFrameworkId(Object*, BSTR* out) {
-    return ReturnText(L"Win32", out);
-}
+HRESULT STDMETHODCALLTYPE CurrentFrameworkId(Object*, BSTR* out) { return ReturnText(L"Win32", out); }
 
 HRESULT STDMETHODCALLTYPE CurrentControlType(Object* self, int* out) {
     *out = ControlTypeOf(self->window);

@@ -17,16 +17,20 @@
 namespace pelorin::npmbuild {
 namespace {
 
-using voicebuild::Recording;
 using voicebuild::RecordedMora;
+using voicebuild::Recording;
 
 TEST(Readings, HalfWidthKanaBecomeMoraCodes) {
     const std::vector<std::pair<const char*, std::vector<int>>> cases = {
-        {"ｼﾞｭｳｺﾞ", {114, 3, 52}}, {"ｷﾞｬｯﾝ", {109, 151, 152}}, {"ﾌｧ", {73}},
+        {"ｼﾞｭｳｺﾞ", {114, 3, 52}},
+        {"ｷﾞｬｯﾝ", {109, 151, 152}},
+        {"ﾌｧ", {73}},
         {"", {}},
         // What Open JTalk never says as a mora of its own: a lone small
         // kana, the long-vowel mark (it repeats the vowel), Latin letters.
-        {"ﾌﾟｧ", {}}, {"ｰ", {}}, {"abc", {}},
+        {"ﾌﾟｧ", {}},
+        {"ｰ", {}},
+        {"abc", {}},
     };
     for (const auto& [reading, codes] : cases) EXPECT_EQ(ReadingCodes(reading), codes) << reading;
 }
@@ -37,7 +41,9 @@ TEST(Table, EveryTemplateIsWholeAndItsReadingsAreKana) {
     for (const TemplateSpec& t : TemplateTable()) {
         SCOPED_TRACE(t.number);
         EXPECT_TRUE(numbers.insert(t.number).second);
-        const auto stars = [](const char* s) { return static_cast<std::size_t>(std::count(s, s + std::strlen(s), '*')); };
+        const auto stars = [](const char* s) {
+            return static_cast<std::size_t>(std::count(s, s + std::strlen(s), '*'));
+        };
         ASSERT_EQ(t.fixed.size(), t.slots.size() + 1);
         EXPECT_EQ(stars(t.spoken), t.slots.size());
         for (const char* p : t.patterns) EXPECT_EQ(stars(p), t.slots.size()) << p;
@@ -135,7 +141,8 @@ int Ms(int samples) { return static_cast<int>(std::lround(samples * 1000.0 / kRa
 
 // "ｱ*" where the slot is followed by ｶ, recorded as ｱ ｳ ｶ (example y, accent
 // 1) and ｱ ｲ ｶ (example x, accent 0).
-const TemplateSpec kSmall{99, {"Ａ*"}, "ア*", {"ｱ", ""}, {SlotSpec{"", "", "ｶ", {"x", "y", nullptr}, {"ｲ", "ｳ", nullptr}}}};
+const TemplateSpec kSmall{
+    99, {"Ａ*"}, "ア*", {"ｱ", ""}, {SlotSpec{"", "", "ｶ", {"x", "y", nullptr}, {"ｲ", "ｳ", nullptr}}}};
 
 TEST(Measure, FixedMoraeBecomeEntriesAndTheSlotItsDescriptor) {
     RecordingBuilder main, zero;
@@ -158,7 +165,8 @@ TEST(Measure, FixedMoraeBecomeEntriesAndTheSlotItsDescriptor) {
     EXPECT_EQ(t.slots[0].codes, (std::vector<std::uint8_t>{9, 1}));  // k, a
     auto expectVariant = [](const SlotVariant& v, const RecordingBuilder& b) {
         const RecordedMora& ka = b.r.morae[2];
-        EXPECT_EQ(v.durations, (std::vector<int>{Ms(ka.vowelStart - ka.consonantStart), Ms(ka.end - ka.vowelStart), 0}));
+        EXPECT_EQ(v.durations,
+                  (std::vector<int>{Ms(ka.vowelStart - ka.consonantStart), Ms(ka.end - ka.vowelStart), 0}));
         EXPECT_EQ(v.pitches, (std::vector<int>{b.Hz(ka.consonantStart), b.Hz(ka.vowelStart), b.Hz(ka.end - 1)}));
     };
     expectVariant(t.slots[0].variants[0], zero);

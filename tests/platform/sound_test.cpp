@@ -85,9 +85,7 @@ TEST_P(SoundFormats, EverySamplePlayedReachesTheSinkInOrder) {
     EXPECT_TRUE(WaitHeard(sound.samples)) << HowMuchHeard(sound.samples);
 }
 
-std::string ParamName(const testing::TestParamInfo<Encoding>& info) {
-    return EncodingName(info.param);
-}
+std::string ParamName(const testing::TestParamInfo<Encoding>& info) { return EncodingName(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, SoundFormats,
                          testing::Values(Encoding::Linear16, Encoding::Linear8, Encoding::Mulaw), ParamName);

@@ -150,9 +150,7 @@ std::optional<std::uint32_t> FindTestSink(std::string* whyNot) {
     return sink->sampleSpec.rate;
 }
 
-std::unique_ptr<SinkRecorder> NewSinkRecorder() {
-    return std::make_unique<PulseRecorder>();
-}
+std::unique_ptr<SinkRecorder> NewSinkRecorder() { return std::make_unique<PulseRecorder>(); }
 
 SinkLock::SinkLock() {
     const std::string path = testing::TempDir() + "pelorin-sound-test.lock";

@@ -31,9 +31,7 @@ std::vector<std::uint8_t> Prefix(const std::vector<std::uint8_t>& bytes, std::si
     return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)};
 }
 
-std::unique_ptr<AudioDevice> Open(const AudioFormat& format) {
-    return CurrentAudioDeviceOpener()(format);
-}
+std::unique_ptr<AudioDevice> Open(const AudioFormat& format) { return CurrentAudioDeviceOpener()(format); }
 
 std::vector<VirtualAudioCall> Calls(const VirtualAudio& audio) {
     std::vector<VirtualAudioCall> calls;
@@ -41,9 +39,7 @@ std::vector<VirtualAudioCall> Calls(const VirtualAudio& audio) {
     return calls;
 }
 
-std::unique_ptr<AudioDevice> NoDevice(const AudioFormat&) {
-    return nullptr;
-}
+std::unique_ptr<AudioDevice> NoDevice(const AudioFormat&) { return nullptr; }
 
 TEST(AudioDeviceOpener, ATestOpenerReplacesThePlatformBackendUntilCleared) {
     EXPECT_EQ(CurrentAudioDeviceOpener(), &OpenPlatformAudioDevice);
@@ -95,15 +91,15 @@ TEST_P(VirtualAudioTiming, PlaysAtTheFormatsByteRateInWholeBlocks) {
     EXPECT_EQ(audio.Played(), buffer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, VirtualAudioTiming,
-    testing::Values(
-        // 250 ms of 44100 bytes/s is 11025 bytes: 5512 whole samples.
-        TimingCase{"Linear16At22050", kLinear16At22050, 44100, milliseconds(250), 11024, milliseconds(750)},
-        TimingCase{"MulawAt8000", kMulawAt8000, 8000, milliseconds(10), 80, milliseconds(990)},
-        // An odd-sized buffer: its last byte goes out with the end of the buffer.
-        TimingCase{"OddTail", kLinear16At11025, 1001, milliseconds(45), 992, milliseconds(1)}),
-    [](const testing::TestParamInfo<TimingCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Formats, VirtualAudioTiming,
+                         testing::Values(
+                             // 250 ms of 44100 bytes/s is 11025 bytes: 5512 whole samples.
+                             TimingCase{"Linear16At22050", kLinear16At22050, 44100, milliseconds(250), 11024,
+                                        milliseconds(750)},
+                             TimingCase{"MulawAt8000", kMulawAt8000, 8000, milliseconds(10), 80, milliseconds(990)},
+                             // An odd-sized buffer: its last byte goes out with the end of the buffer.
+                             TimingCase{"OddTail", kLinear16At11025, 1001, milliseconds(45), 992, milliseconds(1)}),
+                         [](const testing::TestParamInfo<TimingCase>& info) { return info.param.name; });
 
 TEST(VirtualAudio, PauseHoldsThePositionAndRestartGoesOnFromIt) {
     VirtualAudio audio;

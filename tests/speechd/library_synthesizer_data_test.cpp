@@ -79,7 +79,8 @@ protected:
 
     // Speaks `data` (a message of `type`) to its end and returns what the
     // device played.
-    std::vector<std::int16_t> SpeakWhole(MessageType type, const std::string& data, const VoiceSettings& settings = {}) {
+    std::vector<std::int16_t> SpeakWhole(MessageType type, const std::string& data,
+                                         const VoiceSettings& settings = {}) {
         const std::size_t before = audio_.Played().size();
         EventLog events(audio_);
         synthesizer_.Speak(BuildUtterance(type, data, settings, synthesizer_.MaxPieceBytes()), settings, &events);
@@ -106,10 +107,11 @@ TEST_F(LibrarySynthesizerData, ListsTheSpeakerKindsOfTheDataFolder) {
 TEST_F(LibrarySynthesizerData, MarksAreReportedOnceTheTextBeforeThemWasHeard) {
     EventLog events(audio_);
     VoiceSettings settings;
-    synthesizer_.Speak(BuildUtterance(MessageType::Text,
-                                      "<speak>今日は十二月十五日です。<mark name=\"a\"/>明日は晴れです。<mark name=\"b\"/></speak>",
-                                      settings, synthesizer_.MaxPieceBytes()),
-                       settings, &events);
+    synthesizer_.Speak(
+        BuildUtterance(MessageType::Text,
+                       "<speak>今日は十二月十五日です。<mark name=\"a\"/>明日は晴れです。<mark name=\"b\"/></speak>",
+                       settings, synthesizer_.MaxPieceBytes()),
+        settings, &events);
     ASSERT_TRUE(events.WaitFinished());
     ASSERT_EQ(events.Names(), (std::vector<std::string>{"begin", "mark a", "mark b", "end"}));
     const std::size_t second = 22050;  // bytes: half a second of 16-bit samples
@@ -143,10 +145,10 @@ TEST_F(LibrarySynthesizerData, StopCutsTheSpeechShortAtOnce) {
 TEST_F(LibrarySynthesizerData, PauseEndsTheSpeechAtTheNextMark) {
     EventLog events(audio_);
     VoiceSettings settings;
-    synthesizer_.Speak(BuildUtterance(MessageType::Text,
-                                      "<speak>今日は十二月十五日です。<mark name=\"a\"/>明日は晴れです。</speak>", settings,
-                                      synthesizer_.MaxPieceBytes()),
-                       settings, &events);
+    synthesizer_.Speak(
+        BuildUtterance(MessageType::Text, "<speak>今日は十二月十五日です。<mark name=\"a\"/>明日は晴れです。</speak>",
+                       settings, synthesizer_.MaxPieceBytes()),
+        settings, &events);
     synthesizer_.Pause();
     ASSERT_TRUE(events.WaitFinished());
     EXPECT_EQ(events.Names(), (std::vector<std::string>{"begin", "mark a", "pause"}));

@@ -105,9 +105,10 @@ TEST(ModuleSession, ConversationOfTheServer) {
 
 TEST(ModuleSession, TextBlocksAreUnescapedAndJoined) {
     RecordingSynthesizer synthesizer;
-    Converse("INIT\nSPEAK\n..a\n.\n"
-             "SPEAK\n<speak>first\n..second\n</speak>\n.\n",
-             &synthesizer);
+    Converse(
+        "INIT\nSPEAK\n..a\n.\n"
+        "SPEAK\n<speak>first\n..second\n</speak>\n.\n",
+        &synthesizer);
     ASSERT_EQ(synthesizer.utterances.size(), 2u);
     EXPECT_EQ(synthesizer.utterances[0].pieces[0].text, ".a");
     EXPECT_EQ(synthesizer.utterances[1].pieces[0].text, "first\n.second\n");
@@ -116,10 +117,11 @@ TEST(ModuleSession, TextBlocksAreUnescapedAndJoined) {
 TEST(ModuleSession, MessagesThatCannotBeSpoken) {
     RecordingSynthesizer synthesizer;
     const Transcript t = Converse("INIT\nSPEAK\n.\nCHAR\na\nb\n.\nKEY\n.\n", &synthesizer);
-    EXPECT_EQ(t.output, "299-ready\n299 OK LOADED SUCCESSFULLY\n"
-                        "202 OK RECEIVING MESSAGE\n301 ERROR CANT SPEAK\n"
-                        "202 OK RECEIVING MESSAGE\n305 DATA MORE THAN ONE LINE\n"
-                        "202 OK RECEIVING MESSAGE\n301 ERROR CANT SPEAK\n");
+    EXPECT_EQ(t.output,
+              "299-ready\n299 OK LOADED SUCCESSFULLY\n"
+              "202 OK RECEIVING MESSAGE\n301 ERROR CANT SPEAK\n"
+              "202 OK RECEIVING MESSAGE\n305 DATA MORE THAN ONE LINE\n"
+              "202 OK RECEIVING MESSAGE\n301 ERROR CANT SPEAK\n");
     EXPECT_EQ(t.end, SessionEnd::InputEnded);
     EXPECT_TRUE(synthesizer.utterances.empty());
     EXPECT_EQ(synthesizer.calls.back(), "Close");
@@ -127,15 +129,17 @@ TEST(ModuleSession, MessagesThatCannotBeSpoken) {
 
 TEST(ModuleSession, SettingsWithFaultsAreAnsweredWithTheFirstFault) {
     RecordingSynthesizer synthesizer;
-    const Transcript t = Converse("INIT\n"
-                                  "SET\nrate=500\nnot a setting\npitch=10\n.\n"
-                                  "SET\nno value\n.\n"
-                                  "SPEAK\nx\n.\n",
-                                  &synthesizer);
-    EXPECT_EQ(t.output, "299-ready\n299 OK LOADED SUCCESSFULLY\n"
-                        "203 OK RECEIVING SETTINGS\n303 ERROR INVALID PARAMETER OR VALUE\n"
-                        "203 OK RECEIVING SETTINGS\n302 ERROR BAD SYNTAX\n"
-                        "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\n702 END\n");
+    const Transcript t = Converse(
+        "INIT\n"
+        "SET\nrate=500\nnot a setting\npitch=10\n.\n"
+        "SET\nno value\n.\n"
+        "SPEAK\nx\n.\n",
+        &synthesizer);
+    EXPECT_EQ(t.output,
+              "299-ready\n299 OK LOADED SUCCESSFULLY\n"
+              "203 OK RECEIVING SETTINGS\n303 ERROR INVALID PARAMETER OR VALUE\n"
+              "203 OK RECEIVING SETTINGS\n302 ERROR BAD SYNTAX\n"
+              "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\n702 END\n");
     // The good line of the first block was taken; the bad value was not.
     ASSERT_EQ(synthesizer.settings.size(), 1u);
     EXPECT_EQ(synthesizer.settings[0].pitch, 10);
@@ -144,12 +148,13 @@ TEST(ModuleSession, SettingsWithFaultsAreAnsweredWithTheFirstFault) {
 
 TEST(ModuleSession, OtherCommands) {
     RecordingSynthesizer synthesizer;
-    const Transcript t = Converse("INIT\nDEBUG ON /tmp/x.log\nDEBUG OFF\nDEBUG\nHELLO\nSOUND_ICON\nmessage\n.\n",
-                                  &synthesizer);
-    EXPECT_EQ(t.output, "299-ready\n299 OK LOADED SUCCESSFULLY\n"
-                        "200 OK DEBUGGING ON\n200 OK DEBUGGING OFF\n302 ERROR BAD SYNTAX\n"
-                        "300 ERR UNKNOWN COMMAND\n"
-                        "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\n702 END\n");
+    const Transcript t =
+        Converse("INIT\nDEBUG ON /tmp/x.log\nDEBUG OFF\nDEBUG\nHELLO\nSOUND_ICON\nmessage\n.\n", &synthesizer);
+    EXPECT_EQ(t.output,
+              "299-ready\n299 OK LOADED SUCCESSFULLY\n"
+              "200 OK DEBUGGING ON\n200 OK DEBUGGING OFF\n302 ERROR BAD SYNTAX\n"
+              "300 ERR UNKNOWN COMMAND\n"
+              "202 OK RECEIVING MESSAGE\n200 OK SPEAKING\n701 BEGIN\n702 END\n");
 }
 
 TEST(ModuleSession, StartingEndsTheSessionUnlessItWorks) {

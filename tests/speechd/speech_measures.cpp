@@ -10,9 +10,7 @@ namespace {
 
 constexpr int kLoud = 300;
 
-bool IsLoud(std::int16_t s) {
-    return std::abs(static_cast<int>(s)) > kLoud;
-}
+bool IsLoud(std::int16_t s) { return std::abs(static_cast<int>(s)) > kLoud; }
 
 }  // namespace
 

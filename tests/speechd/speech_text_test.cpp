@@ -16,17 +16,21 @@ struct ConversionCase {
 const ConversionCase kConversions[] = {
     {"ABC 1.", "ABC 1."},
     {"今日は", "\x8d\xa1\x93\xfa\x82\xcd"},
-    {"〜と～", "\x81\x60\x82\xc6\x81\x60"},        // both wave dashes are 0x8160
-    {"①㈱髙", "\x87\x40\x87\x8a\xfb\xfc"},        // NEC and IBM extensions
-    {"café Straße", "cafe Strasse"},               // accented letters read plain
+    {"〜と～", "\x81\x60\x82\xc6\x81\x60"},  // both wave dashes are 0x8160
+    {"①㈱髙", "\x87\x40\x87\x8a\xfb\xfc"},   // NEC and IBM extensions
+    {"café Straße", "cafe Strasse"},         // accented letters read plain
     {"Łódź", "Lodz"},
-    {"猫😀犬", "\x94\x4c \x8c\xa2"},               // no such character: a space
-    {"猫😀😀한글犬", "\x94\x4c \x8c\xa2"},          // a run of them: one space
+    {"猫😀犬", "\x94\x4c \x8c\xa2"},       // no such character: a space
+    {"猫😀😀한글犬", "\x94\x4c \x8c\xa2"},  // a run of them: one space
     {"a\tb\nc", "a b\nc"},
-    {"a\xff\xfe" "b", "ab"},                        // not UTF-8: left out
-    {"a\xe3\x81", "a"},                             // cut short at the end
-    {"a\xc0\xaf" "b", "ab"},                        // an overlong '/' is no character
-    {"\xed\xa0\x80x", "x"},                         // a surrogate is no character
+    {"a\xff\xfe"
+     "b",
+     "ab"},              // not UTF-8: left out
+    {"a\xe3\x81", "a"},  // cut short at the end
+    {"a\xc0\xaf"
+     "b",
+     "ab"},                  // an overlong '/' is no character
+    {"\xed\xa0\x80x", "x"},  // a surrogate is no character
 };
 
 TEST(Utf8ToCp932, EveryCharacterReadOrLeftOutSensibly) {
@@ -46,7 +50,7 @@ TEST(CharacterText, CharactersWithoutSoundAreNamed) {
     EXPECT_EQ(CharacterText("\n"), "改行");
     EXPECT_EQ(CharacterText("。"), "マル");  // alone, the sentence end is silent
     EXPECT_EQ(CharacterText("?"), "ハテナ");
-    EXPECT_EQ(CharacterText("・"), "・");    // read as a sign
+    EXPECT_EQ(CharacterText("・"), "・");  // read as a sign
     EXPECT_EQ(CharacterText("a"), "a");
 }
 
@@ -64,8 +68,8 @@ TEST(KeyText, KeyNamesReadAsWords) {
         {"kp-5", "テンキー 5"},
         {"kp-*", "テンキー *"},
         {"super_prior", "スーパー ページアップ"},
-        {"fn", "fn"},            // not f and a number
-        {"shift__", "シフト"},   // empty parts read nothing
+        {"fn", "fn"},           // not f and a number
+        {"shift__", "シフト"},  // empty parts read nothing
         {"あ", "あ"},
         {"", ""},
     };

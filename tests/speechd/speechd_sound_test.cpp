@@ -161,7 +161,8 @@ TEST_F(SpeechDispatcher, CancelStopsTheSoundWithin100Milliseconds) {
     std::size_t startedAt = 0;
     while (Clock::now() < deadline) {
         const std::vector<std::int16_t> samples = recorder_->Samples();
-        const auto loud = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(s) > 300; });
+        const auto loud =
+            std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return std::abs(s) > 300; });
         if (loud != samples.end()) {
             startedAt = static_cast<std::size_t>(loud - samples.begin());
             if (samples.size() > startedAt + static_cast<std::size_t>(rate_)) break;

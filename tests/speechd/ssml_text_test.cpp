@@ -15,10 +15,10 @@ std::string Describe(const std::vector<MessagePart>& parts) {
     for (const MessagePart& part : parts) {
         if (!out.empty()) out += " | ";
         switch (part.kind) {
-        case Kind::Text: out += "T:" + part.text; break;
-        case Kind::Spelled: out += "S:" + part.text; break;
-        case Kind::Mark: out += "M:" + part.text; break;
-        case Kind::Break: out += "B:" + std::to_string(part.pauseMs); break;
+            case Kind::Text: out += "T:" + part.text; break;
+            case Kind::Spelled: out += "S:" + part.text; break;
+            case Kind::Mark: out += "M:" + part.text; break;
+            case Kind::Break: out += "B:" + std::to_string(part.pauseMs); break;
         }
     }
     return out;
@@ -37,7 +37,8 @@ const SsmlCase kCases[] = {
     {"<speak><mark name='a'/><mark name=\"b\" /></speak>", "M:a | M:b"},
     {"<speak>a<mark/>b</speak>", "T:ab"},  // a mark without a name reports nothing
     {"<speak>一<break time=\"250ms\"/>二<break time=\"1.5s\"/>三</speak>", "T:一 | B:250 | T:二 | B:1500 | T:三"},
-    {"<speak>a<break strength=\"strong\"/>b<break/>c<break time=\"soon\"/></speak>", "T:a | B:700 | T:b | B:400 | T:c | B:400"},
+    {"<speak>a<break strength=\"strong\"/>b<break/>c<break time=\"soon\"/></speak>",
+     "T:a | B:700 | T:b | B:400 | T:c | B:400"},
     {"<speak>番号<say-as interpret-as=\"characters\">AB1</say-as>です</speak>", "T:番号 | S:AB1 | T:です"},
     {"<speak><say-as interpret-as=\"date\">12/15</say-as></speak>", "T:12/15"},
     {"<speak><sub alias=\"ワールドワイドウェブ\">WWW</sub>を</speak>", "T:ワールドワイドウェブを"},

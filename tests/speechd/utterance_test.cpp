@@ -19,9 +19,11 @@ std::string Describe(const Utterance& utterance) {
         std::string text = piece.text;
         // Back to UTF-8 for reading the failure: the pieces here are ASCII
         // or one of a few Japanese words.
-        const std::pair<std::string, std::string> words[] = {
-            {Utf8ToCp932("今日は"), "今日は"}, {Utf8ToCp932("です"), "です"}, {Utf8ToCp932("スペース"), "スペース"},
-            {Utf8ToCp932("シフト"), "シフト"}, {Utf8ToCp932("マル"), "マル"}};
+        const std::pair<std::string, std::string> words[] = {{Utf8ToCp932("今日は"), "今日は"},
+                                                             {Utf8ToCp932("です"), "です"},
+                                                             {Utf8ToCp932("スペース"), "スペース"},
+                                                             {Utf8ToCp932("シフト"), "シフト"},
+                                                             {Utf8ToCp932("マル"), "マル"}};
         for (const auto& [cp932, utf8] : words) {
             for (std::size_t at = text.find(cp932); at != std::string::npos; at = text.find(cp932, at + utf8.size()))
                 text.replace(at, cp932.size(), utf8);
@@ -43,14 +45,16 @@ TEST(BuildUtterance, MarksEndPiecesAndAreReportedAfterWhatPrecedesThem) {
     EXPECT_EQ(Build(MessageType::Text, "<speak>今日は<mark name=\"1\"/>です<mark name=\"2\"/></speak>"),
               "T:今日は>1 | T:です>2");
     // A mark before any text, and two marks in a row, get pieces of their own.
-    EXPECT_EQ(Build(MessageType::Text, "<speak><mark name=\"0\"/>今日は<mark name=\"1\"/><mark name=\"2\"/>です</speak>"),
-              "T:>0 | T:今日は>1 | T:>2 | T:です");
+    EXPECT_EQ(
+        Build(MessageType::Text, "<speak><mark name=\"0\"/>今日は<mark name=\"1\"/><mark name=\"2\"/>です</speak>"),
+        "T:>0 | T:今日は>1 | T:>2 | T:です");
 }
 
 TEST(BuildUtterance, BreaksBecomePausesAfterTheTextBeforeThem) {
     EXPECT_EQ(Build(MessageType::Text, "<speak>今日は<break time=\"300ms\"/><break time=\"200ms\"/>です</speak>"),
               "T:今日は+500 | T:です");
-    EXPECT_EQ(Build(MessageType::Text, "<speak>a<mark name=\"m\"/><break time=\"1s\"/>b</speak>"), "T:a>m | T:+1000 | T:b");
+    EXPECT_EQ(Build(MessageType::Text, "<speak>a<mark name=\"m\"/><break time=\"1s\"/>b</speak>"),
+              "T:a>m | T:+1000 | T:b");
 }
 
 TEST(BuildUtterance, SpellingReadsEveryCharacterOnALineOfItsOwn) {
@@ -98,7 +102,10 @@ TEST(CutCp932, NeverInsideACharacter) {
     }
     // A line feed or a full stop is the preferred place.
     EXPECT_EQ(CutCp932("abc\ndefgh", 6), (std::vector<std::string>{"abc\n", "defgh"}));
-    EXPECT_EQ(CutCp932("a\x81\x42" "bcdef", 5), (std::vector<std::string>{"a\x81\x42", "bcdef"}));
+    EXPECT_EQ(CutCp932("a\x81\x42"
+                       "bcdef",
+                       5),
+              (std::vector<std::string>{"a\x81\x42", "bcdef"}));
     // A lead byte at the very end counts as one byte.
     EXPECT_EQ(CutCp932("ab\x82", 2), (std::vector<std::string>{"ab", "\x82"}));
 }

@@ -7,7 +7,7 @@ namespace pelorin::speechd {
 namespace {
 
 TEST(LevelFromSpeechd, MiddleIsTheVoicesOwnAndEndsReachTheLimits) {
-    const std::pair<int, int> cases[] = {{-100, 0}, {-80, 1}, {-50, 2}, {-10, 4}, {-9, 5}, {0, 5}, {12, 5},
+    const std::pair<int, int> cases[] = {{-100, 0}, {-80, 1}, {-50, 2}, {-10, 4}, {-9, 5},   {0, 5},  {12, 5},
                                          {13, 6},   {50, 7},  {99, 9},  {100, 9}, {-500, 0}, {500, 9}};
     for (const auto& [value, level] : cases) EXPECT_EQ(LevelFromSpeechd(value), level) << value;
     for (int v = -100; v < 100; ++v) EXPECT_LE(LevelFromSpeechd(v), LevelFromSpeechd(v + 1)) << v;
@@ -16,9 +16,16 @@ TEST(LevelFromSpeechd, MiddleIsTheVoicesOwnAndEndsReachTheLimits) {
 TEST(ApplySetting, TakesWhatTheServerSends) {
     VoiceSettings s;
     const std::pair<const char*, const char*> lines[] = {
-        {"pitch", "-30"},         {"pitch_range", "20"},    {"rate", "50"},     {"volume", "100"},
-        {"punctuation_mode", "most"}, {"spelling_mode", "on"}, {"cap_let_recogn", "none"},
-        {"voice", "female2"},     {"language", "ja"},       {"synthesis_voice", "male-1"},
+        {"pitch", "-30"},
+        {"pitch_range", "20"},
+        {"rate", "50"},
+        {"volume", "100"},
+        {"punctuation_mode", "most"},
+        {"spelling_mode", "on"},
+        {"cap_let_recogn", "none"},
+        {"voice", "female2"},
+        {"language", "ja"},
+        {"synthesis_voice", "male-1"},
     };
     for (const auto& [name, value] : lines) EXPECT_TRUE(ApplySetting(name, value, &s)) << name;
     EXPECT_EQ(s.pitch, -30);
@@ -37,8 +44,10 @@ TEST(ApplySetting, RefusesValuesOutOfTheirRangeAndKeepsTheOldOnes) {
     VoiceSettings s;
     s.rate = 20;
     const std::pair<const char*, const char*> bad[] = {
-        {"rate", "101"}, {"rate", "-101"}, {"rate", "fast"}, {"rate", ""}, {"rate", "5x"},
-        {"punctuation_mode", "many"}, {"spelling_mode", "yes"},
+        {"rate", "101"},          {"rate", "-101"},
+        {"rate", "fast"},         {"rate", ""},
+        {"rate", "5x"},           {"punctuation_mode", "many"},
+        {"spelling_mode", "yes"},
     };
     for (const auto& [name, value] : bad) EXPECT_FALSE(ApplySetting(name, value, &s)) << name << "=" << value;
     EXPECT_EQ(s.rate, 20);
@@ -81,17 +90,19 @@ TEST(KindFor, VoiceBeforeVoiceTypeBeforeFirstVoice) {
 TEST(ReadModuleConfig, KeysOverTheDefaults) {
     ModuleConfig config = DefaultModuleConfig("/default");
     std::string error;
-    ASSERT_TRUE(ReadModuleConfig("# comment\n\n"
-                                 "pelorindatafolder \"/usr/share/pelorin data\"\n"
-                                 "PelorinVoice \"reader\" 2\n"
-                                 "PelorinVoice kind7 7\r\n"
-                                 "PelorinVoiceType male1 7\n",
-                                 &config, &error))
+    ASSERT_TRUE(
+        ReadModuleConfig("# comment\n\n"
+                         "pelorindatafolder \"/usr/share/pelorin data\"\n"
+                         "PelorinVoice \"reader\" 2\n"
+                         "PelorinVoice kind7 7\r\n"
+                         "PelorinVoiceType male1 7\n",
+                         &config, &error))
         << error;
     EXPECT_EQ(config.dataFolder, "/usr/share/pelorin data");
     std::vector<std::pair<std::string, int>> names;
     for (const Voice& v : config.voiceNames) names.emplace_back(v.name, v.kind);
-    EXPECT_EQ(names, (std::vector<std::pair<std::string, int>>{{"female-0", 0}, {"male-1", 1}, {"reader", 2}, {"kind7", 7}}));
+    EXPECT_EQ(names,
+              (std::vector<std::pair<std::string, int>>{{"female-0", 0}, {"male-1", 1}, {"reader", 2}, {"kind7", 7}}));
     VoiceSettings s;
     EXPECT_EQ(KindFor(s, {{"a", 0}, {"b", 7}}, config.voiceTypes), 7);
 }

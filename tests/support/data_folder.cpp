@@ -12,9 +12,7 @@ namespace pelorin::testing {
 
 namespace fs = std::filesystem;
 
-std::string DataFolder::PathWithSeparator() const {
-    return Path() + static_cast<char>(fs::path::preferred_separator);
-}
+std::string DataFolder::PathWithSeparator() const { return Path() + static_cast<char>(fs::path::preferred_separator); }
 
 void DataFolder::Write(const std::string& name, const std::vector<std::uint8_t>& bytes, bool scrambled) {
     std::vector<std::uint8_t> stored = bytes;
@@ -37,13 +35,12 @@ void DataFolder::WriteSystemDictionary() {
     Write("pldicsys.dat", DictionaryImage::Minimal().Set(1, BuildIndexedDictionary(0, {word}).body).Build());
 }
 
-void DataFolder::Remove(const std::string& name) {
-    fs::remove(folder_.Path() / name);
-}
+void DataFolder::Remove(const std::string& name) { fs::remove(folder_.Path() / name); }
 
 std::vector<std::string> VoiceFileNames(int kind) {
     std::vector<std::string> names;
-    for (int file = 0; file < kVoiceFileCount; ++file) names.push_back(VoiceFileName(kind, static_cast<VoiceFile>(file)));
+    for (int file = 0; file < kVoiceFileCount; ++file)
+        names.push_back(VoiceFileName(kind, static_cast<VoiceFile>(file)));
     return names;
 }
 

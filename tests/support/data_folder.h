@@ -15,7 +15,6 @@ namespace pelorin::testing {
 
 class DataFolder {
 public:
-
     // The folder without a trailing separator.
     std::string Path() const { return folder_.Path().string(); }
     std::string PathWithSeparator() const;

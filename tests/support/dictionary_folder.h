@@ -14,7 +14,6 @@ namespace pelorin::testing {
 
 class DictionaryFolder {
 public:
-
     std::string Path() const { return folder_.Path().string(); }
     std::string FilePath(const std::string& name) const { return folder_.File(name); }
 

@@ -28,7 +28,8 @@ inline std::vector<Entry> Entries(std::initializer_list<std::vector<Entry>> part
     return out;
 }
 inline std::vector<Entry> Mora(int consonant, int vowel, int consonantMs, int vowelMs, int onsetHz, int endHz) {
-    return {{static_cast<std::uint8_t>(consonant), consonantMs, onsetHz}, {static_cast<std::uint8_t>(vowel), vowelMs, endHz}};
+    return {{static_cast<std::uint8_t>(consonant), consonantMs, onsetHz},
+            {static_cast<std::uint8_t>(vowel), vowelMs, endHz}};
 }
 inline std::vector<Entry> One(Entry e) { return {e}; }
 

@@ -17,7 +17,8 @@ inline int Period(const std::vector<std::int16_t>& s) {
     double bestValue = 0;
     for (int lag = 60; lag < 300 && from + n + 300 <= s.size(); ++lag) {
         double sum = 0;
-        for (std::size_t i = from; i < from + n; ++i) sum += static_cast<double>(s[i]) * s[i + static_cast<std::size_t>(lag)];
+        for (std::size_t i = from; i < from + n; ++i)
+            sum += static_cast<double>(s[i]) * s[i + static_cast<std::size_t>(lag)];
         if (sum > bestValue) bestValue = sum, best = lag;
     }
     return best;

@@ -64,9 +64,9 @@ std::vector<std::int16_t> Sweep(std::uint32_t rate, double seconds) {
 
 std::string EncodingName(Encoding encoding) {
     switch (encoding) {
-    case Encoding::Linear16: return "Linear16";
-    case Encoding::Linear8: return "Linear8";
-    case Encoding::Mulaw: return "Mulaw";
+        case Encoding::Linear16: return "Linear16";
+        case Encoding::Linear8: return "Linear8";
+        case Encoding::Mulaw: return "Mulaw";
     }
     return "?";
 }
@@ -76,26 +76,26 @@ Sound Encode(const std::vector<std::int16_t>& sweep, Encoding encoding, std::uin
     Sound sound;
     for (const std::int16_t s : sweep) {
         switch (encoding) {
-        case Encoding::Linear16:
-            sound.bytes.push_back(static_cast<std::uint8_t>(s & 0xFF));
-            sound.bytes.push_back(static_cast<std::uint8_t>((s >> 8) & 0xFF));
-            sound.samples.push_back(s);
-            break;
-        case Encoding::Linear8: {
-            const auto byte = static_cast<std::uint8_t>((s >> 8) + 128);
-            sound.bytes.push_back(byte);
-            sound.samples.push_back(static_cast<std::int16_t>((byte - 128) * 256));
-            break;
-        }
-        case Encoding::Mulaw: {
-            const std::uint8_t code = LinearToMulaw(s);
-            sound.bytes.push_back(code);
-            sound.samples.push_back(MulawToLinear(code));
-            break;
-        }
+            case Encoding::Linear16:
+                sound.bytes.push_back(static_cast<std::uint8_t>(s & 0xFF));
+                sound.bytes.push_back(static_cast<std::uint8_t>((s >> 8) & 0xFF));
+                sound.samples.push_back(s);
+                break;
+            case Encoding::Linear8: {
+                const auto byte = static_cast<std::uint8_t>((s >> 8) + 128);
+                sound.bytes.push_back(byte);
+                sound.samples.push_back(static_cast<std::int16_t>((byte - 128) * 256));
+                break;
+            }
+            case Encoding::Mulaw: {
+                const std::uint8_t code = LinearToMulaw(s);
+                sound.bytes.push_back(code);
+                sound.samples.push_back(MulawToLinear(code));
+                break;
+            }
         }
     }
-    sound.format = encoding == Encoding::Linear16 ? AudioFormat{1, r, 16, 2, 2 * r}
+    sound.format = encoding == Encoding::Linear16  ? AudioFormat{1, r, 16, 2, 2 * r}
                    : encoding == Encoding::Linear8 ? AudioFormat{1, r, 8, 1, r}
                                                    : AudioFormat{7, r, 8, 1, r};
     return sound;

@@ -21,8 +21,8 @@ public:
     TempFolder() {
         static std::atomic<int> counter{0};
         std::random_device random;
-        path_ = std::filesystem::temp_directory_path() /
-                ("pelorin-test-" + std::to_string(random()) + std::to_string(random()) + "-" + std::to_string(counter++));
+        path_ = std::filesystem::temp_directory_path() / ("pelorin-test-" + std::to_string(random()) +
+                                                          std::to_string(random()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -44,7 +44,8 @@ public:
     // Names of the files in the folder, sorted.
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

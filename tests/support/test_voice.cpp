@@ -318,7 +318,9 @@ TestVoice CompleteVoice(VoiceOptions options) {
 }
 
 LoadedVoice::LoadedVoice(const TestVoice& voice, int speakerKind)
-    : header_(voice.HeaderImage()), duration_(voice.DurationImage()), pitch_(voice.PitchImage()),
+    : header_(voice.HeaderImage()),
+      duration_(voice.DurationImage()),
+      pitch_(voice.PitchImage()),
       features_(voice.FeatureImage()) {
     waveFile = std::tmpfile();
     joinFile = std::tmpfile();
@@ -332,7 +334,8 @@ LoadedVoice::LoadedVoice(const TestVoice& voice, int speakerKind)
     if (loadResult != 0) return;
     area_.assign(UnitIndexSize() / 4 + 1, 0);
     SetWaveformsInMemory(0);
-    indexResult = BuildUnitIndex(area_.data(), area_.size() * 4, features_.data(), features_.size(), waveFile, joinFile);
+    indexResult =
+        BuildUnitIndex(area_.data(), area_.size() * 4, features_.data(), features_.size(), waveFile, joinFile);
 }
 
 LoadedVoice::~LoadedVoice() {

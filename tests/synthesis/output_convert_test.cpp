@@ -54,8 +54,7 @@ Converted Convert(const std::vector<Sample>& input, int rate, int format) {
     std::vector<std::uint8_t> destination(static_cast<std::size_t>(announced) + kGuardSize, kGuardByte);
     Converted result{};
     result.byteCount = -1;
-    result.code = ConvertOutput(input.data(), count, rate, bits, format, destination.data(),
-                                &result.byteCount);
+    result.code = ConvertOutput(input.data(), count, rate, bits, format, destination.data(), &result.byteCount);
     EXPECT_EQ(result.byteCount, announced);
     if (result.byteCount < 0 || result.byteCount > announced) return result;
     for (std::size_t i = static_cast<std::size_t>(result.byteCount); i < destination.size(); ++i) {
@@ -85,14 +84,12 @@ struct RatePair {
 };
 
 const RatePair kRatePairs[] = {
-    {8000, 4000, 8},      {8000, 8000, 1},      {8000, 11025, 320},   {8000, 16000, 8},
-    {8000, 22050, 160},   {11000, 4000, 11},    {11000, 8000, 11},    {11000, 11025, 440},
-    {11000, 16000, 11},   {11000, 22050, 220},  {11025, 4000, 441},   {11025, 8000, 441},
-    {11025, 11025, 1},    {11025, 16000, 441},  {11025, 22050, 441},  {16000, 4000, 16},
-    {16000, 8000, 16},    {16000, 11025, 640},  {16000, 16000, 1},    {16000, 22050, 320},
-    {22000, 4000, 22},    {22000, 8000, 22},    {22000, 11025, 880},  {22000, 16000, 11},
-    {22000, 22050, 440},  {22050, 4000, 441},   {22050, 8000, 441},   {22050, 11025, 441},
-    {22050, 16000, 441},  {22050, 22050, 1},
+    {8000, 4000, 8},    {8000, 8000, 1},    {8000, 11025, 320},  {8000, 16000, 8},    {8000, 22050, 160},
+    {11000, 4000, 11},  {11000, 8000, 11},  {11000, 11025, 440}, {11000, 16000, 11},  {11000, 22050, 220},
+    {11025, 4000, 441}, {11025, 8000, 441}, {11025, 11025, 1},   {11025, 16000, 441}, {11025, 22050, 441},
+    {16000, 4000, 16},  {16000, 8000, 16},  {16000, 11025, 640}, {16000, 16000, 1},   {16000, 22050, 320},
+    {22000, 4000, 22},  {22000, 8000, 22},  {22000, 11025, 880}, {22000, 16000, 11},  {22000, 22050, 440},
+    {22050, 4000, 441}, {22050, 8000, 441}, {22050, 11025, 441}, {22050, 16000, 441}, {22050, 22050, 1},
 };
 
 bool Accepts8Bit(int rate) { return rate != 11000 && rate != 22000; }
@@ -106,23 +103,22 @@ TEST(ConvertOutputTest, OutputHasWholeBlocks) {
         std::int32_t bytes;
     };
     const Case cases[] = {
-        {22050, 16, 13, 441, 160},   // 441 -> 80 samples at 4000 Hz
-        {8000, 16, 8, 320, 882},     // 40 blocks, the 40th of 12 samples: 441
-        {8000, 16, 8, 1, 22},        // one padded block of 11
-        {8000, 16, 8, 9, 44},        // two blocks
-        {8000, 16, 8, 312, 858},     // exactly 39 blocks
-        {8000, 16, 8, 313, 882},     // 39 blocks and a padded correction block of 12
-        {22050, 16, 13, 419, 160},   // 19 blocks and a padded correction block of 23 -> 4
-        {22050, 16, 13, 418, 152},   // exactly 19 blocks
-        {22050, 16, 14, 1, 4},       // mu-law: one byte per sample
-        {11025, 16, 12, 12, 8},      // 8-bit output: two blocks of 4
-        {22050, 8, 7, 5, 5},         // equal rates copy without padding
-        {22050, 16, 9, 5, 10},
-        {16000, 8, 3, 0, 0},         // nothing in, nothing out
+        {22050, 16, 13, 441, 160},                       // 441 -> 80 samples at 4000 Hz
+        {8000, 16, 8, 320, 882},                         // 40 blocks, the 40th of 12 samples: 441
+        {8000, 16, 8, 1, 22},                            // one padded block of 11
+        {8000, 16, 8, 9, 44},                            // two blocks
+        {8000, 16, 8, 312, 858},                         // exactly 39 blocks
+        {8000, 16, 8, 313, 882},                         // 39 blocks and a padded correction block of 12
+        {22050, 16, 13, 419, 160},                       // 19 blocks and a padded correction block of 23 -> 4
+        {22050, 16, 13, 418, 152},                       // exactly 19 blocks
+        {22050, 16, 14, 1, 4},                           // mu-law: one byte per sample
+        {11025, 16, 12, 12, 8},                          // 8-bit output: two blocks of 4
+        {22050, 8, 7, 5, 5},                             // equal rates copy without padding
+        {22050, 16, 9, 5, 10},     {16000, 8, 3, 0, 0},  // nothing in, nothing out
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.bits << " bits, format " << c.format
-                                        << ", " << c.count << " samples");
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.bits << " bits, format " << c.format << ", "
+                                        << c.count << " samples");
         std::vector<std::uint8_t> input8(static_cast<std::size_t>(c.count), 128);
         std::vector<std::int16_t> input16(static_cast<std::size_t>(c.count), 0);
         const Converted out = c.bits == 8 ? Convert(input8, c.rate, c.format) : Convert(input16, c.rate, c.format);
@@ -159,10 +155,10 @@ TEST(ConvertOutputTest, LongRunOutputFollowsTheRateRatio) {
 TEST(ConvertOutputTest, ConstantSignalStaysConstant) {
     struct Constant {
         int bits;
-        int value;      // as stored in the source
-        int linear8;    // expected 8-bit output
-        int linear16;   // expected 16-bit output
-        int muLaw;      // expected mu-law code
+        int value;     // as stored in the source
+        int linear8;   // expected 8-bit output
+        int linear16;  // expected 16-bit output
+        int muLaw;     // expected mu-law code
     };
     const Constant constants[] = {
         {16, -12344, 79, -12344, 0x17},
@@ -175,8 +171,8 @@ TEST(ConvertOutputTest, ConstantSignalStaysConstant) {
             if (constant.bits == 8 && !Accepts8Bit(pair.source)) continue;
             for (const FormatInfo& format : kFormats) {
                 if (format.rate != pair.target) continue;
-                SCOPED_TRACE(testing::Message() << pair.source << " Hz " << constant.bits << "-bit "
-                                                << constant.value << " -> format " << format.code);
+                SCOPED_TRACE(testing::Message() << pair.source << " Hz " << constant.bits << "-bit " << constant.value
+                                                << " -> format " << format.code);
                 const std::size_t count = static_cast<std::size_t>(pair.cycleIn == 1 ? 30 : 2 * pair.cycleIn);
                 const Converted out =
                     constant.bits == 8
@@ -208,19 +204,32 @@ TEST(ConvertOutputTest, BlockWeights) {
     };
     const std::vector<int> zeros11(11, 0);
     const Case cases[] = {
-        {"8000 -> 11025 interpolates at positions k * 0.7", 8000, 16, 8,
-         {0, 10, 20, 30, 40, 50, 60, 70}, {0, 7, 14, 21, 28, 35, 42, 49, 56, 63, 70}},
+        {"8000 -> 11025 interpolates at positions k * 0.7",
+         8000,
+         16,
+         8,
+         {0, 10, 20, 30, 40, 50, 60, 70},
+         {0, 7, 14, 21, 28, 35, 42, 49, 56, 63, 70}},
         {"interpolation truncates toward zero", 8000, 16, 8, {0, -1, 0, 0, 0, 0, 0, 0}, zeros11},
-        {"11025 -> 8000 weighs each input by its overlap (8,3 | 5,6 | 2,8,1 ...)", 11025, 16, 2,
-         {0, 88, -88, 0, 0, 0, 0, 0, 0, 0, 0}, {24, -8, -16, 0, 0, 0, 0, 0}},
-        {"averaging truncates toward zero", 22050, 16, 8,
+        {"11025 -> 8000 weighs each input by its overlap (8,3 | 5,6 | 2,8,1 ...)",
+         11025,
+         16,
+         2,
+         {0, 88, -88, 0, 0, 0, 0, 0, 0, 0, 0},
+         {24, -8, -16, 0, 0, 0, 0, 0}},
+        {"averaging truncates toward zero",
+         22050,
+         16,
+         8,
          {1, 2, -1, -2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
          {1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"8-bit block is padded with 128", 8000, 8, 6, {200},
-         {200, 149, 128, 128, 128, 128, 128, 128, 128, 128, 128}},
-        {"widened 8-bit block is padded with 0", 8000, 8, 8, {200},
-         {18432, 5529, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {"8-bit to 8-bit averaging, padded with 128", 16000, 8, 0, {255, 0, 1, 2},
+        {"8-bit block is padded with 128", 8000, 8, 6, {200}, {200, 149, 128, 128, 128, 128, 128, 128, 128, 128, 128}},
+        {"widened 8-bit block is padded with 0", 8000, 8, 8, {200}, {18432, 5529, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"8-bit to 8-bit averaging, padded with 128",
+         16000,
+         8,
+         0,
+         {255, 0, 1, 2},
          {127, 1, 128, 128, 128, 128, 128, 128}},
     };
     for (const Case& c : cases) {
@@ -254,8 +263,8 @@ TEST(ConvertOutputTest, UpConversionBlockKeepsItsFirstAndLastInput) {
         int normalIn, normalOut, every, correctionIn, correctionOut;
     };
     const Layout layouts[] = {
-        {8000, 8, 8, 11, 40, 8, 12},   {8000, 3, 8, 16, 0, 0, 0},     {8000, 9, 8, 22, 20, 8, 23},
-        {11000, 8, 11, 11, 40, 11, 12}, {11000, 3, 11, 16, 0, 0, 0},  {11000, 9, 11, 22, 20, 11, 23},
+        {8000, 8, 8, 11, 40, 8, 12},    {8000, 3, 8, 16, 0, 0, 0},      {8000, 9, 8, 22, 20, 8, 23},
+        {11000, 8, 11, 11, 40, 11, 12}, {11000, 3, 11, 16, 0, 0, 0},    {11000, 9, 11, 22, 20, 11, 23},
         {11025, 3, 11, 16, 40, 12, 16}, {11025, 9, 11, 22, 40, 12, 23}, {16000, 9, 8, 11, 40, 8, 12},
         {22000, 9, 11, 11, 40, 11, 12},
     };
@@ -299,9 +308,12 @@ TEST(ConvertOutputTest, EncodingAtEqualRates) {
     };
     const Case cases[] = {
         {"8-bit 22050 Hz to format 7 is a copy", 22050, 8, 7, {0, 1, 127, 128, 255}, {0, 1, 127, 128, 255}},
-        {"16-bit 22050 Hz to format 9 is a copy", 22050, 16, 9, {-32768, -1, 0, 1, 32767},
-         {-32768, -1, 0, 1, 32767}},
-        {"16 to 8 bits keeps the high byte, offset by 128", 8000, 16, 0, {-32768, -1, 0, 255, 256, 32767},
+        {"16-bit 22050 Hz to format 9 is a copy", 22050, 16, 9, {-32768, -1, 0, 1, 32767}, {-32768, -1, 0, 1, 32767}},
+        {"16 to 8 bits keeps the high byte, offset by 128",
+         8000,
+         16,
+         0,
+         {-32768, -1, 0, 255, 256, 32767},
          {0, 127, 128, 128, 129, 255}},
         {"8 to 16 bits", 8000, 8, 2, {0, 127, 128, 255}, {-32768, -256, 0, 32512}},
         {"8 bits to mu-law goes through 16 bits", 16000, 8, 5, {37, 128, 200}, {0x09, 0xFF, 0x8D}},
@@ -350,12 +362,9 @@ TEST(ConvertOutputTest, RefusesWhatItCannotConvert) {
         std::int32_t count;
     };
     const Case cases[] = {
-        {"44100 Hz source", 44100, 16, 9, 100},
-        {"8-bit 11000 Hz", 11000, 8, 8, 100},
-        {"8-bit 22000 Hz", 22000, 8, 9, 100},
-        {"12-bit source", 22050, 12, 9, 100},
-        {"format 15", 22050, 16, 15, 100},
-        {"format -1", 22050, 16, -1, 100},
+        {"44100 Hz source", 44100, 16, 9, 100}, {"8-bit 11000 Hz", 11000, 8, 8, 100},
+        {"8-bit 22000 Hz", 22000, 8, 9, 100},   {"12-bit source", 22050, 12, 9, 100},
+        {"format 15", 22050, 16, 15, 100},      {"format -1", 22050, 16, -1, 100},
         {"negative count", 22050, 16, 9, -1},
     };
     std::vector<std::int16_t> source(200, 1234);
@@ -385,23 +394,20 @@ TEST(ScaleVolumeTest, Levels) {
         int expected;
     };
     const Case cases[] = {
-        {16, 5, 12345, 12345},   {16, 5, -32768, -32768},
-        {16, 0, 12345, 0},       {16, 0, -32768, 0},
-        {16, 1, 1000, 500},      {16, 1, -1000, -500},
-        {16, 2, 800, 600},       {16, 3, 800, 700},
-        {16, 4, 1600, 1500},     {16, 4, 1, 0},         // 15/16 of 1 is stored as 0
-        {16, 4, -1, -1},         // the arithmetic shift keeps -15/16 at -1
-        {16, 6, 1600, 1700},     {16, 7, 800, 900},
-        {16, 8, 800, 1000},      {16, 9, 1000, 1500},
-        {16, 10, 1000, 2000},    {16, 11, 1000, 3000},  {16, 12, 1000, 2000},
-        {16, -1, 1000, 0},       {16, -1, -1000, 0},
-        {16, 10, 20000, 32767},  {16, 10, -20000, -32768},  // clipped
-        {16, 6, 32767, 32767},   {16, 9, -32768, -32768},
-        {16, 9, 0, 0},
-        {8, 5, 17, 17},          {8, 0, 255, 128},      {8, 0, 0, 128},
-        {8, 1, 228, 178},        {8, 1, 28, 78},        // +-100 halves to +-50
-        {8, 4, 144, 143},        {8, 6, 144, 145},
-        {8, 10, 200, 255},       {8, 10, 20, 0},        // clipped
+        {16, 5, 12345, 12345},  {16, 5, -32768, -32768},  {16, 0, 12345, 0},
+        {16, 0, -32768, 0},     {16, 1, 1000, 500},       {16, 1, -1000, -500},
+        {16, 2, 800, 600},      {16, 3, 800, 700},        {16, 4, 1600, 1500},
+        {16, 4, 1, 0},    // 15/16 of 1 is stored as 0
+        {16, 4, -1, -1},  // the arithmetic shift keeps -15/16 at -1
+        {16, 6, 1600, 1700},    {16, 7, 800, 900},        {16, 8, 800, 1000},
+        {16, 9, 1000, 1500},    {16, 10, 1000, 2000},     {16, 11, 1000, 3000},
+        {16, 12, 1000, 2000},   {16, -1, 1000, 0},        {16, -1, -1000, 0},
+        {16, 10, 20000, 32767}, {16, 10, -20000, -32768},  // clipped
+        {16, 6, 32767, 32767},  {16, 9, -32768, -32768},  {16, 9, 0, 0},
+        {8, 5, 17, 17},         {8, 0, 255, 128},         {8, 0, 0, 128},
+        {8, 1, 228, 178},       {8, 1, 28, 78},  // +-100 halves to +-50
+        {8, 4, 144, 143},       {8, 6, 144, 145},         {8, 10, 200, 255},
+        {8, 10, 20, 0},  // clipped
         {8, 9, 128, 128},
     };
     for (const Case& c : cases) {

@@ -36,13 +36,13 @@ TEST_F(ParserTest, ReadsTheLongestKnownKanaSequence) {
         {"ｷﾞｬ.", {109}},
         {"ｷﾞｽ.", {49, 13}},
         {"ﾁﾞｼﾞ.", {54, 54}},
-        {"ｶｧ.", {6, 1}},              // lone small kana read full size
+        {"ｶｧ.", {6, 1}},  // lone small kana read full size
         {"ｬｭｮｨ.", {38, 39, 41, 2}},
         {"ｳﾞｫｦｯﾝ.", {165, 137, 151, 152}},
-        {"ｷ>ﾀ.", {171, 16}},          // devoiced form
-        {"ﾅ>.", {23}},                // no devoiced form: mark dropped
+        {"ｷ>ﾀ.", {171, 16}},  // devoiced form
+        {"ﾅ>.", {23}},        // no devoiced form: mark dropped
         {"ｼｭ>ﾋﾟ>ﾌ.", {181, 179, 30}},
-        {"ｱ@20,30+5,6ｲ.", {1, 2}},    // duration and pitch clauses
+        {"ｱ@20,30+5,6ｲ.", {1, 2}},  // duration and pitch clauses
     };
     for (const MoraCase& c : cases) {
         ASSERT_EQ(Parse(c.symbols), 0) << c.symbols;
@@ -61,15 +61,27 @@ TEST_F(ParserTest, RejectsMalformedStringsWithTheirCodes) {
     std::string thirtyTwoGroups = Repeat("ｱ|", 31) + "ｱ.";
     std::string phraseOf31 = Repeat("ｱ", 31) + ".";
     std::string groupOf101 = Repeat(Repeat("ｱ", 25) + "/", 4) + "ｱ.";
-    std::string morae2049 = Repeat(Repeat(Repeat("ｱ", 25) + "/", 3) + Repeat("ｱ", 25) + "|", 20) + Repeat("ｱ", 25) + "/" + Repeat("ｱ", 24) + ".";
+    std::string morae2049 = Repeat(Repeat(Repeat("ｱ", 25) + "/", 3) + Repeat("ｱ", 25) + "|", 20) + Repeat("ｱ", 25) +
+                            "/" + Repeat("ｱ", 24) + ".";
     std::string phrases128 = Repeat(Repeat("ｱ/", 9) + "ｱ|", 12) + Repeat("ｱ/", 7) + "ｱ.";
     const ErrorCase cases[] = {
-        {"ｱ", 1004},            {"ﾊﾞ!.", 1003},        {"Sｱ.", 1001},
-        {"ｱSｱ.", 1003},         {"ﾞ.", 1002},           {"ｱ@12.", 1002},
-        {"ｱ+1.", 1002},         {"ｱK1.", 1012},         {"ｱB1.", 1003},
-        {"ｱ ｲ.", 1003},         {elevenPhrases, 1008}, {thirtyTwoGroups, 1006},
-        {phraseOf31, 1010},     {groupOf101, 1009},    {morae2049, 1005},
-        {phrases128, 1007},     {"ｱ" + Repeat("K12", 1400), 1004},
+        {"ｱ", 1004},
+        {"ﾊﾞ!.", 1003},
+        {"Sｱ.", 1001},
+        {"ｱSｱ.", 1003},
+        {"ﾞ.", 1002},
+        {"ｱ@12.", 1002},
+        {"ｱ+1.", 1002},
+        {"ｱK1.", 1012},
+        {"ｱB1.", 1003},
+        {"ｱ ｲ.", 1003},
+        {elevenPhrases, 1008},
+        {thirtyTwoGroups, 1006},
+        {phraseOf31, 1010},
+        {groupOf101, 1009},
+        {morae2049, 1005},
+        {phrases128, 1007},
+        {"ｱ" + Repeat("K12", 1400), 1004},
     };
     for (const ErrorCase& c : cases) EXPECT_EQ(Parse(c.symbols), c.code) << c.symbols.substr(0, 40);
     EXPECT_EQ(ParseSymbols(nullptr, nullptr), 3002);
@@ -100,7 +112,7 @@ TEST_F(ParserTest, BuildsGroupsPhrasesAndPauses) {
     const int pauses[] = {3, 260, 260, 3, 260};
     for (int i = 0; i < 5; ++i) EXPECT_EQ(g[i].pause, pauses[i]) << "group " << i;
     const PhraseRecord* p = sentence::phrases;
-    EXPECT_EQ(p[0].level, 3);   // "'3" lowers the level by 2
+    EXPECT_EQ(p[0].level, 3);  // "'3" lowers the level by 2
     EXPECT_EQ(p[0].accent, 1);
     EXPECT_EQ(p[1].level, 8);
     EXPECT_EQ(p[1].kValue, 12);
@@ -137,9 +149,7 @@ TEST_F(ParserTest, LongVowelTakesTheCodeOfTheVoiceTable) {
     EXPECT_EQ(Parse("ｯｰ."), 4001);
 }
 
-TEST(ParserWithoutVoice, NeedsALoadedVoice) {
-    EXPECT_EQ(ParseSymbols(Sjis("ｱ.").c_str(), nullptr), 3001);
-}
+TEST(ParserWithoutVoice, NeedsALoadedVoice) { EXPECT_EQ(ParseSymbols(Sjis("ｱ.").c_str(), nullptr), 3001); }
 
 }  // namespace
 }  // namespace pelorin::synthesis::testing

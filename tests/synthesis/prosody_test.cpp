@@ -31,16 +31,16 @@ class DurationTest : public EngineTest {
 protected:
     void SetUp() override {
         TestVoice v = CompleteVoice();
-        SetDuration(v, 0, 58, 0, 301);            // long a
-        SetDuration(v, 43, 1, 46, 222);           // a alone after a pause, before the end
-        SetDuration(v, 43, 1, 2 + 64, 233);       // a before a phrase boundary, i ahead
-        SetDuration(v, 1 + 64, 2, 46, 244);       // i not after a pause, sentence end
-        SetDuration(v, 43, 9, 1 + 128, 55);       // k last-but-one before a group end
-        SetDuration(v, 9 + 128, 1, 43, 155);      // a after a pause-initial k
-        SetDuration(v, 0, 16, 0, 40, 2);          // m with a length coefficient
+        SetDuration(v, 0, 58, 0, 301);        // long a
+        SetDuration(v, 43, 1, 46, 222);       // a alone after a pause, before the end
+        SetDuration(v, 43, 1, 2 + 64, 233);   // a before a phrase boundary, i ahead
+        SetDuration(v, 1 + 64, 2, 46, 244);   // i not after a pause, sentence end
+        SetDuration(v, 43, 9, 1 + 128, 55);   // k last-but-one before a group end
+        SetDuration(v, 9 + 128, 1, 43, 155);  // a after a pause-initial k
+        SetDuration(v, 0, 16, 0, 40, 2);      // m with a length coefficient
         v.durations.erase(std::remove_if(v.durations.begin(), v.durations.end(),
                                          [](const DurationRecord& r) { return r.k1 == 22 + 128; }),
-                          v.durations.end());     // no record for r
+                          v.durations.end());  // no record for r
         v.alpha = 5;
         v.beta = 10;
         v.vowelOffsetMs[2] = 30;
@@ -57,17 +57,17 @@ struct TimingCase {
 
 TEST_F(DurationTest, LooksUpKeyedDurationsAndLaysOutMorae) {
     const TimingCase cases[] = {
-        {"ｱｰ.", {0, 0}, {150, 150}, 0},        // 301 ms long vowel split in halves
-        {"ｱ.", {0}, {222}, 0},                  // flag 8 sits on the pause entry, not the vowel
-        {"ｱ/ｲ.", {0, 0}, {233, 244}, 0},        // boundary flags and look-ahead
-        {"ｶ|ｱ.", {55, 0}, {155, 222}, 0},       // group end and after-pause flags
-        {"ｯｻ.", {0, 60}, {0, 100}, 0},          // closure before s takes no time
-        {"ﾏ.", {65}, {100}, 0},                 // 40 + (2 x 10 + 5) x 10 x 0.1
-        {"ﾗ.", {80}, {100}, 0},                 // no record: 80 ms
-        {"S2ｲ.", {0}, {130}, 0},                // vowel offset of speed level 2
+        {"ｱｰ.", {0, 0}, {150, 150}, 0},    // 301 ms long vowel split in halves
+        {"ｱ.", {0}, {222}, 0},             // flag 8 sits on the pause entry, not the vowel
+        {"ｱ/ｲ.", {0, 0}, {233, 244}, 0},   // boundary flags and look-ahead
+        {"ｶ|ｱ.", {55, 0}, {155, 222}, 0},  // group end and after-pause flags
+        {"ｯｻ.", {0, 60}, {0, 100}, 0},     // closure before s takes no time
+        {"ﾏ.", {65}, {100}, 0},            // 40 + (2 x 10 + 5) x 10 x 0.1
+        {"ﾗ.", {80}, {100}, 0},            // no record: 80 ms
+        {"S2ｲ.", {0}, {130}, 0},           // vowel offset of speed level 2
         {"ｶ@20,0ｲ@0,70.", {20, 0}, {100, 70}, 0},
-        {"ｱ@300,300.", {250}, {250}, 9007},     // clipped to 500 ms in total
-        {"ｷ>.", {70}, {0}, 0},                  // devoiced syllable, no vowel
+        {"ｱ@300,300.", {250}, {250}, 9007},  // clipped to 500 ms in total
+        {"ｷ>.", {70}, {0}, 0},               // devoiced syllable, no vowel
     };
     for (const TimingCase& c : cases) {
         ASSERT_EQ(Parse(c.symbols), 0) << c.symbols;
@@ -130,17 +130,18 @@ class PitchTest : public EngineTest {};
 
 TEST_F(PitchTest, AccentComponentGrowsAcrossARunOfPhrases) {
     const AccentCase cases[] = {
-        {0.3f, 2.0f, 0.0f, "ｱ'ｲ/ｱ'ｲ/ｱ'ｲ.", {0.1, 0.3, 0.5}},    // A 0..c4, K 1..c12
-        {0.3f, 2.0f, 0.0f, "ｱ'ｲ/0ｱ'ｲ/ｱ'ｲ.", {0.1, 0.1, 0.5}},   // level 0 starts a new run
-        {0.0f, 1.0f, 0.05f, "ｱ'ｲ/ｱ'ｲ.", {0.1, 0.15}},           // last phrase offset c6
-        {0.0f, 1.0f, 0.0f, "ｱｲ'/ｱ'ｲ.", {-0.2, 0.1}},             // accent on the last mora is unaccented
+        {0.3f, 2.0f, 0.0f, "ｱ'ｲ/ｱ'ｲ/ｱ'ｲ.", {0.1, 0.3, 0.5}},   // A 0..c4, K 1..c12
+        {0.3f, 2.0f, 0.0f, "ｱ'ｲ/0ｱ'ｲ/ｱ'ｲ.", {0.1, 0.1, 0.5}},  // level 0 starts a new run
+        {0.0f, 1.0f, 0.05f, "ｱ'ｲ/ｱ'ｲ.", {0.1, 0.15}},          // last phrase offset c6
+        {0.0f, 1.0f, 0.0f, "ｱｲ'/ｱ'ｲ.", {-0.2, 0.1}},           // accent on the last mora is unaccented
     };
     for (const AccentCase& c : cases) {
         Load(AccentVoice(c.c4, c.c12, c.c6));
         ASSERT_EQ(Parse(c.symbols), 0) << c.symbols;
         std::vector<double> got = PhraseEndOffsets();
         ASSERT_EQ(got.size(), c.offsets.size()) << c.symbols;
-        for (std::size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.offsets[i], 1e-4) << c.symbols << " phrase " << i;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.offsets[i], 1e-4) << c.symbols << " phrase " << i;
     }
 }
 

@@ -132,12 +132,18 @@ TEST_F(TemplateTest, DurationSettingsAddOrScaleAndLayTheMoraeOutAgain) {
         // -20 ms: 30 ms becomes 10, 10 becomes 0, a part of 0 stays 0.
         {100, -20, {{c30 + off, v100 + off}, {0, v100 + off}, {0, v100 + off}, {c200 + off, v100 + off}}, 0},
         // 200 + 100 ms doubled is 600 ms: scaled to 500 ms in proportion.
-        {200, 0,
-         {{2 * c30, 2 * v100}, {2 * c10, 2 * v100}, {0, 2 * v100},
+        {200,
+         0,
+         {{2 * c30, 2 * v100},
+          {2 * c10, 2 * v100},
+          {0, 2 * v100},
           {2 * c200 * 8192 / (2 * c200 + 2 * v100), 2 * v100 * 8192 / (2 * c200 + 2 * v100)}},
          kStatusMoraClipped},
-        {180, 0,
-         {{scaled(c30, 180), scaled(v100, 180)}, {scaled(c10, 180), scaled(v100, 180)}, {0, scaled(v100, 180)},
+        {180,
+         0,
+         {{scaled(c30, 180), scaled(v100, 180)},
+          {scaled(c10, 180), scaled(v100, 180)},
+          {0, scaled(v100, 180)},
           {long0 * 8192 / (long0 + long1), long1 * 8192 / (long0 + long1)}},
          kStatusMoraClipped},
         // An offset counts only at a ratio of 100.
@@ -183,9 +189,11 @@ class SlotTest : public TemplateTest {
 protected:
     void SetUp() override {
         TemplateTest::SetUp();
-        Use({{1, Entries({One(Group(0, 200)), Mora(kK, kA, 50, 100, 200, 200), One(Slot()), One(Vowel(kO, 100, 250))}),
+        Use({{1,
+              Entries({One(Group(0, 200)), Mora(kK, kA, 50, 100, 200, 200), One(Slot()), One(Vowel(kO, 100, 250))}),
               {Descriptor({kT, kE}, 80, {100, 110, 120})}},
-             {2, Entries({One(Group(0, 200)), One(Slot()), One(Vowel(kO, 100, 250)), One(Slot())}),
+             {2,
+              Entries({One(Group(0, 200)), One(Slot()), One(Vowel(kO, 100, 250)), One(Slot())}),
               {Descriptor({}, 0, {0, 0, 0}), Descriptor({}, 0, {0, 0, 0})}}});
     }
 };
@@ -233,13 +241,13 @@ TEST_F(SlotTest, BadSlotStringsAreRefused) {
         std::string slots;
         int rc;
     } cases[] = {
-        {1, ".", kBadSlot},           // a bare terminator
-        {1, "ｱﾒ", kBadSlot},          // no terminator
+        {1, ".", kBadSlot},   // a bare terminator
+        {1, "ｱﾒ", kBadSlot},  // no terminator
         {1, "", kBadSlot},
-        {1, "|.", kBadSlot},          // no kana before the fixed entries
-        {2, "ｱ.", kBadSlot},          // a second slot without its string
-        {2, "ｱ.ﾝｰ.", 4001},           // the model cannot time the second slot
-        {2, "ｱ.!.", 1003},            // nor parse it
+        {1, "|.", kBadSlot},  // no kana before the fixed entries
+        {2, "ｱ.", kBadSlot},  // a second slot without its string
+        {2, "ｱ.ﾝｰ.", 4001},   // the model cannot time the second slot
+        {2, "ｱ.!.", 1003},    // nor parse it
         {2, tooLong + ".ｱ.", kBadSlot},
     };
     for (const auto& c : cases) {
@@ -262,14 +270,15 @@ TEST_F(TemplateTest, GroupAndMoraLimits) {
     int groups = 0;
     EXPECT_EQ(Build(2, "", &groups), kOk);
     EXPECT_EQ(groups, 32);
-    EXPECT_EQ(Build(3, "ｱ."), kOk);         // the slot's first group fills the 31st
-    EXPECT_EQ(Build(3, "ｱ|ｲ."), 1006);      // its second would be the 32nd
+    EXPECT_EQ(Build(3, "ｱ."), kOk);     // the slot's first group fills the 31st
+    EXPECT_EQ(Build(3, "ｱ|ｲ."), 1006);  // its second would be the 32nd
     EXPECT_EQ(Build(4), 1005);
 }
 
 TEST_F(TemplateTest, PitchModeDrawsStraightLinesThroughTheMoraEnds) {
-    Use({{1, Entries({One(Group(100, 200)), One(Vowel(kA, 100, 300)), One(Vowel(kA, 100, 300)),
-                      One(Vowel(kA, 0, 0))}), {}}});
+    Use({{1,
+          Entries({One(Group(100, 200)), One(Vowel(kA, 100, 300)), One(Vowel(kA, 100, 300)), One(Vowel(kA, 0, 0))}),
+          {}}});
     ASSERT_EQ(Build(1), kOk);
     ASSERT_TRUE(templates::PitchModeSelected());
     // The first group's pause entry does not count: it starts at 0.
@@ -288,7 +297,6 @@ TEST_F(TemplateTest, PitchModeDrawsStraightLinesThroughTheMoraEnds) {
     EXPECT_FALSE(templates::PitchModeSelected());
 }
 
-
 TEST_F(TemplateTest, SpeaksAtTheTemplatesPitch) {
     Use({{1, Entries({One(Group(0, 150)), One(Vowel(kA, 300, 150)), One(Vowel(kA, 300, 150))}), {}}});
     int groups = 0;
@@ -302,10 +310,11 @@ TEST_F(TemplateTest, SpeaksAtTheTemplatesPitch) {
 }
 
 TEST_F(TemplateTest, DamagedTemplatesGiveCodesAndNeverReadPastTheImage) {
-    TemplateProsody good{1, Entries({One(Group(0, 200)), Mora(kK, kA, 50, 100, 200, 200), One(Slot())}),
+    TemplateProsody good{1,
+                         Entries({One(Group(0, 200)), Mora(kK, kA, 50, 100, 200, 200), One(Slot())}),
                          {Descriptor({kT, kE}, 80, {100, 110, 120})}};
     const std::vector<std::pair<TemplateProsody, int>> cases = {
-        {{1, Entries({One(Group(0, 200)), One({kK, 50, 200})}), {}}, kBadTemplate},             // consonant at the end
+        {{1, Entries({One(Group(0, 200)), One({kK, 50, 200})}), {}}, kBadTemplate},  // consonant at the end
         {{1, Entries({One(Group(0, 200)), Mora(43, kA, 50, 100, 200, 200)}), {}}, kBadTemplate},  // no mora of 43 + a
         {{1, Entries({One(Group(0, 200)), {Entry{0, 10, 200}, Vowel(kA, 10, 200)}}), {}}, kBadTemplate},
         {{1, Entries({One(Group(0, 200)), One(Vowel(kA, -40, 200))}), {}}, kOk},  // no time runs backwards
@@ -334,7 +343,8 @@ TEST_F(TemplateTest, DamagedTemplatesGiveCodesAndNeverReadPastTheImage) {
 }
 
 TEST(TemplatePitches, HalvingTouchesPitchesOnlyAndStaysInTheImage) {
-    TemplateProsody t{1, Entries({One(Group(0, 201)), Mora(kK, kA, 51, 101, -3, 7), One(Slot())}),
+    TemplateProsody t{1,
+                      Entries({One(Group(0, 201)), Mora(kK, kA, 51, 101, -3, 7), One(Slot())}),
                       {Descriptor({kA}, 33, {90, 91, 93})}};
     std::string error;
     std::vector<std::uint8_t> image;

@@ -39,9 +39,9 @@ TEST_F(SelectionTest, BuildsTargetsWithPositionVariantsAndSharedVowelUnits) {
         {noVariants, "ｶｷ.", {{6, 32}, {1509, 11}, {7, 32}, {2999, 11}}},  // key - 1200 fallback
         {full, "ｱｲ.", {{1, 10}, {1002, 51}, {2999, 11}}},                 // V-V is the second mora's unit
         {noVowelToVowel, "ｱｲ.", {{1, 10}, {1999, 11}, {1202, 10}, {2999, 11}}},
-        {full, "ﾊﾊ.", {{28, 32}, {1520, 11}, {1228, 31}, {1999, 11}}},   // later ﾊ is voiced
+        {full, "ﾊﾊ.", {{28, 32}, {1520, 11}, {1228, 31}, {1999, 11}}},  // later ﾊ is voiced
         {full, "ｯｶ.", {{151, 20}, {1206, 32}, {1999, 11}}},
-        {full, "ｯｻ.", {{1211, 32}, {1999, 11}}},                          // closure before s dropped
+        {full, "ｯｻ.", {{1211, 32}, {1999, 11}}},  // closure before s dropped
         {full, "ｷ>ﾀ.", {{171, 20}, {1216, 32}, {1999, 11}}},
     };
     for (const TargetCase& c : cases) {
@@ -61,15 +61,14 @@ struct RequirementCase {
 
 TEST_F(SelectionTest, SetsContextRequirements) {
     const RequirementCase cases[] = {
-        {"ｯｶ.", 1, 1, 1, 0, 0},  // closure before k: same left context
-        {"ｶｷ.", 2, 1, 4, 0, 0},  // voiceless consonant not after a closure
-        {"ｯｻ.", 0, 1, 1, 0, 0},  // s takes the dropped closure's place
-        {"ｯｻ.", 1, 1, 4, 0, 0},  // the target after it is judged by the s
-        {"ｷ>ﾀ.", 0, 1, 4, 1, 7}, // devoiced before t
-        {"ｷ>.", 0, 1, 4, 1, 11}, // devoiced at the group end
-        {"ﾝｶ.", 0, 0, 0, 1, 12}, // ﾝ before a consonant transition
-        {"ﾝｱ.", 0, 0, 0, 1, 1},
-        {"ｱﾊ.", 1, 0, 0, 2, 3},  // vowel to h
+        {"ｯｶ.", 1, 1, 1, 0, 0},                           // closure before k: same left context
+        {"ｶｷ.", 2, 1, 4, 0, 0},                           // voiceless consonant not after a closure
+        {"ｯｻ.", 0, 1, 1, 0, 0},                           // s takes the dropped closure's place
+        {"ｯｻ.", 1, 1, 4, 0, 0},                           // the target after it is judged by the s
+        {"ｷ>ﾀ.", 0, 1, 4, 1, 7},                          // devoiced before t
+        {"ｷ>.", 0, 1, 4, 1, 11},                          // devoiced at the group end
+        {"ﾝｶ.", 0, 0, 0, 1, 12},                          // ﾝ before a consonant transition
+        {"ﾝｱ.", 0, 0, 0, 1, 1},  {"ｱﾊ.", 1, 0, 0, 2, 3},  // vowel to h
     };
     for (const RequirementCase& c : cases) {
         ASSERT_EQ(Parse(c.symbols), 0) << c.symbols;
@@ -99,14 +98,14 @@ TEST(TargetCost, ScoresPitchRatiosAndDurationLimits) {
     const CostCase cases[] = {
         {1, 10, {120, 0, 120}, {100, 0, 100}, 50, 50, true, 12000},
         {1, 10, {100, 0, 150}, {100, 0, 100}, 50, 50, true, 12500},
-        {1, 10, {250, 0, 100}, {100, 0, 100}, 50, 50, true, 1000000},      // ratio reaches the limit
-        {151, 20, {250, 0, 100}, {100, 0, 100}, 50, 50, true, 0},          // closures cost nothing
-        {1999, 11, {250, 0, 100}, {100, 0, 100}, 50, 50, true, 0},         // vowel to pause, declarative
+        {1, 10, {250, 0, 100}, {100, 0, 100}, 50, 50, true, 1000000},  // ratio reaches the limit
+        {151, 20, {250, 0, 100}, {100, 0, 100}, 50, 50, true, 0},      // closures cost nothing
+        {1999, 11, {250, 0, 100}, {100, 0, 100}, 50, 50, true, 0},     // vowel to pause, declarative
         {1999, 11, {250, 0, 100}, {100, 0, 100}, 50, 50, false, 1000000},
-        {171, 20, {100, 0, 100}, {100, 0, 100}, 71, 50, true, 1000001},    // 71 / 50 > 1.4
+        {171, 20, {100, 0, 100}, {100, 0, 100}, 71, 50, true, 1000001},  // 71 / 50 > 1.4
         {6, 32, {100, 110, 100}, {100, 100, 100}, 71, 50, true, 1000001},
         {6, 32, {100, 110, 120}, {100, 100, 100}, 50, 50, true, 11000},
-        {-1, 10, {-5, 0, 100}, {100, 0, 100}, 50, 50, true, 1000000},      // negative pitch fails
+        {-1, 10, {-5, 0, 100}, {100, 0, 100}, 50, 50, true, 1000000},  // negative pitch fails
     };
     for (const CostCase& c : cases) {
         UnitFeatures u{};
@@ -153,9 +152,11 @@ TEST(ContextCost, AppliesEachComparisonMode) {
         t.rightCount = c.rightCount;
         t.rightMode = c.rightMode;
         for (std::size_t i = 0; i < c.unitLeft.size(); ++i) u.left[i] = static_cast<std::uint8_t>(c.unitLeft[i]);
-        for (std::size_t i = 0; i < c.targetLeft.size(); ++i) t.features.left[i] = static_cast<std::uint8_t>(c.targetLeft[i]);
+        for (std::size_t i = 0; i < c.targetLeft.size(); ++i)
+            t.features.left[i] = static_cast<std::uint8_t>(c.targetLeft[i]);
         for (std::size_t i = 0; i < c.unitRight.size(); ++i) u.right[i] = static_cast<std::uint8_t>(c.unitRight[i]);
-        for (std::size_t i = 0; i < c.targetRight.size(); ++i) t.features.right[i] = static_cast<std::uint8_t>(c.targetRight[i]);
+        for (std::size_t i = 0; i < c.targetRight.size(); ++i)
+            t.features.right[i] = static_cast<std::uint8_t>(c.targetRight[i]);
         EXPECT_EQ(selection::ContextCost(u, t), c.cost) << "modes " << c.leftMode << "/" << c.rightMode;
     }
 }
@@ -182,9 +183,11 @@ TEST_F(SelectionTest, ChoosesTheCheapestJoinPath) {
     // Two candidates for ｱ and for its vowel-to-pause unit; the matrix
     // makes (ｱ #1, pause #0) the cheapest pair.
     v.units.push_back(MakeUnit(1, 10));
-    std::stable_partition(v.units.begin(), v.units.end(), [](const TestUnit& u) { return !(u.key == 1 && u.type == 10); });
+    std::stable_partition(v.units.begin(), v.units.end(),
+                          [](const TestUnit& u) { return !(u.key == 1 && u.type == 10); });
     v.units.push_back(MakeUnit(1999, 11));
-    std::stable_partition(v.units.begin(), v.units.end(), [](const TestUnit& u) { return !(u.key == 1999 && u.type == 11); });
+    std::stable_partition(v.units.begin(), v.units.end(),
+                          [](const TestUnit& u) { return !(u.key == 1999 && u.type == 11); });
     v.joins.push_back({1, 10, 1999, 11, false, {200, 50, 100, 250}});
     Load(v);
     ASSERT_EQ(Parse("ｱ."), 0);

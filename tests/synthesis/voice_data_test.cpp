@@ -125,8 +125,8 @@ TEST(VoiceData, RefusesVoicesThatCannotBeRenderedSafely) {
         TestVoice v = TinyVoice();
         c.spoil(v);
         const std::vector<std::uint8_t> header = v.HeaderImage(), duration = v.DurationImage(), pitch = v.PitchImage();
-        EXPECT_EQ(LoadVoice(header.data(), header.size(), static_cast<int>(duration.size()), duration.data(), pitch.data(),
-                            pitch.size(), 0),
+        EXPECT_EQ(LoadVoice(header.data(), header.size(), static_cast<int>(duration.size()), duration.data(),
+                            pitch.data(), pitch.size(), 0),
                   -1)
             << c.what;
         UnloadVoice();
@@ -154,7 +154,8 @@ TEST(VoiceData, ReadsWaveformsUnmaskedAndCachesTheLastTwo) {
     UnitView a = unit(1, 10), b = unit(2, 10);
     const std::uint8_t* rawA = voice::ReadWaveform(a);
     ASSERT_NE(rawA, nullptr);
-    for (int i = 0; i < a.SampleCount(); i += 97) EXPECT_EQ(voice::WaveSample(rawA, a.SampleCount(), i), v.units[0].samples[i]);
+    for (int i = 0; i < a.SampleCount(); i += 97)
+        EXPECT_EQ(voice::WaveSample(rawA, a.SampleCount(), i), v.units[0].samples[i]);
     EXPECT_EQ(voice::WaveSample(rawA, a.SampleCount(), a.SampleCount()), 0);  // outside reads as silence
     ASSERT_NE(voice::ReadWaveform(b), nullptr);
 

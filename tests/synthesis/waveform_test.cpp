@@ -40,8 +40,8 @@ TEST_F(WaveformTest, SpeaksASentenceDeterministically) {
     EXPECT_GT(Energy(first), 0);
     // The sentence lasts about as long as its morae plus lead-in, pause and tails.
     const double seconds = first.size() / 22050.0;
-    const double spoken = sentence::groups[0].endTime / 16384.0 +
-                          (sentence::groups[1].endTime - sentence::groups[1].startTime) / 16384.0;
+    const double spoken =
+        sentence::groups[0].endTime / 16384.0 + (sentence::groups[1].endTime - sentence::groups[1].startTime) / 16384.0;
     EXPECT_GT(seconds, spoken);
     EXPECT_LT(seconds, spoken + 0.25 + 0.2 + 0.2);
 
@@ -64,7 +64,8 @@ TEST_F(WaveformTest, EveryBuildProducesTheSameSamples) {
     std::vector<std::int16_t> samples = Speak(groups);
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the sample bytes
     for (std::int16_t s : samples) {
-        for (int byte : {s & 0xFF, (s >> 8) & 0xFF}) hash = (hash ^ static_cast<std::uint64_t>(byte)) * 1099511628211ull;
+        for (int byte : {s & 0xFF, (s >> 8) & 0xFF})
+            hash = (hash ^ static_cast<std::uint64_t>(byte)) * 1099511628211ull;
     }
     EXPECT_EQ(samples.size(), kGoldenSampleCount);
     EXPECT_EQ(hash, kGoldenHash);
@@ -172,12 +173,8 @@ TEST(SpreadSource, RepeatsPeriodsForLongTargetsAndSkipsForShortOnes) {
         std::vector<int> sources;
     };
     const Case cases[] = {
-        {4, 4, {0, 1, 2, 3}},
-        {1, 3, {0, 0, 0}},
-        {0, 2, {0, 0}},
-        {3, 7, {0, 1, 1, 1, 2, 2, 2}},
-        {5, 3, {0, 2, 4}},
-        {2, 5, {0, 1, 1, 1, 1}},
+        {4, 4, {0, 1, 2, 3}},          {1, 3, {0, 0, 0}}, {0, 2, {0, 0}},
+        {3, 7, {0, 1, 1, 1, 2, 2, 2}}, {5, 3, {0, 2, 4}}, {2, 5, {0, 1, 1, 1, 1}},
     };
     for (const Case& c : cases) {
         std::vector<int> got;
@@ -268,10 +265,9 @@ struct ParamCase {
 
 TEST_F(WaveformTest, EngineParametersKeepTheirRanges) {
     const ParamCase cases[] = {
-        {0, 9, 0},    {0, 10, 3002},  {3, -1, 3002},   {7, 3, 0},      {7, 4, 3002},   {8, 0, 3002},
-        {8, 190, 0},  {9, 101, 3002}, {10, 2, 3002},   {11, 49, 3002}, {11, 200, 0},   {12, -50, 0},
-        {12, -51, 3002}, {14, 100, 0}, {14, 101, 3002}, {15, 4, 0},    {15, 5, 3002},  {16, 0, 3002},
-        {-1, 0, 3002},
+        {0, 9, 0},       {0, 10, 3002}, {3, -1, 3002},  {7, 3, 0},     {7, 4, 3002},  {8, 0, 3002},    {8, 190, 0},
+        {9, 101, 3002},  {10, 2, 3002}, {11, 49, 3002}, {11, 200, 0},  {12, -50, 0},  {12, -51, 3002}, {14, 100, 0},
+        {14, 101, 3002}, {15, 4, 0},    {15, 5, 3002},  {16, 0, 3002}, {-1, 0, 3002},
     };
     for (const ParamCase& c : cases) {
         EXPECT_EQ(SetEngineParam(c.id, c.value), c.result) << "id " << c.id << " value " << c.value;

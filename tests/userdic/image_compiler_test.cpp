@@ -166,13 +166,16 @@ TEST(ImageCompiler, SurfacesAreFrontCodedInHeadwordOrder) {
     // 東京: nothing shared, two characters; 東京都: two shared, one more.
     const Units tokyo = testing::Codes("東京都");
     const std::vector<std::uint8_t> expected = {0x02,
-                                                static_cast<std::uint8_t>(tokyo[0] & 0xFF), static_cast<std::uint8_t>(tokyo[0] >> 8),
-                                                static_cast<std::uint8_t>(tokyo[1] & 0xFF), static_cast<std::uint8_t>(tokyo[1] >> 8),
+                                                static_cast<std::uint8_t>(tokyo[0] & 0xFF),
+                                                static_cast<std::uint8_t>(tokyo[0] >> 8),
+                                                static_cast<std::uint8_t>(tokyo[1] & 0xFF),
+                                                static_cast<std::uint8_t>(tokyo[1] >> 8),
                                                 0x21,
-                                                static_cast<std::uint8_t>(tokyo[2] & 0xFF), static_cast<std::uint8_t>(tokyo[2] >> 8)};
+                                                static_cast<std::uint8_t>(tokyo[2] & 0xFF),
+                                                static_cast<std::uint8_t>(tokyo[2] >> 8)};
     EXPECT_EQ(b.surfacePool, expected);
     EXPECT_EQ(b.longestWord, 3);
-    EXPECT_EQ(b.split, 0);  // both start with a kanji
+    EXPECT_EQ(b.split, 0);                         // both start with a kanji
     EXPECT_NE(b.RecordWord(0, 4) & (1 << 13), 0);  // 東京 shares nothing with the entry before
     EXPECT_EQ(b.RecordWord(1, 4) & (1 << 13), 0);
 }
@@ -224,7 +227,8 @@ TEST(ImageCompiler, WordsAlikeInReadingAndAttributesShareOneIndexEntry) {
 }
 
 TEST(ImageCompiler, ALaterLineWithAWordNumberReplacesTheWordInPlace) {
-    const std::string text = Source({{"東京", "トーキョー", kCommonNoun, 0, 7}, {"大阪", "オーサカ", kCommonNoun, 0, 7}});
+    const std::string text =
+        Source({{"東京", "トーキョー", kCommonNoun, 0, 7}, {"大阪", "オーサカ", kCommonNoun, 0, 7}});
     const Body b = ReadBody(Compile(text));
     ASSERT_EQ(b.recordCount, 1);
     const Units osaka = testing::Codes("大");
@@ -252,10 +256,12 @@ TEST(ImageCompiler, RefusesMalformedSources) {
         {"number beyond the table", Replace(good, "\tu00000001\t", "\tu00200000\t"), CompileError::kBadWordNumber, 2},
         {"next number beyond the table", Replace(good, "# u00000002", "# u00200000"), CompileError::kBadNumberLine, 1},
         {"next number of a word", good + "# u00000001\r\n", CompileError::kBadNumberLine, 3},
-        {"accent mark left in a reading", Replace(good, S("トーキョー"), S("トー’キョー")), CompileError::kBadReading, 2},
+        {"accent mark left in a reading", Replace(good, S("トーキョー"), S("トー’キョー")), CompileError::kBadReading,
+         2},
         {"reading not kana", Replace(good, S("トーキョー"), S("トー京")), CompileError::kBadReading, 2},
         {"phrase not a phrase", Replace(good, S("トーキョー"), S("トー／キョー")), CompileError::kBadPhrase, 2},
-        {"sixteen characters", Replace(good, S("東京"), S("東京東京東京東京東京東京東京東京")), CompileError::kSurfaceTooLong, 0},
+        {"sixteen characters", Replace(good, S("東京"), S("東京東京東京東京東京東京東京東京")),
+         CompileError::kSurfaceTooLong, 0},
         {"cut short", good + "x", CompileError::kCutShort, 3},
     };
     for (const BadSource& c : table) {
@@ -283,7 +289,8 @@ TEST(ImageCompiler, ReadingsTheWordFunctionsMayStore) {
         {"カラ／アゲ", kPhrase, 0, false},              // a phrase without the phrase accent
         {"キョ’ウト", kCommonNoun, 1, false},           // a mark left in a noun's reading
     };
-    for (const Case& c : table) EXPECT_EQ(CompilableReading(S(c.reading), c.partOfSpeech, c.accent), c.compiles) << c.reading;
+    for (const Case& c : table)
+        EXPECT_EQ(CompilableReading(S(c.reading), c.partOfSpeech, c.accent), c.compiles) << c.reading;
 }
 
 // ---- round trip through text analysis' reader -------------------------------------
@@ -347,15 +354,15 @@ TEST_F(CompiledDictionary, EveryWordIsFoundWithItsReadingAccentAndPartOfSpeech) 
         {"東京都", "トーキョート", kProperNoun, 4},
         {"大阪", "オーサカ", kFamilyOrPlaceName, 0},
         {"山田太郎", "ヤマダタロー", kProperNoun, 3},
-        {"あさひ", "アサヒ", kCommonNoun, 0},      // reading made from the kana headword
+        {"あさひ", "アサヒ", kCommonNoun, 0},  // reading made from the kana headword
         {"カメラ", "カメラ", kCommonNoun, 1},
         {"花子", "ハナコ", kGivenName, 1},
         {"漢字", "カンジ", kCommonNoun, 0},
         {"一", "イチ", kCommonNoun, 2},
         {"日", "ニチ", kCommonNoun, 1},
-        {"日", "ヒ", kCommonNoun, 1, 1, 2},       // a homograph of lower rank
+        {"日", "ヒ", kCommonNoun, 1, 1, 2},  // a homograph of lower rank
         {"一日", "カラ’アゲ／ベントー", kPhrase, kPhraseAccent},
-        {"子", "０", kCommonNoun, 0},             // no reading of its own
+        {"子", "０", kCommonNoun, 0},  // no reading of its own
     };
     Load(Compile(Source(words)));
     const pa::DictionaryCounts counts = pa::GetDictionaryCounts();
@@ -450,7 +457,8 @@ TEST_F(CompiledDictionary, ManyWordsOfOneReadingAreAllFoundByIt) {
     }
     for (int i = 0; i < 400; ++i) {
         Units surface = {static_cast<std::uint16_t>(0x8B40 + i % 60), static_cast<std::uint16_t>(0x8C40 + i / 60)};
-        Units reading = {static_cast<std::uint16_t>(0x834A + random() % 20), static_cast<std::uint16_t>(0x834A + random() % 20)};
+        Units reading = {static_cast<std::uint16_t>(0x834A + random() % 20),
+                         static_cast<std::uint16_t>(0x834A + random() % 20)};
         add(surface, Bytes(reading), kCommonNoun, 0);
     }
     list.Sort();

@@ -146,7 +146,8 @@ TEST_F(UserDictionary, RegistrationChecksInOrder) {
     };
     const Case table[] = {
         {"empty headword", "", Sjis("ア"), 0, 0, PL_ERR_USERDIC_HEADWORD},
-        {"headword of 16 characters", Sjis("東京東京東京東京東京東京東京東京"), Sjis("ア"), 0, 0, PL_ERR_USERDIC_HEADWORD},
+        {"headword of 16 characters", Sjis("東京東京東京東京東京東京東京東京"), Sjis("ア"), 0, 0,
+         PL_ERR_USERDIC_HEADWORD},
         {"single-byte headword", "tokyo", Sjis("ア"), 0, 0, PL_ERR_USERDIC_HEADWORD},
         {"hiragana reading", Sjis("東京"), Sjis("とうきょう"), 0, 0, PL_ERR_USERDIC_READING},
         {"16 katakana", Sjis("東京"), Sjis("アイウエオカキクケコサシスセソタ"), 0, 0, PL_ERR_USERDIC_READING},
@@ -199,7 +200,8 @@ TEST_F(UserDictionary, RegistrationByKindChoosesThePartOfSpeechAndListsTheWordAs
         {"赤い", "アカ’イ", 2, {}, "赤", "アカ", "形容詞い", 2, "アカ’イ"},
         {"見る", "ミ’ル", 8, {0, 0, 0, 0, 0, 0, 1}, "見", "ミ", "一段動詞", 1, "ミ’ル"},
         {"帰る", "カエル", 8, {0, 0, 0, 0, 0, 0, 0}, "帰", "カエ", "ら行五段動詞", 0, "カエル"},
-        {"取る", "トル", 8, {0, 0, 0, 0, 0, 0, 1}, "取", "ト", "ら行五段動詞", 0, "トル"},  // ト is not of the i or e row
+        {"取る", "トル", 8, {0, 0, 0, 0, 0, 0, 1}, "取", "ト", "ら行五段動詞", 0, "トル"},  // ト is not of the i or e
+                                                                                            // row
         {"行く", "イク", 8, {0, 0, 0, 0, 0, 1, 0}, "行", "イ", "か行五段動詞っ型", 0, "イク"},
         {"書く", "カク", 8, {}, "書", "カ", "か行五段動詞", 0, "カク"},
         {"泳ぐ", "オヨグ", 8, {}, "泳", "オヨ", "が行五段動詞", 0, "オヨグ"},
@@ -219,7 +221,14 @@ TEST_F(UserDictionary, RegistrationByKindChoosesThePartOfSpeechAndListsTheWordAs
         {"大きな", "オーキナ", 5, {}, "大きな", "オーキナ", "連体詞", 0, "オーキナ"},
         {"但し", "タダシ", 6, {}, "但し", "タダシ", "接続詞", 0, "タダシ"},
         {"嗚呼", "アア", 7, {}, "嗚呼", "アア", "感動詞", 0, "アア"},
-        {"唐揚弁当", "カラ’アゲ／ベントー", 9, {}, "唐揚弁当", "カラ’アゲ／ベントー", "フレーズ", -127,
+        {"唐揚弁当",
+         "カラ’アゲ／ベントー",
+         9,
+         {},
+         "唐揚弁当",
+         "カラ’アゲ／ベントー",
+         "フレーズ",
+         -127,
          "カラ’アゲ／ベントー"},
     };
     for (const Case& c : table) ASSERT_EQ(RegisterEx(c.headword, c.reading, c.kind, c.attributes), PL_OK) << c.headword;
@@ -300,8 +309,7 @@ TEST_F(UserDictionary, RegistrationByKindRefusals) {
         {"stem already registered", "見", "ミ", 0, kNoAttributes, PL_ERR_USERDIC_DUPLICATE},
         {"verb whose stem is registered", "見る", "ミル", 8, {0, 0, 0, 0, 0, 0, 1}, PL_ERR_USERDIC_DUPLICATE},
     };
-    for (const Case& c : table)
-        EXPECT_EQ(RegisterEx(c.headword, c.reading, c.kind, c.attributes), c.result) << c.name;
+    for (const Case& c : table) EXPECT_EQ(RegisterEx(c.headword, c.reading, c.kind, c.attributes), c.result) << c.name;
     EXPECT_EQ(PLDicRegWordEx(Sjis("東京").c_str(), Sjis("トーキョー").c_str(), 0, nullptr), PL_ERR_USERDIC_ATTRIBUTES);
     EXPECT_EQ(Count(), 1);
 }
@@ -387,7 +395,8 @@ TEST_F(UserDictionary, TheDictionaryHoldsAtMost32767Words) {
     for (int lead = 0x89; lead <= 0x9F && kanji.size() < 1000; ++lead) {
         for (int trail = 0x40; trail <= 0x7E; ++trail) {
             const auto code = static_cast<std::uint16_t>(lead << 8 | trail);
-            if (userdic::StandardForm(code) == code) kanji.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+            if (userdic::StandardForm(code) == code)
+                kanji.push_back({static_cast<char>(lead), static_cast<char>(trail)});
         }
     }
     auto headword = [&](int n) { return kanji[n / 1000] + kanji[n % 1000]; };

@@ -27,11 +27,11 @@ TEST(Headword, VariantsBecomeTheirStandardForm) {
         const char* kept;
     };
     const Case table[] = {
-        {"廻る", "回る"},          // 0x89F4 → 0x89F1, early in the table
+        {"廻る", "回る"},  // 0x89F4 → 0x89F1, early in the table
         {"嶋田", "島田"},
-        {"ヶ月", "ケ月"},          // lead byte 0x83: the smallest variant
-        {"熙子", "煕子"},          // 0xEAA4: the last entry
-        {"凜と", "凛と"},          // 0xEAA3 → 0xE059, a lead byte above the replacement's
+        {"ヶ月", "ケ月"},              // lead byte 0x83: the smallest variant
+        {"熙子", "煕子"},              // 0xEAA4: the last entry
+        {"凜と", "凛と"},              // 0xEAA3 → 0xE059, a lead byte above the replacement's
         {"瀧と龍と竜", "滝と竜と竜"},  // every variant of the text, the standard form untouched
         {"東京", "東京"},
         {"カメラ", "カメラ"},
@@ -50,10 +50,10 @@ TEST(Headword, ValidityIsOneToThirtyBytesOfDoubleByteCharacters) {
         {Sjis("東京都庁第一本庁舎東京都庁第一本"), false},  // 16 characters
         {"", false},
         {"abc", false},
-        {Sjis("東京") + "a", false},   // a single-byte character
-        {"\x82", false},               // a lead byte alone
-        {"\x82\x20", false},           // a trail byte out of range
-        {"\xA0\xA1", false},           // no lead byte
+        {Sjis("東京") + "a", false},  // a single-byte character
+        {"\x82", false},              // a lead byte alone
+        {"\x82\x20", false},          // a trail byte out of range
+        {"\xA0\xA1", false},          // no lead byte
     };
     for (const Case& c : table) EXPECT_EQ(ValidHeadword(c.headword.c_str()), c.valid) << Utf8(c.headword);
     EXPECT_FALSE(ValidHeadword(nullptr));
@@ -69,16 +69,16 @@ TEST(Reading, ValidityTable) {
         {"カラアゲ／ベントー｜", true},
         {"ヴァイオリン", true},
         {"ーー", true},
-        {"アイウエオカキクケコサシスセソタ", false},    // 16 katakana without a mark: 32 bytes
-        {"アイウエオカキクケコサシスセソ’", true},      // 15 katakana and one mark
-        {"アイウエオカキクケコサシスセ／ソ", false},    // 32 bytes with a phrase mark
-        {"きょうと", false},                            // hiragana
+        {"アイウエオカキクケコサシスセソタ", false},  // 16 katakana without a mark: 32 bytes
+        {"アイウエオカキクケコサシスセソ’", true},    // 15 katakana and one mark
+        {"アイウエオカキクケコサシスセ／ソ", false},  // 32 bytes with a phrase mark
+        {"きょうと", false},                          // hiragana
         {"キョウト京", false},
-        {"キョウトA", false},                           // full-width letter
-        {"’", false},                                   // no kana
+        {"キョウトA", false},  // full-width letter
+        {"’", false},          // no kana
         {"／｜", false},
-        {"カ’ラ’アゲ", false},                          // two marks in a word that is not a phrase
-        {"カ’ラ／ア’ゲ", true},                         // a phrase keeps its marks
+        {"カ’ラ’アゲ", false},   // two marks in a word that is not a phrase
+        {"カ’ラ／ア’ゲ", true},  // a phrase keeps its marks
     };
     for (const Case& c : table) EXPECT_EQ(ValidReading(Sjis(c.reading).c_str()), c.valid) << c.reading;
     EXPECT_FALSE(ValidReading(nullptr));
@@ -105,9 +105,9 @@ TEST(Reading, AccentMarkOutAndBackIn) {
         const char* shown;  // what InsertAccentMark gives back
     };
     const Case table[] = {
-        {"キョ’ウト", "キョウト", 1, "キョ’ウト"},   // ョ does not count
+        {"キョ’ウト", "キョウト", 1, "キョ’ウト"},  // ョ does not count
         {"カラアゲベ’ントー", "カラアゲベントー", 5, "カラアゲベ’ントー"},
-        {"’カメラ", "カメラ", 0, "カメラ"},          // a mark before the first mora is no accent
+        {"’カメラ", "カメラ", 0, "カメラ"},  // a mark before the first mora is no accent
         {"カメラ’", "カメラ", 3, "カメラ’"},
         {"シャ’ッター", "シャッター", 1, "シャ’ッター"},
         {"トーキョー", "トーキョー", 0, "トーキョー"},

@@ -43,7 +43,8 @@ protected:
         if (!fs::exists(data / "pldicsys.dat")) GTEST_SKIP() << "no " << data.string() << " (run scripts/build-data)";
         for (const auto& entry : fs::directory_iterator(data)) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind("pldicusr.", 0) != 0) fs::create_symlink(fs::absolute(entry.path()), fs::path(folder_.Path()) / name);
+            if (name.rfind("pldicusr.", 0) != 0)
+                fs::create_symlink(fs::absolute(entry.path()), fs::path(folder_.Path()) / name);
         }
         folder_.CreateEmpty();
         int size = 0;

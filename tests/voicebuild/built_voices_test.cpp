@@ -70,8 +70,8 @@ TEST_P(BuiltVoice, SpeaksEveryMoraInItsContexts) {
     for (int code : InventoryCodes()) {
         if (IsDevoiced(code) || code == kCodeGeminate) continue;
         const std::string m = CodeName(code);
-        std::vector<std::string> sentences = {m + ".", "ｱ" + m + ".", m + "ｱ.", "ｱ" + m + "ｲ.", "ｱ" + m + "ﾝ.",
-                                              "ｱ" + m + "ｯﾀ.", "ｱ" + m + "ｯｻ.", "ｱ" + m + "ｶ."};
+        std::vector<std::string> sentences = {m + ".",        "ｱ" + m + ".",   m + "ｱ.",        "ｱ" + m + "ｲ.",
+                                              "ｱ" + m + "ﾝ.", "ｱ" + m + "ｯﾀ.", "ｱ" + m + "ｯｻ.", "ｱ" + m + "ｶ."};
         if (DevoicedCode(code)) {
             sentences.push_back(m + ">ﾀ.");
             sentences.push_back("ｱ" + m + ">ﾀ.");
@@ -85,7 +85,8 @@ TEST_P(BuiltVoice, SpeaksEveryMoraInItsContexts) {
                 rc = engine::SynthesizeGroup(g, &blocks);
             }
             if (rc != 0 || engine::EngineStatus() != 0)
-                failures.push_back(s + " (" + std::to_string(rc) + ", status " + std::to_string(engine::EngineStatus()) + ")");
+                failures.push_back(s + " (" + std::to_string(rc) + ", status " +
+                                   std::to_string(engine::EngineStatus()) + ")");
         }
     }
     for (const std::string& f : failures) ADD_FAILURE() << "kind " << kind << ": " << f;

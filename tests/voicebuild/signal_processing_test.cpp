@@ -40,7 +40,8 @@ TEST_P(PitchMarkTest, MarksSitOnEveryPulse) {
     for (double at = 37; at < length; at += kRate / hz(at)) pulses.push_back(static_cast<int>(at));
     std::vector<std::int16_t> signal = Pulses(pulses, length);
 
-    std::vector<int> marks = PlacePitchMarks(signal, kRate, [&](int at) { return static_cast<float>(hz(at)); }, 110);
+    std::vector<int> marks = PlacePitchMarks(
+        signal, kRate, [&](int at) { return static_cast<float>(hz(at)); }, 110);
 
     ASSERT_EQ(marks.size(), pulses.size());
     for (std::size_t k = 0; k < marks.size(); ++k) EXPECT_NEAR(marks[k], pulses[k], 1) << "mark " << k;
@@ -58,7 +59,8 @@ TEST(PitchMarks, UnvoicedStretchesGetEvenlySpacedMarks) {
     std::vector<std::int16_t> signal = Pulses(pulses, voicedEnd);
     signal.resize(static_cast<std::size_t>(length), 0);
 
-    std::vector<int> marks = PlacePitchMarks(signal, kRate, [&](int at) { return at < voicedEnd ? 200.0f : 0.0f; }, 110);
+    std::vector<int> marks = PlacePitchMarks(
+        signal, kRate, [&](int at) { return at < voicedEnd ? 200.0f : 0.0f; }, 110);
 
     ASSERT_GT(marks.size(), pulses.size());
     for (std::size_t k = 0; k < pulses.size(); ++k) EXPECT_NEAR(marks[k], pulses[k], 1);
@@ -69,7 +71,8 @@ TEST(PitchMarks, UnvoicedStretchesGetEvenlySpacedMarks) {
 
 std::vector<std::int16_t> Sine(double hz, int rate, int count, double amplitude) {
     std::vector<std::int16_t> s(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) s[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * hz * i / rate));
+    for (int i = 0; i < count; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(amplitude * std::sin(2 * M_PI * hz * i / rate));
     return s;
 }
 

@@ -17,9 +17,9 @@ using testing::Phone;
 
 // ｶｲ | ｱｯﾀ | ｷ>ﾀ | ｱﾝｶ, each its own breath group.
 std::vector<Phone> FourGroups() {
-    return {{"sil", 100}, {"k", 60}, {"a", 120}, {"i", 120}, {"pau", 200}, {"a", 100}, {"cl", 80},
-            {"t", 50},    {"a", 120}, {"pau", 200}, {"k", 60}, {"I", 60},   {"t", 50},   {"a", 120},
-            {"pau", 200}, {"a", 100}, {"N", 90},    {"k", 60},  {"a", 120}, {"sil", 100}};
+    return {{"sil", 100}, {"k", 60},  {"a", 120},   {"i", 120}, {"pau", 200}, {"a", 100},  {"cl", 80},
+            {"t", 50},    {"a", 120}, {"pau", 200}, {"k", 60},  {"I", 60},    {"t", 50},   {"a", 120},
+            {"pau", 200}, {"a", 100}, {"N", 90},    {"k", 60},  {"a", 120},   {"sil", 100}};
 }
 
 std::vector<Unit> CutAll(const Recording& rec) {
@@ -43,14 +43,28 @@ TEST(Labels, MoraeFromPhonemes) {
         std::vector<int> codes;
     };
     const Case cases[] = {
-        {{{"sil", 50}, {"k", 50}, {"o", 90}, {"N", 80}, {"n", 40}, {"i", 80}, {"ch", 60}, {"i", 80}, {"w", 40}, {"a", 90}, {"sil", 50}},
-         false, {10, 152, 24, 17, 47}},
+        {{{"sil", 50},
+          {"k", 50},
+          {"o", 90},
+          {"N", 80},
+          {"n", 40},
+          {"i", 80},
+          {"ch", 60},
+          {"i", 80},
+          {"w", 40},
+          {"a", 90},
+          {"sil", 50}},
+         false,
+         {10, 152, 24, 17, 47}},
         {{{"sil", 50}, {"k", 50}, {"u", 40}, {"a", 90}, {"sil", 50}}, true, {166}},
         {{{"sil", 50}, {"k", 50}, {"u", 40}, {"a", 90}, {"sil", 50}}, false, {8, 1}},
         {{{"sil", 50}, {"f", 50}, {"u", 30}, {"y", 30}, {"u", 90}, {"sil", 50}}, true, {148}},
         {{{"sil", 50}, {"f", 50}, {"u", 90}, {"sh", 60}, {"I", 60}, {"cl", 60}, {"p", 40}, {"a", 90}, {"sil", 50}},
-         false, {30, 173, 151, 68}},
-        {{{"sil", 50}, {"j", 50}, {"i", 90}, {"d", 40}, {"i", 90}, {"t", 40}, {"u", 90}, {"sil", 50}}, false, {54, 59, 22}},
+         false,
+         {30, 173, 151, 68}},
+        {{{"sil", 50}, {"j", 50}, {"i", 90}, {"d", 40}, {"i", 90}, {"t", 40}, {"u", 90}, {"sil", 50}},
+         false,
+         {54, 59, 22}},
     };
     for (const Case& c : cases) {
         Recording rec = MakeRecording(c.phones, 22050, 200, c.glides);
@@ -62,8 +76,16 @@ TEST(Labels, MoraeFromPhonemes) {
 }
 
 TEST(Labels, TimesLongVowelsAndGroups) {
-    Recording rec = MakeRecording({{"sil", 100}, {"k", 60}, {"a", 100}, {"a", 100}, {"pau", 200}, {"k", 60}, {"I", 40},
-                                   {"t", 50}, {"a", 100}, {"sil", 100}});
+    Recording rec = MakeRecording({{"sil", 100},
+                                   {"k", 60},
+                                   {"a", 100},
+                                   {"a", 100},
+                                   {"pau", 200},
+                                   {"k", 60},
+                                   {"I", 40},
+                                   {"t", 50},
+                                   {"a", 100},
+                                   {"sil", 100}});
     ASSERT_EQ(rec.morae.size(), 4u);
     ASSERT_EQ(rec.groups.size(), 2u);
     EXPECT_EQ(rec.groups[1].pauseBefore, 200 * 22050 / 1000);
@@ -84,11 +106,33 @@ TEST(Labels, SymbolStringOfARecording) {
     };
     const Case cases[] = {
         // ｺﾝﾆﾁﾜ.
-        {{{"sil", 50}, {"k", 50}, {"o", 90}, {"N", 80}, {"n", 40}, {"i", 80}, {"ch", 60}, {"i", 80}, {"w", 40}, {"a", 90}, {"sil", 50}},
+        {{{"sil", 50},
+          {"k", 50},
+          {"o", 90},
+          {"N", 80},
+          {"n", 40},
+          {"i", 80},
+          {"ch", 60},
+          {"i", 80},
+          {"w", 40},
+          {"a", 90},
+          {"sil", 50}},
          "\xBA\xDD\xC6\xC1\xDC."},
         // ﾊ'ｼ/ｶｰ|ｷ>ﾀ.  an accent nucleus, a long vowel, a devoiced mora, two groups
-        {{{"sil", 50}, {"h", 50, 1, 1}, {"a", 90, 1, 1}, {"sh", 50, 1, 1}, {"i", 90, 1, 1}, {"k", 50, 2}, {"a", 90, 2},
-          {"a", 90, 2}, {"pau", 200}, {"k", 50}, {"I", 50}, {"t", 50}, {"a", 90}, {"sil", 50}},
+        {{{"sil", 50},
+          {"h", 50, 1, 1},
+          {"a", 90, 1, 1},
+          {"sh", 50, 1, 1},
+          {"i", 90, 1, 1},
+          {"k", 50, 2},
+          {"a", 90, 2},
+          {"a", 90, 2},
+          {"pau", 200},
+          {"k", 50},
+          {"I", 50},
+          {"t", 50},
+          {"a", 90},
+          {"sil", 50}},
          "\xCA'\xBC/\xB6\xB0|\xB7>\xC0."},
         // ｺｰｵ. a vowel lengthens once; the next same vowel is a mora of its own
         {{{"sil", 50}, {"k", 50}, {"o", 90}, {"o", 90}, {"o", 90}, {"sil", 50}}, "\xBA\xB0\xB5."},
@@ -111,20 +155,20 @@ TEST(Units, KeysAndTypesAsTheEngineAsksForThem) {
     std::set<std::pair<int, int>> have;
     for (const Unit& u : units) have.emplace(u.key, u.type);
     const std::pair<int, int> expected[] = {
-        {6, 32},      // ｶ opening a group
-        {1002, 51},   // a into i
-        {1202, 10},   // i later in the group
-        {2999, 11},   // i before the pause
-        {1, 10},      // ｱ opening a group
-        {1542, 11},   // a before ｯ
-        {151, 20},    // ｯ, one key in every position
-        {1216, 32},   // ﾀ later in the group
-        {1999, 11},   // a before the pause
-        {171, 20},    // devoiced ｷ opening a group
-        {1152, 51},   // a into ﾝ
-        {1352, 10},   // ﾝ later in the group
-        {6509, 11},   // ﾝ before k
-        {1206, 32},   // ｶ later in the group
+        {6, 32},     // ｶ opening a group
+        {1002, 51},  // a into i
+        {1202, 10},  // i later in the group
+        {2999, 11},  // i before the pause
+        {1, 10},     // ｱ opening a group
+        {1542, 11},  // a before ｯ
+        {151, 20},   // ｯ, one key in every position
+        {1216, 32},  // ﾀ later in the group
+        {1999, 11},  // a before the pause
+        {171, 20},   // devoiced ｷ opening a group
+        {1152, 51},  // a into ﾝ
+        {1352, 10},  // ﾝ later in the group
+        {6509, 11},  // ﾝ before k
+        {1206, 32},  // ｶ later in the group
     };
     for (const auto& e : expected) EXPECT_TRUE(have.count(e)) << e.first << "/" << e.second;
     // No transition out of ｯ or a devoiced mora, none that the engine never asks for.
@@ -175,10 +219,10 @@ TEST(Units, FeaturesAndContexts) {
         std::vector<int> left, right;
     };
     const Case cases[] = {
-        {1216, 32, {42, 1, 43}, {43}},         // ﾀ after ｯ: the closure, then ｱ
-        {1542, 11, {43}, {42, 8, 1, 43}},      // a before ｯ: nothing to its left but the pause
-        {1002, 51, {9, 43}, {43}},             // a-i: the consonant of ｶ, then the group start
-        {6509, 11, {1, 43}, {9, 1, 43}},       // ﾝ before k: no consonant of its own, then ｱ
+        {1216, 32, {42, 1, 43}, {43}},     // ﾀ after ｯ: the closure, then ｱ
+        {1542, 11, {43}, {42, 8, 1, 43}},  // a before ｯ: nothing to its left but the pause
+        {1002, 51, {9, 43}, {43}},         // a-i: the consonant of ｶ, then the group start
+        {6509, 11, {1, 43}, {9, 1, 43}},   // ﾝ before k: no consonant of its own, then ｱ
     };
     for (const Case& c : cases) {
         const Unit* u = Find(units, c.key, c.type);
@@ -226,7 +270,9 @@ TEST(Units, AliasesShareSamplesAndLimitKeepsGroupsTogether) {
             EXPECT_FALSE(seen.count(g));
         }
         seen.insert(g);
-        EXPECT_LE(std::count_if(units.begin(), units.end(), [&](const Unit& u) { return u.key == g.first && u.type == g.second; }), 3);
+        EXPECT_LE(std::count_if(units.begin(), units.end(),
+                                [&](const Unit& u) { return u.key == g.first && u.type == g.second; }),
+                  3);
     }
 }
 

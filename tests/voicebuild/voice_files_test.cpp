@@ -25,9 +25,9 @@ using testing::MakeRecording;
 using testing::Phone;
 
 std::vector<Phone> Phones() {
-    return {{"sil", 100}, {"k", 60}, {"a", 120}, {"i", 120}, {"pau", 200}, {"a", 100}, {"cl", 80},
-            {"t", 50},    {"a", 120}, {"pau", 200}, {"k", 60}, {"I", 60},   {"t", 50},   {"a", 120},
-            {"pau", 200}, {"a", 100}, {"N", 90},    {"k", 60},  {"a", 120}, {"sil", 100}};
+    return {{"sil", 100}, {"k", 60},  {"a", 120},   {"i", 120}, {"pau", 200}, {"a", 100},  {"cl", 80},
+            {"t", 50},    {"a", 120}, {"pau", 200}, {"k", 60},  {"I", 60},    {"t", 50},   {"a", 120},
+            {"pau", 200}, {"a", 100}, {"N", 90},    {"k", 60},  {"a", 120},   {"sil", 100}};
 }
 
 // A voice built from one synthetic recording and loaded into the engine.
@@ -43,7 +43,8 @@ struct LoadedVoice {
     LoadedVoice() {
         recordings.push_back(MakeRecording(Phones()));
         for (const Recording& rec : recordings) {
-            std::vector<int> marks = PlacePitchMarks(rec.samples, rec.rate, [&](int s) { return rec.VoicedAt(s) ? rec.PitchAt(s) : 0.0f; }, 110);
+            std::vector<int> marks = PlacePitchMarks(
+                rec.samples, rec.rate, [&](int s) { return rec.VoicedAt(s) ? rec.PitchAt(s) : 0.0f; }, 110);
             CutUnits(rec, 0, marks, &units);
         }
         AddAliases(&units);
@@ -51,7 +52,8 @@ struct LoadedVoice {
         joins = BuildJoinCosts(units);
         const float base = FitBasePitch(recordings);
         std::string error;
-        EXPECT_TRUE(BuildUnitImages(FitHeader(recordings, base), 22050, units, joins, DefaultSelectionSettings(), &images, &error))
+        EXPECT_TRUE(BuildUnitImages(FitHeader(recordings, base), 22050, units, joins, DefaultSelectionSettings(),
+                                    &images, &error))
             << error;
         images.files[kVoiceDurationFile] = FitDurationModel(recordings);
         images.files[kVoicePitchFile] = FitPitchModel(recordings, base);
@@ -73,10 +75,12 @@ struct LoadedVoice {
 
     int Load() {
         const auto& f = images.files;
-        int rc = engine::LoadVoice(f[kVoiceHeaderFile].data(), f[kVoiceHeaderFile].size(), static_cast<int>(f[kVoiceDurationFile].size()),
-                                   f[kVoiceDurationFile].data(), f[kVoicePitchFile].data(), f[kVoicePitchFile].size(), 2);
+        int rc = engine::LoadVoice(f[kVoiceHeaderFile].data(), f[kVoiceHeaderFile].size(),
+                                   static_cast<int>(f[kVoiceDurationFile].size()), f[kVoiceDurationFile].data(),
+                                   f[kVoicePitchFile].data(), f[kVoicePitchFile].size(), 2);
         if (rc != 0) return rc;
-        return engine::BuildUnitIndex(area.get(), 1 << 20, f[kVoiceFeatureFile].data(), f[kVoiceFeatureFile].size(), wave, join);
+        return engine::BuildUnitIndex(area.get(), 1 << 20, f[kVoiceFeatureFile].data(), f[kVoiceFeatureFile].size(),
+                                      wave, join);
     }
 };
 
@@ -117,8 +121,10 @@ TEST(VoiceFiles, EngineReadsUnitsFeaturesAndMaskedWaveforms) {
             ASSERT_NE(raw, nullptr);
             for (int s = 0; s < u.SampleCount(); ++s) {
                 const std::uint16_t stored = static_cast<std::uint16_t>(raw[2 * s] | (raw[2 * s + 1] << 8));
-                ASSERT_EQ(stored, static_cast<std::uint16_t>((*mine.wave)[static_cast<std::size_t>(s)] ^ kWaveformMask));
-                ASSERT_EQ(engine::voice::WaveSample(raw, u.SampleCount(), s), (*mine.wave)[static_cast<std::size_t>(s)]);
+                ASSERT_EQ(stored,
+                          static_cast<std::uint16_t>((*mine.wave)[static_cast<std::size_t>(s)] ^ kWaveformMask));
+                ASSERT_EQ(engine::voice::WaveSample(raw, u.SampleCount(), s),
+                          (*mine.wave)[static_cast<std::size_t>(s)]);
             }
         }
     }
@@ -213,8 +219,9 @@ TEST(VoiceFiles, NamesPerSpeakerKind) {
         VoiceFile file;
         const char* name;
     };
-    const Case cases[] = {{0, kVoiceHeaderFile, "plf22k.dat"}, {0, kVoiceWaveformFile, "plfswd.dat"}, {1, kVoiceJoinCostFile, "plmdiff.dat"},
-                          {1, kVoicePitchFile, "plmf0.dat"},   {2, kVoiceHeaderFile, "pl2shn.dat"}, {2, kVoiceFeatureFile, "pl2ext.dat"},
+    const Case cases[] = {{0, kVoiceHeaderFile, "plf22k.dat"},    {0, kVoiceWaveformFile, "plfswd.dat"},
+                          {1, kVoiceJoinCostFile, "plmdiff.dat"}, {1, kVoicePitchFile, "plmf0.dat"},
+                          {2, kVoiceHeaderFile, "pl2shn.dat"},    {2, kVoiceFeatureFile, "pl2ext.dat"},
                           {12, kVoiceDurationFile, "pl12dur.dat"}};
     for (const Case& c : cases) EXPECT_EQ(VoiceFileName(c.kind, c.file), c.name);
 }
@@ -223,7 +230,8 @@ TEST(VoiceFiles, DurationModelIsSortedAndSized) {
     std::vector<Recording> recordings{MakeRecording(Phones())};
     std::vector<std::uint8_t> model = FitDurationModel(recordings);
     ASSERT_GE(model.size(), 16u);
-    const std::uint32_t n = model[0] | (model[1] << 8) | (model[2] << 16) | (static_cast<std::uint32_t>(model[3]) << 24);
+    const std::uint32_t n =
+        model[0] | (model[1] << 8) | (model[2] << 16) | (static_cast<std::uint32_t>(model[3]) << 24);
     const std::uint32_t m = model[12] | (model[13] << 8);
     ASSERT_EQ(model.size(), 16 + m + 8 * n);
     for (std::uint32_t i = 1; i < n; ++i) {
@@ -242,7 +250,8 @@ TEST(VoiceFiles, TooManyUnitsAreRefused) {
     std::vector<Unit> units(32768, u);
     VoiceImages images;
     std::string error;
-    EXPECT_FALSE(BuildUnitImages(VoiceHeader{}, 22050, units, JoinCosts{}, DefaultSelectionSettings(), &images, &error));
+    EXPECT_FALSE(
+        BuildUnitImages(VoiceHeader{}, 22050, units, JoinCosts{}, DefaultSelectionSettings(), &images, &error));
     EXPECT_NE(error.find("too many units"), std::string::npos);
 }
 

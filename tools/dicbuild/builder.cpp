@@ -31,8 +31,8 @@ void SetCostAdjustments(WordList& words) {
 
 // Verbs of saying and thinking also take a と-phrase as a dependent.
 std::vector<ParticleMask> QuotingVerbMasks(SjisEncoder& encoder, const WordList& inflecting, std::uint32_t base) {
-    const char* const stems[] = {"言", "い", "思", "おも", "考え", "かんがえ", "感じ", "呼", "述べ",
-                                 "答え", "話", "書", "聞", "信じ", "申", "語", "叫", "呟", "記"};
+    const char* const stems[] = {"言", "い", "思", "おも", "考え", "かんがえ", "感じ", "呼", "述べ", "答え",
+                                 "話", "書", "聞", "信じ", "申",   "語",       "叫",   "呟", "記"};
     std::set<CodeString> wanted;
     for (const char* s : stems) {
         CodeString c;

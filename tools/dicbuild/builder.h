@@ -12,20 +12,20 @@
 namespace dicbuild {
 
 struct BuildOptions {
-    std::string lexiconPath;   // UniDic lex_3_1.csv
-    std::string kanjidicPath;  // kanjidic (EUC-JP)
-    std::string frequencyPath; // word-frequency list (frequency.h); empty: rank by UniDic's costs alone
+    std::string lexiconPath;    // UniDic lex_3_1.csv
+    std::string kanjidicPath;   // kanjidic (EUC-JP)
+    std::string frequencyPath;  // word-frequency list (frequency.h); empty: rank by UniDic's costs alone
     std::size_t inflectingWords = 24000;
     std::size_t affixWords = 900;
 };
 
 struct BuildResult {
-    Bytes image;                     // unscrambled
+    Bytes image;  // unscrambled
     std::size_t dictionaryWords[6] = {};
     std::size_t names = 0, alignedNames = 0, nameCharacters = 0;
     std::size_t characterRecords = 0, kanjiWithReading = 0;
     std::size_t lexiconRows = 0, droppedRows = 0;
-    std::size_t corpusWords = 0;     // words of the frequency list
+    std::size_t corpusWords = 0;  // words of the frequency list
     std::size_t Words() const;
 };
 

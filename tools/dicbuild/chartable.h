@@ -29,10 +29,10 @@ int CharacterIndex(Code code);
 inline constexpr int kCharacterIndexCount = 7155;
 
 struct CharRecord {
-    Reading reading;         // 1..15 morae
-    bool silent = false;     // a sign not read by default
+    Reading reading;      // 1..15 morae
+    bool silent = false;  // a sign not read by default
     std::uint8_t attribute = 0;
-    Code aliasOf = 0;        // nonzero: the record names this standard form instead
+    Code aliasOf = 0;  // nonzero: the record names this standard form instead
 };
 
 struct CharTable {

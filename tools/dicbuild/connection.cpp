@@ -10,18 +10,71 @@ namespace {
 
 // Right classes: what a word lets follow it (matrix rows).
 enum Right : std::uint8_t {
-    R_NOUN, R_SNOUN, R_NA, R_TARU, R_ADV, R_RENTAI, R_ADJ,
-    R_V1, R_VK, R_VK2, R_VG, R_VS, R_VT, R_VN, R_VB, R_VM, R_VR, R_VRI, R_VW, R_SAHEN, R_ZAHEN,
-    R_MIZEN, R_RENYOU, R_ONBIN, R_ONBIN_DA, R_FINAL, R_KATEI, R_MEIREI, R_PARTICLE, R_PREFIX, R_SIGN,
+    R_NOUN,
+    R_SNOUN,
+    R_NA,
+    R_TARU,
+    R_ADV,
+    R_RENTAI,
+    R_ADJ,
+    R_V1,
+    R_VK,
+    R_VK2,
+    R_VG,
+    R_VS,
+    R_VT,
+    R_VN,
+    R_VB,
+    R_VM,
+    R_VR,
+    R_VRI,
+    R_VW,
+    R_SAHEN,
+    R_ZAHEN,
+    R_MIZEN,
+    R_RENYOU,
+    R_ONBIN,
+    R_ONBIN_DA,
+    R_FINAL,
+    R_KATEI,
+    R_MEIREI,
+    R_PARTICLE,
+    R_PREFIX,
+    R_SIGN,
     R_NUMERAL,
     kRightCount
 };
 
 // Left classes: what a word needs before it (matrix columns).
 enum Left : std::uint8_t {
-    L_FREE, L_K, L_K2, L_G, L_S, L_T, L_N, L_B, L_M, L_R, L_RI, L_W, L_ICHI, L_SAHEN, L_ZAHEN,
-    L_ADJ, L_NA, L_TARU, L_AUX_MIZEN, L_AUX_RENYOU, L_TA, L_DA, L_BA, L_PARTICLE, L_COPULA,
-    L_SUFFIX, L_SIGN, L_NUMERAL,
+    L_FREE,
+    L_K,
+    L_K2,
+    L_G,
+    L_S,
+    L_T,
+    L_N,
+    L_B,
+    L_M,
+    L_R,
+    L_RI,
+    L_W,
+    L_ICHI,
+    L_SAHEN,
+    L_ZAHEN,
+    L_ADJ,
+    L_NA,
+    L_TARU,
+    L_AUX_MIZEN,
+    L_AUX_RENYOU,
+    L_TA,
+    L_DA,
+    L_BA,
+    L_PARTICLE,
+    L_COPULA,
+    L_SUFFIX,
+    L_SIGN,
+    L_NUMERAL,
     kLeftCount
 };
 
@@ -145,10 +198,10 @@ Matrix BuildMatrix() {
     set(R_ADJ, {L_SUFFIX}, 3);
     set(R_V1, {L_ICHI, L_AUX_MIZEN, L_AUX_RENYOU, L_TA}, 1);
     set(R_V1, {L_FREE, L_PARTICLE, L_SUFFIX}, 3);
-    const std::pair<Right, Left> rows[] = {{R_VK, L_K}, {R_VK2, L_K}, {R_VK2, L_K2}, {R_VG, L_G}, {R_VS, L_S},
-                                           {R_VT, L_T}, {R_VN, L_N}, {R_VB, L_B}, {R_VM, L_M}, {R_VR, L_R},
-                                           {R_VRI, L_R}, {R_VRI, L_RI}, {R_VW, L_W}, {R_SAHEN, L_SAHEN},
-                                           {R_ZAHEN, L_ZAHEN}};
+    const std::pair<Right, Left> rows[] = {{R_VK, L_K}, {R_VK2, L_K},       {R_VK2, L_K2},     {R_VG, L_G},
+                                           {R_VS, L_S}, {R_VT, L_T},        {R_VN, L_N},       {R_VB, L_B},
+                                           {R_VM, L_M}, {R_VR, L_R},        {R_VRI, L_R},      {R_VRI, L_RI},
+                                           {R_VW, L_W}, {R_SAHEN, L_SAHEN}, {R_ZAHEN, L_ZAHEN}};
     for (auto [r, l] : rows) m[r][l] = 1;
     // Forms of inflecting words.
     set(R_MIZEN, {L_AUX_MIZEN}, 1);
@@ -231,9 +284,7 @@ std::uint8_t BaseCost(int pos) {
 
 }  // namespace
 
-PartOfSpeechInfo PartOfSpeech(int pos) {
-    return {AccentClass(pos), RightClass(pos), LeftClass(pos), BaseCost(pos)};
-}
+PartOfSpeechInfo PartOfSpeech(int pos) { return {AccentClass(pos), RightClass(pos), LeftClass(pos), BaseCost(pos)}; }
 
 int ConnectionCode(int previous, int next) { return TheMatrix()[RightClass(previous)][LeftClass(next)]; }
 
@@ -249,7 +300,8 @@ Bytes ConnectionSection(std::vector<CostEntry> costs) {
     w.U32(static_cast<std::uint32_t>(costs.size()));
     for (const CostEntry& c : costs) {
         if (c.id & 0x0FFF0000) throw std::runtime_error("word id does not fit the cost list");
-        w.U32(c.id | static_cast<std::uint32_t>(static_cast<std::uint8_t>(static_cast<std::int8_t>(c.adjustment))) << 16);
+        w.U32(c.id | static_cast<std::uint32_t>(static_cast<std::uint8_t>(static_cast<std::int8_t>(c.adjustment)))
+                         << 16);
     }
     w.U16(kPartsOfSpeech);
     for (int pos = 0; pos < kPartsOfSpeech; ++pos) {

@@ -20,10 +20,10 @@ namespace dicbuild {
 inline constexpr int kPartsOfSpeech = 298;
 
 struct PartOfSpeechInfo {
-    std::uint8_t accentClass;   // byte 0
-    std::uint8_t rightClass;    // byte 1: matrix row, towards the next word
-    std::uint8_t leftClass;     // byte 2: matrix column, towards the word before
-    std::uint8_t baseCost;      // byte 3
+    std::uint8_t accentClass;  // byte 0
+    std::uint8_t rightClass;   // byte 1: matrix row, towards the next word
+    std::uint8_t leftClass;    // byte 2: matrix column, towards the word before
+    std::uint8_t baseCost;     // byte 3
 };
 PartOfSpeechInfo PartOfSpeech(int pos);
 

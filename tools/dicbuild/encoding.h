@@ -11,7 +11,7 @@
 
 namespace dicbuild {
 
-using Code = std::uint16_t;       // one double-byte Shift-JIS character
+using Code = std::uint16_t;  // one double-byte Shift-JIS character
 using CodeString = std::vector<Code>;
 
 // Converts UTF-8 text to double-byte CP932 characters.  ASCII letters, digits

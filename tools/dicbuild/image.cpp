@@ -40,8 +40,8 @@ bool SegmentFit(std::uint32_t slope, std::uint32_t from, std::uint32_t end, Offs
 }
 
 // Smallest step that places the segment; returns false if none does.
-bool FitSegment(const std::vector<std::uint32_t>& sizes, std::uint32_t from, std::uint32_t to,
-                std::uint32_t end, std::vector<std::uint32_t>& offsets, OffsetFit& best, std::uint32_t& bestEnd) {
+bool FitSegment(const std::vector<std::uint32_t>& sizes, std::uint32_t from, std::uint32_t to, std::uint32_t end,
+                std::vector<std::uint32_t>& offsets, OffsetFit& best, std::uint32_t& bestEnd) {
     auto tryStep = [&](std::uint32_t slope, OffsetFit& fit, std::uint32_t& segEnd) {
         return SegmentFit(slope, from, end, fit) && Place(sizes, from, to, fit, end, offsets, segEnd);
     };
@@ -216,8 +216,7 @@ Bytes WordDictionarySection(const WordList& words, int dictionary) {
     std::vector<std::uint32_t> order;
     for (std::uint32_t r = 0; r < words.size(); ++r)
         if (!words[r].reading.empty()) order.push_back(r);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](auto x, auto y) { return words[x].reading < words[y].reading; });
+    std::stable_sort(order.begin(), order.end(), [&](auto x, auto y) { return words[x].reading < words[y].reading; });
     const std::size_t readingLimit = affixes ? 1023 : 0xFFFF;
     if (order.size() > readingLimit) throw std::runtime_error("too many readings in one dictionary");
     std::vector<std::uint32_t> readingNumber(words.size(), 0);
@@ -248,7 +247,8 @@ Bytes WordDictionarySection(const WordList& words, int dictionary) {
             w.U32(corr | readingNumber[r] << 7 | static_cast<std::uint32_t>(word.pos) << 23);
         } else {
             bool prefix = word.pos >= 274 && word.pos <= 276;
-            unsigned field = prefix ? (word.accent == kNoAccent ? 0u : std::min<unsigned>(word.accent, 7)) : word.joining;
+            unsigned field =
+                prefix ? (word.accent == kNoAccent ? 0u : std::min<unsigned>(word.accent, 7)) : word.joining;
             w.U16(corr | (word.finalClass & 0x1F) << 11);
             w.U16(readingNumber[r] | (field & 7) << 10 | OffsetField(word) << 13);
             w.U16((word.pos - 274) | (word.initialClass & 0x0F) << 5 | (word.offsetFlag ? 1 : 0) << 9 |

@@ -17,10 +17,18 @@ using Bytes = std::vector<std::uint8_t>;
 class ByteWriter {
 public:
     void U8(unsigned v) { data_.push_back(static_cast<std::uint8_t>(v)); }
-    void U16(unsigned v) { U8(v & 0xFF); U8(v >> 8 & 0xFF); }
-    void U32(std::uint32_t v) { U16(v & 0xFFFF); U16(v >> 16); }
+    void U16(unsigned v) {
+        U8(v & 0xFF);
+        U8(v >> 8 & 0xFF);
+    }
+    void U32(std::uint32_t v) {
+        U16(v & 0xFFFF);
+        U16(v >> 16);
+    }
     void Append(const Bytes& b) { data_.insert(data_.end(), b.begin(), b.end()); }
-    void PadTo(std::size_t multiple) { while (data_.size() % multiple) U8(0); }
+    void PadTo(std::size_t multiple) {
+        while (data_.size() % multiple) U8(0);
+    }
     std::size_t Size() const { return data_.size(); }
     Bytes& Data() { return data_; }
 
@@ -31,13 +39,13 @@ private:
 // Pool entries are found without stored pointers: entry k starts at
 // correction + k * step + base, the correction (0..127) kept in the record.
 struct OffsetFit {
-    std::uint32_t step = 0;   // 16.16 fixed point: low half whole bytes, high half fraction
-    std::int16_t base = 0;    // signed intercept, stored as its two's complement
+    std::uint32_t step = 0;  // 16.16 fixed point: low half whole bytes, high half fraction
+    std::int16_t base = 0;   // signed intercept, stored as its two's complement
 };
 std::int64_t PredictOffset(const OffsetFit& fit, std::uint32_t k);
 
 struct PoolLayout {
-    std::uint32_t split = 0;          // entries below use segment a, the rest segment b
+    std::uint32_t split = 0;  // entries below use segment a, the rest segment b
     OffsetFit a, b;
     std::vector<std::uint32_t> offsets;
     std::uint32_t poolSize = 0;

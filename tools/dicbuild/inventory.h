@@ -14,8 +14,7 @@
 namespace dicbuild {
 
 // A word from the builder's tables; `kana` empty means read from the surface.
-Word MakeWord(SjisEncoder& encoder, const std::string& surface, const std::string& kana, int pos,
-              int accent = 0);
+Word MakeWord(SjisEncoder& encoder, const std::string& surface, const std::string& kana, int pos, int accent = 0);
 
 // Particles, auxiliaries, auxiliary stems, potential and inflection endings.
 // Joining kinds come from UniDic's accent-connection fields (by surface)

@@ -66,13 +66,15 @@ int main(int argc, char** argv) {
     }
 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("lexicon rows: %zu (dropped as not CP932 or too long: %zu)\n", result.lexiconRows,
-                result.droppedRows);
+    std::printf("lexicon rows: %zu (dropped as not CP932 or too long: %zu)\n", result.lexiconRows, result.droppedRows);
     if (!frequency.empty()) std::printf("word frequency: %zu words counted in the corpus\n", result.corpusWords);
-    const char* roles[6] = {"common words", "proper nouns and more common words", "verb and adjective stems",
-                            "affixes, counters, signs", "function words and endings", "numerals"};
-    for (int d = 0; d < 6; ++d)
-        std::printf("dictionary %d (%s): %zu\n", d, roles[d], result.dictionaryWords[d]);
+    const char* roles[6] = {"common words",
+                            "proper nouns and more common words",
+                            "verb and adjective stems",
+                            "affixes, counters, signs",
+                            "function words and endings",
+                            "numerals"};
+    for (int d = 0; d < 6; ++d) std::printf("dictionary %d (%s): %zu\n", d, roles[d], result.dictionaryWords[d]);
     std::printf("given names: %zu readings (%zu written names aligned, %zu characters)\n", result.names,
                 result.alignedNames, result.nameCharacters);
     std::printf("character records: %zu (kanji with readings: %zu)\n", result.characterRecords,

@@ -9,8 +9,8 @@ namespace dicbuild {
 namespace {
 
 constexpr std::size_t kMaxNameCharacters = 5;
-constexpr std::size_t kMaxChoices = 6;      // fragments per character (bounds the search at run time)
-constexpr std::size_t kMaxPool = 0xFFF0;    // u16 sizes of the pools
+constexpr std::size_t kMaxChoices = 6;    // fragments per character (bounds the search at run time)
+constexpr std::size_t kMaxPool = 0xFFF0;  // u16 sizes of the pools
 
 void AddVariants(const Reading& r, std::set<Reading>& out) {
     out.insert(r);
@@ -105,8 +105,7 @@ NameSection BuildNameSection(SjisEncoder& encoder, std::vector<GivenName> names,
     for (const auto& [code, counts] : uses) {
         std::vector<std::pair<int, Reading>> ranked;
         for (const auto& [frag, count] : counts) ranked.emplace_back(-count, frag);
-        std::stable_sort(ranked.begin(), ranked.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         if (ranked.size() > kMaxChoices) ranked.resize(kMaxChoices);
         std::vector<std::uint16_t> offsets;
         for (const auto& [count, frag] : ranked) {

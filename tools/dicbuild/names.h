@@ -26,9 +26,9 @@ std::vector<Reading> NameFragments(const KanjiReadings& readings);
 
 struct NameSection {
     Bytes data;
-    std::size_t names = 0;          // distinct readings
-    std::size_t aligned = 0;        // written names whose characters were aligned
-    std::size_t characters = 0;     // characters with choice lists
+    std::size_t names = 0;       // distinct readings
+    std::size_t aligned = 0;     // written names whose characters were aligned
+    std::size_t characters = 0;  // characters with choice lists
 };
 NameSection BuildNameSection(SjisEncoder& encoder, std::vector<GivenName> names,
                              const std::map<Code, KanjiReadings>& kanji);

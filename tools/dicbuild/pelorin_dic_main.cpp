@@ -55,8 +55,8 @@ std::string SjisText(dicbuild::SjisEncoder& enc, const char* sjis) {
     std::string out;
     for (const char* p = sjis; p && *p; p += 2) {
         if (!p[1]) break;
-        out += enc.Decode(static_cast<dicbuild::Code>(static_cast<unsigned char>(p[0]) << 8 |
-                                                      static_cast<unsigned char>(p[1])));
+        out += enc.Decode(
+            static_cast<dicbuild::Code>(static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1])));
     }
     return out;
 }
@@ -104,10 +104,11 @@ int Stats() {
                 c.matrixColumns);
     for (int d = 0; d <= 5; ++d) {
         const pa::WordDictionaryCounts& w = c.words[d];
-        std::printf("section %d (dictionary %d): %u records, %u fixed entries, %u readings, %u first characters, "
-                    "surface pool %u bytes, reading pool %u bytes\n",
-                    d + 1, d, w.records, w.fixedEntries, w.readingIndexEntries, w.firstCharacters,
-                    w.surfacePoolBytes, w.readingPoolBytes);
+        std::printf(
+            "section %d (dictionary %d): %u records, %u fixed entries, %u readings, %u first characters, "
+            "surface pool %u bytes, reading pool %u bytes\n",
+            d + 1, d, w.records, w.fixedEntries, w.readingIndexEntries, w.firstCharacters, w.surfacePoolBytes,
+            w.readingPoolBytes);
     }
     std::printf("section 7: %u character records\n", c.characterRecords);
     std::printf("section 8: %u given names\n", c.givenNames);
@@ -134,8 +135,8 @@ int Surface(dicbuild::SjisEncoder& enc, const char* text) {
     for (int d : {0, 1, static_cast<int>(pa::kGivenNames), 2, 3, 4, 5}) {  // the lattice's order
         pa::SearchCursor cursor;
         int length = 0;
-        for (std::uint32_t id = pa::SurfaceSearchFirst(&cursor, d, codes.data(), static_cast<int>(codes.size()),
-                                                       &length);
+        for (std::uint32_t id =
+                 pa::SurfaceSearchFirst(&cursor, d, codes.data(), static_cast<int>(codes.size()), &length);
              id != pa::kNoWord; id = pa::SurfaceSearchNext(&cursor, &length))
             hits.push_back({id, length});
     }
@@ -155,8 +156,8 @@ int ReadingSearch(dicbuild::SjisEncoder& enc, const char* kana) {
     for (int d : {0, 1, static_cast<int>(pa::kGivenNames), 2, 3, 5}) {
         pa::SearchCursor cursor;
         int length = 0;
-        for (std::uint32_t id = pa::ReadingSearchFirst(&cursor, d, reading.data(), static_cast<int>(reading.size()),
-                                                       &length);
+        for (std::uint32_t id =
+                 pa::ReadingSearchFirst(&cursor, d, reading.data(), static_cast<int>(reading.size()), &length);
              id != pa::kNoWord; id = pa::ReadingSearchNext(&cursor, &length))
             hits.push_back({id, length});
     }

@@ -114,8 +114,8 @@ Bytes LoanwordEndingSection() {
         const char* kana;  // in reading order
     };
     const Ending endings[] = {
-        {3, "ション"}, {3, "ジョン"}, {3, "ティー"}, {3, "ディー"}, {3, "シャル"},
-        {3, "ロジー"}, {4, "グラフィー"}, {2, "ネット"},
+        {3, "ション"}, {3, "ジョン"}, {3, "ティー"},     {3, "ディー"},
+        {3, "シャル"}, {3, "ロジー"}, {4, "グラフィー"}, {2, "ネット"},
     };
     ByteWriter w;
     w.U16(static_cast<unsigned>(std::size(endings)));

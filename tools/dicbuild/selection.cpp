@@ -19,8 +19,7 @@ std::string SurfaceKey(const Word& w) {
 }
 
 std::string ReadingKey(const Word& w, std::uint8_t firstMora) {
-    std::string key{'R', static_cast<char>(w.pos >> 8), static_cast<char>(w.pos & 0xFF),
-                    static_cast<char>(firstMora)};
+    std::string key{'R', static_cast<char>(w.pos >> 8), static_cast<char>(w.pos & 0xFF), static_cast<char>(firstMora)};
     key.append(w.reading.begin() + 1, w.reading.end());
     return key;
 }

@@ -52,8 +52,7 @@ bool NamesAfterCommonWords(const Word& a, const Word& b);
 // Keeps the `limit` most useful words of `words` that fit `groups` (and every
 // word a fixed entry names, whether it fits or not), in order of usefulness;
 // the rest are returned in that order.
-WordList TakeMostUseful(WordList& words, std::size_t limit, GroupLimit& groups,
-                        UsefulnessOrder order = MoreUseful);
+WordList TakeMostUseful(WordList& words, std::size_t limit, GroupLimit& groups, UsefulnessOrder order = MoreUseful);
 
 // Keeps the words of `words` in their order while they fit `groups` (words of
 // fixed entries always); the rest are dropped.

@@ -46,8 +46,7 @@ std::string SpokenParticles(const std::string& kana, const std::string& pron) {
     // reading in long vowels (ー for ウ) and in these three, character for
     // character, so only readings of the same length are compared.
     if (kana.size() != pron.size()) return kana;
-    static const std::pair<std::string_view, std::string_view> kSpoken[] = {
-        {"ハ", "ワ"}, {"ヘ", "エ"}, {"ヲ", "オ"}};
+    static const std::pair<std::string_view, std::string_view> kSpoken[] = {{"ハ", "ワ"}, {"ヘ", "エ"}, {"ヲ", "オ"}};
     std::string out = kana;
     for (std::size_t i = 0; i + 3 <= out.size(); i += 3) {
         for (const auto& [written, spoken] : kSpoken)
@@ -174,12 +173,15 @@ void JoiningOf(std::string_view field, std::uint8_t& joining, std::int8_t& offse
     // F1 keeps the accent before; F2 accents the ending only after a flat
     // word; F3 only after an accented one; F4 always; F5 makes the phrase flat.
     switch (kind) {
-    case 1: joining = 0; break;
-    case 2: joining = 5; break;
-    case 3: joining = 3; break;
-    case 4: joining = 4; break;
-    case 5: joining = 1; hasOffset = false; break;
-    default: joining = 4; break;
+        case 1: joining = 0; break;
+        case 2: joining = 5; break;
+        case 3: joining = 3; break;
+        case 4: joining = 4; break;
+        case 5:
+            joining = 1;
+            hasOffset = false;
+            break;
+        default: joining = 4; break;
     }
 }
 
@@ -203,17 +205,41 @@ Target Classify(const LexRow& r, int& pos) {
         }
         return Target::Skip;  // numerals and auxiliary stems come from the builder's own tables
     }
-    if (p1 == "代名詞") { pos = 2; return Target::Common; }
+    if (p1 == "代名詞") {
+        pos = 2;
+        return Target::Common;
+    }
     if (p1 == "形状詞") {
-        if (r.pos2 == "一般") { pos = 9; return Target::Common; }
-        if (r.pos2 == "タリ") { pos = 10; return Target::Common; }
+        if (r.pos2 == "一般") {
+            pos = 9;
+            return Target::Common;
+        }
+        if (r.pos2 == "タリ") {
+            pos = 10;
+            return Target::Common;
+        }
         return Target::Skip;
     }
-    if (p1 == "副詞") { pos = 11; return Target::Common; }
-    if (p1 == "連体詞") { pos = 12; return Target::Common; }
-    if (p1 == "接続詞") { pos = 13; return Target::Common; }
-    if (p1 == "感動詞") { pos = 14; return Target::Common; }
-    if (p1 == "接頭辞") { pos = 274; return Target::Affix; }
+    if (p1 == "副詞") {
+        pos = 11;
+        return Target::Common;
+    }
+    if (p1 == "連体詞") {
+        pos = 12;
+        return Target::Common;
+    }
+    if (p1 == "接続詞") {
+        pos = 13;
+        return Target::Common;
+    }
+    if (p1 == "感動詞") {
+        pos = 14;
+        return Target::Common;
+    }
+    if (p1 == "接頭辞") {
+        pos = 274;
+        return Target::Affix;
+    }
     if (p1 == "接尾辞") {
         if (r.pos2 == "名詞的") {
             if (r.pos3 == "助数詞") pos = 284;
@@ -221,7 +247,10 @@ Target Classify(const LexRow& r, int& pos) {
             else pos = 277;
             return Target::Affix;
         }
-        if (r.pos2 == "形状詞的") { pos = 282; return Target::Affix; }
+        if (r.pos2 == "形状詞的") {
+            pos = 282;
+            return Target::Affix;
+        }
         return Target::Skip;
     }
     return Target::Skip;
@@ -259,7 +288,8 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
     while (std::getline(in, line)) {
         ++lex.rows;
         if (!ParseLexLine(line, row)) continue;
-        const std::uint32_t group = static_cast<std::uint32_t>(row.leftId) << 16 | static_cast<std::uint32_t>(row.rightId);
+        const std::uint32_t group =
+            static_cast<std::uint32_t>(row.leftId) << 16 | static_cast<std::uint32_t>(row.rightId);
         groupCosts[group].push_back(row.cost);
         // Sound-changed variants (rendaku or gemination forms) are made by rule at run time.
         if ((row.iForm != "*" && row.iForm != "基本形") || (row.fForm != "*" && row.fForm != "基本形")) continue;

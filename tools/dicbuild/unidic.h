@@ -41,9 +41,9 @@ std::string SpokenParticles(const std::string& kana, const std::string& pron);
 
 // A verb or adjective in its dictionary form split into stem and ending.
 struct StemSplit {
-    std::string stem;       // written stem (UTF-8)
-    std::string stemKana;   // its katakana reading
-    int pos = -1;           // 7, 8, 15..27; -1 when the word is not split
+    std::string stem;      // written stem (UTF-8)
+    std::string stemKana;  // its katakana reading
+    int pos = -1;          // 7, 8, 15..27; -1 when the word is not split
 };
 StemSplit SplitInflecting(const LexRow& row);
 
@@ -62,10 +62,10 @@ struct GivenName {
 };
 
 struct Lexicon {
-    WordList common;       // dictionary 0 candidates
-    WordList proper;       // dictionary 1 candidates
-    WordList inflecting;   // dictionary 2 candidates (stems)
-    WordList affixes;      // dictionary 3 candidates
+    WordList common;      // dictionary 0 candidates
+    WordList proper;      // dictionary 1 candidates
+    WordList inflecting;  // dictionary 2 candidates (stems)
+    WordList affixes;     // dictionary 3 candidates
     std::vector<GivenName> givenNames;
     // Accent-connection field of particles and auxiliaries, by surface.
     std::map<std::string, std::string> functionJoining;

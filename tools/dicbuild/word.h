@@ -15,26 +15,26 @@ inline constexpr std::uint8_t kNoAccent = 8;
 
 struct Word {
     CodeString surface;
-    Reading reading;                 // empty: read from the kana surface
-    std::uint16_t pos = 0;           // part of speech 0..297
-    std::uint8_t accent = 0;         // 0 flat, n nucleus after mora n, kNoAccent
-    std::uint8_t joining = 0;        // how a function word attaches to the accent before it
-    std::int8_t offset = 0;          // accent offset of joining kinds 4..7
+    Reading reading;           // empty: read from the kana surface
+    std::uint16_t pos = 0;     // part of speech 0..297
+    std::uint8_t accent = 0;   // 0 flat, n nucleus after mora n, kNoAccent
+    std::uint8_t joining = 0;  // how a function word attaches to the accent before it
+    std::int8_t offset = 0;    // accent offset of joining kinds 4..7
     bool hasOffset = false;
-    bool offsetFlag = false;         // suffix that opens a compound accent (dictionary 3)
-    bool rendaku = false;            // may take sequential voicing as a compound's second part
-    bool kanaPreferred = false;      // the kana spelling of a homograph
-    bool kanaWritten = false;        // no +75 when found by reading (word-cost attribute)
-    bool pairing = false;            // proper noun that takes the paired suffix reading
-    bool fromTable = false;          // one of the builder's own table words, not the lexicon's
+    bool offsetFlag = false;     // suffix that opens a compound accent (dictionary 3)
+    bool rendaku = false;        // may take sequential voicing as a compound's second part
+    bool kanaPreferred = false;  // the kana spelling of a homograph
+    bool kanaWritten = false;    // no +75 when found by reading (word-cost attribute)
+    bool pairing = false;        // proper noun that takes the paired suffix reading
+    bool fromTable = false;      // one of the builder's own table words, not the lexicon's
     // Counter classes (dictionary 3): numeral final change, counter initial change, accent rule.
     std::uint8_t finalClass = 0;
     std::uint8_t initialClass = 0;
     std::uint8_t accentClass = 0;
-    int cost = 0;                    // source word cost: lower is more frequent
-    int count = 0;                   // occurrences in the word-frequency corpus
-    int costAdjust = 0;              // word-cost list adjustment in units of 5 (0 = none)
-    std::vector<int> fixedSlots;     // fixed-entry numbers that name this word
+    int cost = 0;                 // source word cost: lower is more frequent
+    int count = 0;                // occurrences in the word-frequency corpus
+    int costAdjust = 0;           // word-cost list adjustment in units of 5 (0 = none)
+    std::vector<int> fixedSlots;  // fixed-entry numbers that name this word
 };
 
 using WordList = std::vector<Word>;

@@ -93,10 +93,10 @@ int main(int argc, char** argv) {
         double fromHz, toHz;
         int milliseconds;
     } beeps[] = {
-        {1000, 1000, 80},   // 00 short tick
-        {1500, 1500, 80},   // 01 higher tick
-        {600, 1200, 150},   // 02 rising: something opened
-        {1200, 600, 150},   // 03 falling: something closed
+        {1000, 1000, 80},  // 00 short tick
+        {1500, 1500, 80},  // 01 higher tick
+        {600, 1200, 150},  // 02 rising: something opened
+        {1200, 600, 150},  // 03 falling: something closed
     };
     bool ok = WriteDelimiters(folder + "pldeli.txt");
     for (int n = 0; n < static_cast<int>(std::size(beeps)); ++n) {

@@ -30,7 +30,7 @@ namespace {
 using namespace pelorin::voicebuild;
 
 const char* const kPhrases[] = {
-    "午後3時15分", "電池残量80パーセント", "12件のメール", "完了しました", "10月25日水曜日",
+    "午後3時15分", "電池残量80パーセント",           "12件のメール", "完了しました", "10月25日水曜日",
     "音量5",       "ページ3/10=ページ3スラッシュ10",
 };
 
@@ -166,7 +166,8 @@ private:
 
 int main(int argc, char** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: pelorin-npm-compare DATA_FOLDER KIND VOICE.htsvoice [--wav FOLDER] [TEXT[=SPOKEN]...]\n");
+        std::fprintf(stderr,
+                     "usage: pelorin-npm-compare DATA_FOLDER KIND VOICE.htsvoice [--wav FOLDER] [TEXT[=SPOKEN]...]\n");
         return 2;
     }
     const std::string data = argv[1];
@@ -183,7 +184,8 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::size_t equals = arg.find('=');
-        phrases.push_back(equals == std::string::npos ? Phrase{arg, arg} : Phrase{arg.substr(0, equals), arg.substr(equals + 1)});
+        phrases.push_back(equals == std::string::npos ? Phrase{arg, arg}
+                                                      : Phrase{arg.substr(0, equals), arg.substr(equals + 1)});
     }
     if (phrases.empty()) {
         for (const char* p : kPhrases) {
@@ -210,12 +212,13 @@ int main(int argc, char** argv) {
     }
     Library library;
     if (!library.Start(data, kind)) {
-        std::fprintf(stderr, "pelorin-npm-compare: cannot start the library on %s with speaker kind %d\n", data.c_str(), kind);
+        std::fprintf(stderr, "pelorin-npm-compare: cannot start the library on %s with speaker kind %d\n", data.c_str(),
+                     kind);
         return 1;
     }
 
-    std::printf("%-3s %-9s %11s %6s %10s %14s %8s  %s\n", "", "path", "F0 RMSE ct", "GPE", "(other) Hz", "mora dur RMSE",
-                "seconds", "text");
+    std::printf("%-3s %-9s %11s %6s %10s %14s %8s  %s\n", "", "path", "F0 RMSE ct", "GPE", "(other) Hz",
+                "mora dur RMSE", "seconds", "text");
     int closer = 0, failed = 0;
     double sums[2][4] = {};
     for (std::size_t i = 0; i < phrases.size(); ++i) {
@@ -238,8 +241,8 @@ int main(int argc, char** argv) {
             }
             const double values[4] = {sc.centsRmse, sc.grossErrors, sc.f0Rmse, sc.durationRmse};
             for (int k = 0; k < 4; ++k) sums[yomiType][k] += values[k];
-            std::printf("%-3zu %-9s %11.0f %5.1f%% %10.1f %11.1f ms %8.2f  %s\n", i + 1, name, sc.centsRmse, sc.grossErrors,
-                        sc.f0Rmse, sc.durationRmse, sc.seconds, phrases[i].text.c_str());
+            std::printf("%-3zu %-9s %11.0f %5.1f%% %10.1f %11.1f ms %8.2f  %s\n", i + 1, name, sc.centsRmse,
+                        sc.grossErrors, sc.f0Rmse, sc.durationRmse, sc.seconds, phrases[i].text.c_str());
         }
         if (scores[0].ok && scores[1].ok && scores[1].centsRmse < scores[0].centsRmse &&
             scores[1].durationRmse < scores[0].durationRmse) {
@@ -249,8 +252,9 @@ int main(int argc, char** argv) {
     const double n = static_cast<double>(phrases.size());
     std::printf("\nspeaker kind %d against %s, %zu phrases; means, normal / template:\n", kind,
                 std::filesystem::path(settings.voicePath).filename().c_str(), phrases.size());
-    std::printf("  F0 RMSE %.0f / %.0f cents; gross pitch errors %.1f / %.1f %%, F0 RMSE of the other frames %.1f / %.1f Hz\n",
-                sums[0][0] / n, sums[1][0] / n, sums[0][1] / n, sums[1][1] / n, sums[0][2] / n, sums[1][2] / n);
+    std::printf(
+        "  F0 RMSE %.0f / %.0f cents; gross pitch errors %.1f / %.1f %%, F0 RMSE of the other frames %.1f / %.1f Hz\n",
+        sums[0][0] / n, sums[1][0] / n, sums[0][1] / n, sums[1][1] / n, sums[0][2] / n, sums[1][2] / n);
     std::printf("  mora duration RMSE %.1f / %.1f ms\n", sums[0][3] / n, sums[1][3] / n);
     std::printf("template path closer in F0 (cents) and mora durations: %d of %zu phrases\n", closer, phrases.size());
     if (wavFolder == temporary) std::filesystem::remove_all(temporary, ec);

@@ -33,7 +33,8 @@ bool ListRecords(const std::vector<TemplateSpec>& table, std::vector<ListRecord>
         for (const SlotSpec& s : phrase.slots) {
             std::optional<std::string> context = cli::Utf8ToCp932(s.context), cut = cli::Utf8ToCp932(s.cut);
             if (!context || !cut) {
-                *error = "template " + std::to_string(phrase.number) + ": a context or cut marker without Shift-JIS form";
+                *error =
+                    "template " + std::to_string(phrase.number) + ": a context or cut marker without Shift-JIS form";
                 return false;
             }
             slots.push_back({*context, *cut});

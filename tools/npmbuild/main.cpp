@@ -118,8 +118,9 @@ int main(int argc, char** argv) {
     if (!WriteScrambled(outputFolder + "plnpm.dat", data) || !WriteScrambled(outputFolder + "plnpm.lst", list)) {
         return Fail("cannot write the template files into " + outputFolder);
     }
-    std::printf("kind %d: %zu templates (%zu entries, %zu renderings), %zu list records; plnpm.dat %zu bytes, "
-                "plnpm.lst %zu bytes\n",
-                kind, templates.size(), entries, script.size(), records.size(), data.size(), list.size());
+    std::printf(
+        "kind %d: %zu templates (%zu entries, %zu renderings), %zu list records; plnpm.dat %zu bytes, "
+        "plnpm.lst %zu bytes\n",
+        kind, templates.size(), entries, script.size(), records.size(), data.size(), list.size());
     return 0;
 }

@@ -9,8 +9,8 @@
 namespace pelorin::npmbuild {
 namespace {
 
-using voicebuild::Recording;
 using voicebuild::RecordedMora;
+using voicebuild::Recording;
 
 enum class Part { kFixed, kExample, kAfter };
 
@@ -62,7 +62,8 @@ bool Expect(const TemplateSpec& phrase, const std::vector<int>& variants, Expect
         if (!Add(phrase.fixed[i], {Part::kFixed, static_cast<int>(i)}, e, error)) return false;
         if (i == phrase.slots.size()) break;
         const SlotSpec& slot = phrase.slots[i];
-        if (!Add(slot.readings[static_cast<std::size_t>(variants[i])], {Part::kExample, static_cast<int>(i)}, e, error) ||
+        if (!Add(slot.readings[static_cast<std::size_t>(variants[i])], {Part::kExample, static_cast<int>(i)}, e,
+                 error) ||
             !Add(slot.after, {Part::kAfter, static_cast<int>(i)}, e, error)) {
             return false;
         }
@@ -120,7 +121,8 @@ public:
             out->push_back({static_cast<std::uint8_t>(vowel), Ms(m.end - m.consonantStart), endPitch});
             return true;
         }
-        out->push_back({static_cast<std::uint8_t>(consonant), Ms(m.vowelStart - m.consonantStart), Pitch(m.vowelStart)});
+        out->push_back(
+            {static_cast<std::uint8_t>(consonant), Ms(m.vowelStart - m.consonantStart), Pitch(m.vowelStart)});
         out->push_back({static_cast<std::uint8_t>(vowel), Ms(m.end - m.vowelStart), endPitch});
         return true;
     }
@@ -139,8 +141,8 @@ bool MainEntries(const Recording& r, const Expectation& e, const Measurer& measu
     for (std::size_t i = 0; i < r.morae.size(); ++i) {
         const RecordedMora& m = r.morae[i];
         const Role role = e.roles[i];
-        const bool slotStart = role.part == Part::kExample && (i == 0 || e.roles[i - 1].part != Part::kExample ||
-                                                                e.roles[i - 1].index != role.index);
+        const bool slotStart = role.part == Part::kExample &&
+                               (i == 0 || e.roles[i - 1].part != Part::kExample || e.roles[i - 1].index != role.index);
         if (m.group != group && (role.part == Part::kFixed || slotStart)) {
             const int pause = group < 0 ? 0 : measure.Ms(r.groups[static_cast<std::size_t>(m.group)].pauseBefore);
             out->push_back({npm::kCodeGroup, pause, measure.Pitch(m.consonantStart)});
@@ -223,12 +225,14 @@ bool MeasureTemplate(const TemplateSpec& phrase, const std::vector<voicebuild::R
     }
     std::vector<Expectation> expected(renderings.size());
     for (std::size_t i = 0; i < renderings.size(); ++i) {
-        if (!Expect(phrase, renderings[i].variants, &expected[i], error) || !CheckReading(recordings[i], expected[i], error))
+        if (!Expect(phrase, renderings[i].variants, &expected[i], error) ||
+            !CheckReading(recordings[i], expected[i], error))
             return false;
     }
     *out = TemplateProsody{};
     out->id = phrase.number;
-    if (!MainEntries(recordings[0], expected[0], Measurer(recordings[0], pitchFactor), &out->entries, error)) return false;
+    if (!MainEntries(recordings[0], expected[0], Measurer(recordings[0], pitchFactor), &out->entries, error))
+        return false;
     for (std::size_t k = 0; k < phrase.slots.size(); ++k) {
         SlotDescriptor d;
         for (int v = 0; v < kVariantCount; ++v) {

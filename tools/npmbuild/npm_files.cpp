@@ -52,8 +52,8 @@ bool WriteTemplate(Writer& w, const TemplateProsody& t, std::string* error) {
     const std::string name = "template " + std::to_string(t.id);
     const std::size_t start = w.Size();
     const std::size_t n = t.entries.size();
-    const auto slotEntries = std::count_if(t.entries.begin(), t.entries.end(),
-                                           [](const Entry& e) { return e.code == npm::kCodeSlot; });
+    const auto slotEntries =
+        std::count_if(t.entries.begin(), t.entries.end(), [](const Entry& e) { return e.code == npm::kCodeSlot; });
     if (static_cast<std::size_t>(slotEntries) != t.slots.size()) {
         *error = name + ": " + std::to_string(slotEntries) + " slot entries but " + std::to_string(t.slots.size()) +
                  " slot descriptors";

@@ -29,8 +29,8 @@ struct SlotVariant {
 };
 
 struct SlotDescriptor {
-    std::vector<std::uint8_t> codes;              // m code bytes
-    std::array<SlotVariant, 3> variants;          // slot accent 0, 1, other
+    std::vector<std::uint8_t> codes;      // m code bytes
+    std::array<SlotVariant, 3> variants;  // slot accent 0, 1, other
 };
 
 struct TemplateProsody {

@@ -28,10 +28,10 @@ struct SlotSpec {
 };
 
 struct TemplateSpec {
-    int number;                          // also its id in plnpm.dat
-    std::vector<const char*> patterns;   // full-width text, "*" for each slot, as the library matches
-    const char* spoken;                  // what Open JTalk renders, "*" for each slot
-    std::vector<const char*> fixed;      // readings around the slots: one more than the slots
+    int number;                         // also its id in plnpm.dat
+    std::vector<const char*> patterns;  // full-width text, "*" for each slot, as the library matches
+    const char* spoken;                 // what Open JTalk renders, "*" for each slot
+    std::vector<const char*> fixed;     // readings around the slots: one more than the slots
     std::vector<SlotSpec> slots;
 };
 

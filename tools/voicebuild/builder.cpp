@@ -52,8 +52,8 @@ void RemoveDcOffset(std::vector<Recording>* recordings) {
     for (Recording& rec : *recordings) rec.samples = HighPass(rec.samples, rec.rate, cutoff);
 }
 
-bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, VoiceImages* images,
-               std::string* summary, std::string* error) {
+bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, VoiceImages* images, std::string* summary,
+               std::string* error) {
     if (recordings.empty()) {
         *error = "no recordings";
         return false;
@@ -89,7 +89,8 @@ bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, Voic
         if (i == 0 || units[i].key != units[i - 1].key || units[i].type != units[i - 1].type) ++groups;
     }
     *summary = "units " + std::to_string(units.size()) + " in " + std::to_string(groups) + " groups (";
-    for (const auto& [type, count] : byType) summary->append("type " + std::to_string(type) + ": " + std::to_string(count) + " ");
+    for (const auto& [type, count] : byType)
+        summary->append("type " + std::to_string(type) + ": " + std::to_string(count) + " ");
     summary->back() = ')';
     summary->append("; join matrices " + std::to_string(joins.directory.size()) + "; base pitch " +
                     std::to_string(static_cast<int>(basePitch)) + " Hz; morae outside the inventory " +

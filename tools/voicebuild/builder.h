@@ -35,8 +35,8 @@ float LowestPitch(const std::vector<Recording>& recordings);
 void RemoveDcOffset(std::vector<Recording>* recordings);
 
 // Cuts, models and lays out a voice from its recordings.
-bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, VoiceImages* images,
-               std::string* summary, std::string* error);
+bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, VoiceImages* images, std::string* summary,
+               std::string* error);
 
 bool BuildVoice(const BuildSettings& settings, std::string* summary, std::string* error);
 

@@ -133,7 +133,8 @@ int main(int argc, char** argv) {
         int mcdN = 0, f0N = 0;
         for (const auto& [i, j] : Align(r, o)) {
             if (r.cep[static_cast<std::size_t>(i)].c[0] < speechLevel - 4) continue;  // silence in the reference
-            mcd += 10 / std::log(10.0) * std::sqrt(2 * ShapeDistance(r.cep[static_cast<std::size_t>(i)], o.cep[static_cast<std::size_t>(j)]));
+            mcd += 10 / std::log(10.0) *
+                   std::sqrt(2 * ShapeDistance(r.cep[static_cast<std::size_t>(i)], o.cep[static_cast<std::size_t>(j)]));
             ++mcdN;
             float a = r.f0[static_cast<std::size_t>(i)], b = o.f0[static_cast<std::size_t>(j)];
             if (a > 0 && b > 0) {
@@ -146,8 +147,8 @@ int main(int argc, char** argv) {
         f0Sum += sentenceF0;
         ++mcdCount;
         ++f0Count;
-        std::printf("%-4zu %8.2f %10.1f %8.2f  %s\n", s + 1, sentenceMcd, sentenceF0, static_cast<double>(ours.size()) / rate,
-                    ref.name.c_str());
+        std::printf("%-4zu %8.2f %10.1f %8.2f  %s\n", s + 1, sentenceMcd, sentenceF0,
+                    static_cast<double>(ours.size()) / rate, ref.name.c_str());
     }
 
     // Open JTalk on the same texts, timed as a whole process per sentence.
@@ -158,8 +159,8 @@ int main(int argc, char** argv) {
         if (t == nullptr) continue;
         std::fprintf(t, "%s\n", script[s].text.c_str());
         std::fclose(t);
-        std::string command = "open_jtalk -x '" + settings.dictionaryPath + "' -m '" + settings.voicePath + "' -ow '" + stem +
-                              ".wav' '" + stem + ".txt'";
+        std::string command = "open_jtalk -x '" + settings.dictionaryPath + "' -m '" + settings.voicePath + "' -ow '" +
+                              stem + ".wav' '" + stem + ".txt'";
         auto start = Clock::now();
         if (std::system(command.c_str()) != 0) continue;
         peerTime += std::chrono::duration<double>(Clock::now() - start).count();
@@ -170,9 +171,11 @@ int main(int argc, char** argv) {
 
     std::printf("\nspeaker kind %d against %s, %d sentences (%d failed)\n", kind,
                 std::filesystem::path(settings.voicePath).filename().c_str(), mcdCount, failed);
-    if (mcdCount) std::printf("mean MCD %.2f dB (12 mel-cepstral coefficients), mean F0 RMSE %.1f Hz\n", mcdSum / mcdCount, f0Sum / f0Count);
+    if (mcdCount)
+        std::printf("mean MCD %.2f dB (12 mel-cepstral coefficients), mean F0 RMSE %.1f Hz\n", mcdSum / mcdCount,
+                    f0Sum / f0Count);
     if (ourSeconds > 0 && peerSeconds > 0)
-        std::printf("real-time factor: Pelorin %.4f, Open JTalk %.4f (ratio %.1f)\n", ourTime / ourSeconds, peerTime / peerSeconds,
-                    (peerTime / peerSeconds) / (ourTime / ourSeconds));
+        std::printf("real-time factor: Pelorin %.4f, Open JTalk %.4f (ratio %.1f)\n", ourTime / ourSeconds,
+                    peerTime / peerSeconds, (peerTime / peerSeconds) / (ourTime / ourSeconds));
     return failed ? 1 : 0;
 }

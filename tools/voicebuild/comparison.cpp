@@ -35,12 +35,12 @@ float FramePitch(const std::vector<std::int16_t>& s, int centre, int rate, Pitch
     return 0;
 }
 
-
 Frames Analyse(const std::vector<std::int16_t>& s, int rate, const Recording* reference, PitchRange range) {
     Frames f;
     for (int at = 0; at < static_cast<int>(s.size()); at += kHop) {
         f.cep.push_back(CepstrumAt(s, rate, at));
-        f.f0.push_back(reference ? (reference->VoicedAt(at) ? reference->PitchAt(at) : 0.0f) : FramePitch(s, at, rate, range));
+        f.f0.push_back(reference ? (reference->VoicedAt(at) ? reference->PitchAt(at) : 0.0f)
+                                 : FramePitch(s, at, rate, range));
     }
     return f;
 }
@@ -57,7 +57,8 @@ std::vector<std::pair<int, int>> Align(const Frames& ref, const Frames& ours) {
     std::vector<std::uint8_t> step(n * m);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < m; ++j) {
-            double d = std::sqrt(ShapeDistance(ref.cep[i], ours.cep[j])) + 0.1 * std::fabs(ref.cep[i].c[0] - ours.cep[j].c[0]);
+            double d =
+                std::sqrt(ShapeDistance(ref.cep[i], ours.cep[j])) + 0.1 * std::fabs(ref.cep[i].c[0] - ours.cep[j].c[0]);
             double best = 0;
             std::uint8_t from = 0;
             if (i > 0 || j > 0) {

@@ -11,11 +11,48 @@ namespace {
 // Short names of the notation's phoneme numbers, for the label table below.
 using namespace synthesis;
 enum : int {
-    A = kPhA, I = kPhI, U = kPhU, E = kPhE, O = kPhO, NN = synthesis::kPhN,
-    P = kPhP, T = kPhT, K = kPhK, TS = kPhTs, CH = kPhCh, B = kPhB, D = kPhD, G = kPhG, Z = kPhZ, M = kPhM,
-    N = kPhNn, S = kPhS, SH = kPhSh, H = synthesis::kPhH, F = kPhF, R = kPhR, W = kPhW, Y = kPhY, J = kPhJ,
-    V = kPhV, MY = kPhMy, KY = kPhKy, BY = kPhBy, GY = kPhGy, NY = kPhNy, HY = kPhHy, RY = kPhRy, PY = kPhPy,
-    DY = kPhDy, KW = kPhKw, NG = kPhNg, TY = kPhTy, FY = kPhFy, GW = kPhGw, NGY = kPhNgy, Q = synthesis::kPhQ,
+    A = kPhA,
+    I = kPhI,
+    U = kPhU,
+    E = kPhE,
+    O = kPhO,
+    NN = synthesis::kPhN,
+    P = kPhP,
+    T = kPhT,
+    K = kPhK,
+    TS = kPhTs,
+    CH = kPhCh,
+    B = kPhB,
+    D = kPhD,
+    G = kPhG,
+    Z = kPhZ,
+    M = kPhM,
+    N = kPhNn,
+    S = kPhS,
+    SH = kPhSh,
+    H = synthesis::kPhH,
+    F = kPhF,
+    R = kPhR,
+    W = kPhW,
+    Y = kPhY,
+    J = kPhJ,
+    V = kPhV,
+    MY = kPhMy,
+    KY = kPhKy,
+    BY = kPhBy,
+    GY = kPhGy,
+    NY = kPhNy,
+    HY = kPhHy,
+    RY = kPhRy,
+    PY = kPhPy,
+    DY = kPhDy,
+    KW = kPhKw,
+    NG = kPhNg,
+    TY = kPhTy,
+    FY = kPhFy,
+    GW = kPhGw,
+    NGY = kPhNgy,
+    Q = synthesis::kPhQ,
 };
 
 // Syllable phonemes of the devoiced codes 171-181, in the order of
@@ -64,10 +101,10 @@ struct LabelName {
     int phoneme;
 };
 constexpr LabelName kLabelNames[] = {
-    {"a", A}, {"i", I}, {"u", U}, {"e", E}, {"o", O}, {"A", A}, {"I", I}, {"U", U}, {"E", E}, {"O", O},
-    {"N", NN}, {"cl", Q}, {"p", P}, {"t", T}, {"k", K}, {"ts", TS}, {"ch", CH}, {"b", B}, {"d", D},
-    {"g", G}, {"z", Z}, {"m", M}, {"n", N}, {"s", S}, {"sh", SH}, {"h", H}, {"f", F}, {"r", R},
-    {"w", W}, {"y", Y}, {"j", J}, {"v", V}, {"my", MY}, {"ky", KY}, {"by", BY}, {"gy", GY},
+    {"a", A},   {"i", I},   {"u", U},   {"e", E},   {"o", O},   {"A", A},   {"I", I},   {"U", U},   {"E", E},
+    {"O", O},   {"N", NN},  {"cl", Q},  {"p", P},   {"t", T},   {"k", K},   {"ts", TS}, {"ch", CH}, {"b", B},
+    {"d", D},   {"g", G},   {"z", Z},   {"m", M},   {"n", N},   {"s", S},   {"sh", SH}, {"h", H},   {"f", F},
+    {"r", R},   {"w", W},   {"y", Y},   {"j", J},   {"v", V},   {"my", MY}, {"ky", KY}, {"by", BY}, {"gy", GY},
     {"ny", NY}, {"hy", HY}, {"ry", RY}, {"py", PY}, {"dy", DY}, {"ty", TY},
 };
 

@@ -15,14 +15,14 @@ namespace pelorin::voicebuild {
 // Phoneme numbers and mora codes of the notation (synthesis/notation.h) as
 // the builder names them.
 enum : int {
-    kPhN = synthesis::kPhN,                      // moraic nasal (the "vowel" of ﾝ)
+    kPhN = synthesis::kPhN,  // moraic nasal (the "vowel" of ﾝ)
     kPhH = synthesis::kPhH,
-    kPhQ = synthesis::kPhQ,                      // geminate closure
-    kPhPause = synthesis::kPhShortPause,         // short pause
+    kPhQ = synthesis::kPhQ,               // geminate closure
+    kPhPause = synthesis::kPhShortPause,  // short pause
     kPhFinalPause = synthesis::kPhFinalPause,
-    kPhFirstDevoiced = 47,                       // 47-57 devoiced syllables
-    kPhFirstLong = synthesis::kPhLongA,          // 58-62 long vowels a i u e o
-    kPhNone = 255,                               // empty context slot
+    kPhFirstDevoiced = 47,               // 47-57 devoiced syllables
+    kPhFirstLong = synthesis::kPhLongA,  // 58-62 long vowels a i u e o
+    kPhNone = 255,                       // empty context slot
 };
 
 enum : int {

@@ -55,8 +55,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!std::filesystem::is_directory(settings.dictionaryPath, ec)) {
-        std::fprintf(stderr, "pelorin-voicebuild: Open JTalk dictionary %s not found (Debian package open-jtalk-mecab-naist-jdic)\n",
-                     settings.dictionaryPath.c_str());
+        std::fprintf(
+            stderr,
+            "pelorin-voicebuild: Open JTalk dictionary %s not found (Debian package open-jtalk-mecab-naist-jdic)\n",
+            settings.dictionaryPath.c_str());
         return 1;
     }
     // Without --work the renderings go to a temporary folder that is removed

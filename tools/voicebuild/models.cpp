@@ -182,7 +182,8 @@ float FitBasePitch(const std::vector<Recording>& recordings) {
     for (const Recording& rec : recordings)
         for (const RecordedMora& m : rec.morae) {
             int centre = (m.vowelStart + m.end) / 2;
-            if (MoraVowel(m.code) != 0 && !IsDevoiced(m.code) && rec.VoicedAt(centre)) logs.push_back(LogPitch(rec, centre));
+            if (MoraVowel(m.code) != 0 && !IsDevoiced(m.code) && rec.VoicedAt(centre))
+                logs.push_back(LogPitch(rec, centre));
         }
     return static_cast<float>(std::exp(Median(logs)));
 }
@@ -266,7 +267,11 @@ double FitDeclination(const std::vector<Recording>& recordings, double base) {
                 double r = LogPitch(rec, rec.morae[j].end) - base;
                 if (std::isnan(r)) continue;
                 double x = 1 - static_cast<double>(rec.morae[j].end - start) / (end - start);
-                sx += x; sy += r; sxx += x * x; sxy += x * r; n += 1;
+                sx += x;
+                sy += r;
+                sxx += x * x;
+                sxy += x * r;
+                n += 1;
             }
         }
     return n > 2 && sxx * n - sx * sx > 0 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
@@ -289,12 +294,21 @@ PhraseSteps FitPhraseSteps(const std::vector<Recording>& recordings, const Pitch
                 if (std::isnan(r)) continue;
                 if (g.phraseCount >= 2) {
                     double x = static_cast<double>(p - g.firstPhrase) / (g.phraseCount - 1);
-                    px += x; py += r; pxx += x * x; pxy += x * r; pn += 1;
+                    px += x;
+                    py += r;
+                    pxx += x * x;
+                    pxy += x * r;
+                    pn += 1;
                 }
                 double endR = residual(rec, g, rec.morae[ph.firstMora + ph.moraCount - 1].end);
                 if (std::isnan(endR)) continue;
-                if (p == g.firstPhrase + g.phraseCount - 1) { lastSum += endR; lastN += 1; }
-                else { otherSum += endR; otherN += 1; }
+                if (p == g.firstPhrase + g.phraseCount - 1) {
+                    lastSum += endR;
+                    lastN += 1;
+                } else {
+                    otherSum += endR;
+                    otherN += 1;
+                }
             }
     PhraseSteps steps;
     steps.step = pn > 2 && pxx * pn - px * px > 0 ? (pn * pxy - px * py) / (pn * pxx - px * px) : 0;
@@ -312,7 +326,10 @@ double FitQuestionRise(const std::vector<Recording>& recordings) {
         int last = g.firstMora + g.moraCount - 1;
         int b = last > g.firstMora ? rec.morae[last - 1].end : rec.morae[last].consonantStart;
         double rise = LogPitch(rec, rec.morae[last].end) - LogPitch(rec, b);
-        if (!std::isnan(rise)) { riseSum += rise; riseN += 1; }
+        if (!std::isnan(rise)) {
+            riseSum += rise;
+            riseN += 1;
+        }
     }
     return riseN > 0 ? std::max(0.05, riseSum / riseN) : 0.23;
 }
@@ -411,12 +428,19 @@ std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings
     const std::vector<PatternFit> patterns = FitAccentPatterns(recordings, residual, steps);
 
     std::vector<std::uint8_t> out;
-    const float constants[13] = {basePitch, 0, static_cast<float>(residual.declination), 0,
-                                 static_cast<float>(steps.step), static_cast<float>(questionRise),
-                                 static_cast<float>(steps.lastOffset), 0,
-                                 0.8f,   // c8: phrase levels 1-4 narrow the accent range
-                                 0, 1.25f,  // c10: levels 6-9 widen it
-                                 0, 1.0f};
+    const float constants[13] = {basePitch,
+                                 0,
+                                 static_cast<float>(residual.declination),
+                                 0,
+                                 static_cast<float>(steps.step),
+                                 static_cast<float>(questionRise),
+                                 static_cast<float>(steps.lastOffset),
+                                 0,
+                                 0.8f,  // c8: phrase levels 1-4 narrow the accent range
+                                 0,
+                                 1.25f,  // c10: levels 6-9 widen it
+                                 0,
+                                 1.0f};
     for (float c : constants) AppendLeFloat32(out, c);
     // A pattern needs a few phrases behind every point.
     std::vector<const PatternFit*> used;

@@ -33,12 +33,14 @@ int main(int argc, char** argv) {
     for (const auto& g : voice.groups) ++groups[g.second];
     std::printf("speaker kind %d: rate %d Hz, %zu units in %zu groups\n", kind, voice.rate, voice.units.size(),
                 voice.groups.size());
-    for (const auto& [type, count] : units) std::printf("  type %2d: %5d units, %4d groups\n", type, count, groups[type]);
+    for (const auto& [type, count] : units)
+        std::printf("  type %2d: %5d units, %4d groups\n", type, count, groups[type]);
     const std::size_t derived = DerivedTableSize(voice.units.size(), voice.groups.size());
     std::printf("derived unit tables: %zu bytes (limit 1048576)%s\n", derived, derived > 1048576 ? " TOO LARGE" : "");
     std::printf("join-cost matrices: %d\n", voice.joinMatrices);
     for (int f = 0; f < kVoiceFileCount; ++f)
-        std::printf("  %-12s %10zu bytes\n", VoiceFileName(kind, static_cast<VoiceFile>(f)).c_str(), voice.fileSizes[f]);
+        std::printf("  %-12s %10zu bytes\n", VoiceFileName(kind, static_cast<VoiceFile>(f)).c_str(),
+                    voice.fileSizes[f]);
 
     std::vector<std::pair<int, int>> missing, fallback;
     FindMissingGroups(voice, &missing, &fallback);

@@ -15,8 +15,8 @@
 namespace pelorin::voicebuild {
 namespace {
 
-constexpr int kRenderRate = 48000;   // the rate the HTS voices were trained at
-constexpr int kRenderPeriod = 240;   // 5 ms frames at that rate
+constexpr int kRenderRate = 48000;  // the rate the HTS voices were trained at
+constexpr int kRenderPeriod = 240;  // 5 ms frames at that rate
 
 bool ReadFile(const std::string& path, std::string* out) {
     std::ifstream in(path, std::ios::binary);
@@ -76,8 +76,9 @@ bool Render(const ScriptLine& line, const std::string& stem, const RecorderSetti
         *error = "no labels for: " + line.text;
         return false;
     }
-    command = "hts_engine -m " + Quote(s.voicePath) + " -s 48000 -p 240 -fm " + std::to_string(line.halfTones) + " -or " + Quote(stem + ".raw") + " -of " +
-              Quote(stem + ".lf0") + " -od " + Quote(stem + ".dur") + " " + Quote(stem + ".lab");
+    command = "hts_engine -m " + Quote(s.voicePath) + " -s 48000 -p 240 -fm " + std::to_string(line.halfTones) +
+              " -or " + Quote(stem + ".raw") + " -of " + Quote(stem + ".lf0") + " -od " + Quote(stem + ".dur") + " " +
+              Quote(stem + ".lab");
     if (std::system(command.c_str()) != 0) {
         *error = "hts_engine failed on: " + line.text;
         return false;
@@ -117,8 +118,8 @@ bool LoadRendering(const std::string& stem, const ScriptLine& line, int rate, Re
     return true;
 }
 
-bool RecordScript(const std::vector<ScriptLine>& script, const RecorderSettings& settings,
-                  std::vector<Recording>* out, std::string* error) {
+bool RecordScript(const std::vector<ScriptLine>& script, const RecorderSettings& settings, std::vector<Recording>* out,
+                  std::string* error) {
     out->assign(script.size(), Recording{});
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};

@@ -23,8 +23,8 @@ struct RecorderSettings {
 
 // Records every line; a line whose outputs already exist in the work folder
 // is read back, not rendered again.  False with a message on the first failure.
-bool RecordScript(const std::vector<ScriptLine>& script, const RecorderSettings& settings,
-                  std::vector<Recording>* out, std::string* error);
+bool RecordScript(const std::vector<ScriptLine>& script, const RecorderSettings& settings, std::vector<Recording>* out,
+                  std::string* error);
 
 // Reads one rendered line back: timed labels, 48 kHz raw samples and log F0.
 bool LoadRendering(const std::string& stem, const ScriptLine& line, int rate, Recording* out, std::string* error);

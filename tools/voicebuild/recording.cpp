@@ -241,9 +241,10 @@ void BuildMorae(const std::vector<LabelPhone>& phones, int rate, const MoraOptio
         // A group with a mora outside the inventory is left out: its
         // contexts could not be told right.
         if (group.unknownMorae == 0 && !group.morae.empty()) {
-            const int pauseBefore = out->groups.empty() || pauseStart < 0
-                                        ? 0
-                                        : static_cast<int>(ToSample(phones[i].start, rate) - ToSample(pauseStart, rate));
+            const int pauseBefore =
+                out->groups.empty() || pauseStart < 0
+                    ? 0
+                    : static_cast<int>(ToSample(phones[i].start, rate) - ToSample(pauseStart, rate));
             AppendGroup(group, pauseBefore, out);
         }
         pauseStart = -1;

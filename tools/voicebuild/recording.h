@@ -59,14 +59,14 @@ struct MoraOptions {
 struct Recording {
     std::string name;
     int rate = 0;
-    int halfTones = 0;      // pitch shift the line was rendered with
+    int halfTones = 0;  // pitch shift the line was rendered with
     std::vector<std::int16_t> samples;
-    std::vector<float> f0;  // Hz per frame, 0 unvoiced
-    double framePeriod = 0; // samples per F0 frame
+    std::vector<float> f0;   // Hz per frame, 0 unvoiced
+    double framePeriod = 0;  // samples per F0 frame
     std::vector<RecordedMora> morae;
     std::vector<RecordedPhrase> phrases;
     std::vector<RecordedGroup> groups;
-    int unknownMorae = 0;   // label morae outside the inventory (left out)
+    int unknownMorae = 0;  // label morae outside the inventory (left out)
 
     // F0 at a sample position, taken from the nearest voiced frame; 0 when
     // the recording has none.

@@ -80,14 +80,15 @@ std::vector<std::int16_t> HighPass(const std::vector<std::int16_t>& in, int rate
     pass(x.begin(), x.end());
     pass(x.rbegin(), x.rend());
     std::vector<std::int16_t> out(in.size());
-    for (std::size_t i = 0; i < in.size(); ++i) out[i] = static_cast<std::int16_t>(std::clamp(std::lround(x[i]), -32768L, 32767L));
+    for (std::size_t i = 0; i < in.size(); ++i)
+        out[i] = static_cast<std::int16_t>(std::clamp(std::lround(x[i]), -32768L, 32767L));
     return out;
 }
 
 std::vector<std::int16_t> Resample(const std::vector<std::int16_t>& in, int fromRate, int toRate) {
     if (fromRate == toRate) return in;
     const double ratio = static_cast<double>(fromRate) / toRate;  // input samples per output sample
-    const double cutoff = 0.95 * std::min(1.0, 1.0 / ratio);       // of the input Nyquist frequency
+    const double cutoff = 0.95 * std::min(1.0, 1.0 / ratio);      // of the input Nyquist frequency
     const int half = static_cast<int>(std::ceil(16 / cutoff));
     // Output sample n sits at input position n * from / to: its fractional
     // part takes only `phases` values, so the filter taps are tabulated.
@@ -173,7 +174,8 @@ Cepstrum CepstrumAt(const std::vector<std::int16_t>& samples, int rate, int cent
     double top = mel(rate / 2.0);
     double energy[kBands];
     for (int b = 0; b < kBands; ++b) {
-        double lo = hz(top * b / (kBands + 1)), mid = hz(top * (b + 1) / (kBands + 1)), hi = hz(top * (b + 2) / (kBands + 1));
+        double lo = hz(top * b / (kBands + 1)), mid = hz(top * (b + 1) / (kBands + 1)),
+               hi = hz(top * (b + 2) / (kBands + 1));
         double sum = 1e-3;
         for (int k = 1; k < kSize / 2; ++k) {
             double f = static_cast<double>(k) * rate / kSize;

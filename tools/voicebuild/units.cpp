@@ -8,7 +8,7 @@
 namespace pelorin::voicebuild {
 namespace {
 
-constexpr int kMaxMargin = 480;   // the engine reads at most 480 samples around a mark
+constexpr int kMaxMargin = 480;  // the engine reads at most 480 samples around a mark
 constexpr int kMaxUnitSamples = 24000;
 
 int Ms(int samples, int rate) { return static_cast<int>(static_cast<long long>(samples) * 1000 / rate); }
@@ -22,8 +22,8 @@ int MarginAt(const Recording& rec, int sample) {
 }
 
 struct Cut {
-    int start, end;        // core span in the recording
-    int lead, tail;        // margins copied around the core
+    int start, end;          // core span in the recording
+    int lead, tail;          // margins copied around the core
     int marksFrom, marksTo;  // pitch marks kept from this span
 };
 
@@ -60,7 +60,8 @@ void PushLeft(std::vector<int>& list, int code) {
 
 void Finish(std::vector<int>& list, std::uint8_t out[8]) {
     list.push_back(kPhPause);
-    for (int i = 0; i < 8; ++i) out[i] = i < static_cast<int>(list.size()) ? static_cast<std::uint8_t>(list[i]) : std::uint8_t{kPhNone};
+    for (int i = 0; i < 8; ++i)
+        out[i] = i < static_cast<int>(list.size()) ? static_cast<std::uint8_t>(list[i]) : std::uint8_t{kPhNone};
 }
 
 }  // namespace
@@ -184,7 +185,8 @@ void CutUnits(const Recording& rec, int recordingIndex, const std::vector<int>& 
                 continue;
             }
             Unit tr;
-            tr.key = i == last ? VowelToPauseKey(vowel) : VowelToConsonantKey(vowel, MoraConsonant(rec.morae[i + 1].code));
+            tr.key =
+                i == last ? VowelToPauseKey(vowel) : VowelToConsonantKey(vowel, MoraConsonant(rec.morae[i + 1].code));
             tr.type = kTypeVowelToNext;
             tr.recording = recordingIndex;
             tr.position = mid;
@@ -201,8 +203,8 @@ void CutUnits(const Recording& rec, int recordingIndex, const std::vector<int>& 
 
 void AddAliases(std::vector<Unit>* units) {
     // g-row code -> nasal g code; consonant g -> ng, gy -> ngy.
-    static const std::map<int, int> kCodes = {{48, 153}, {49, 154}, {50, 155}, {51, 156}, {52, 157},
-                                              {109, 158}, {110, 159}, {112, 160}};
+    static const std::map<int, int> kCodes = {{48, 153}, {49, 154},  {50, 155},  {51, 156},
+                                              {52, 157}, {109, 158}, {110, 159}, {112, 160}};
     static const std::map<int, int> kConsonants = {{14, 37}, {30, 41}};
     std::vector<Unit> added;
     for (const Unit& u : *units) {

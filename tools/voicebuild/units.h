@@ -41,8 +41,8 @@ struct Unit {
     int storedLength = 0;
     std::vector<int> marks;  // ascending sample indices into wave
     FeatureRecord features;
-    Cepstrum head, tail;     // spectral shape where the unit joins its neighbours
-    float voiced = 1;        // share of the unit's periods where the recording is voiced
+    Cepstrum head, tail;              // spectral shape where the unit joins its neighbours
+    float voiced = 1;                 // share of the unit's periods where the recording is voiced
     int recording = 0, position = 0;  // where it was cut, for a stable order
 };
 

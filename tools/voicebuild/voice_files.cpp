@@ -36,7 +36,9 @@ std::vector<Group> Groups(const std::vector<Unit>& units) {
 // The vowel a group ends in the middle of (0 when it ends elsewhere).
 int EndVowel(const Group& g) {
     switch (g.type) {
-        case kTypeVowel: case kTypeVoicedCv: case kTypeVoicelessCv: return MoraVowel(synthesis::OwnKeyCode(g.key));
+        case kTypeVowel:
+        case kTypeVoicedCv:
+        case kTypeVoicelessCv: return MoraVowel(synthesis::OwnKeyCode(g.key));
         case kTypeVowelToVowel: return MoraVowel(synthesis::TransitionFollower(g.key));
         default: return 0;
     }
@@ -49,7 +51,9 @@ bool IsOwn(const Group& g) {
 // Whether units of group b can follow units of group a inside a breath group.
 bool CanFollow(const Group& a, const Group& b) {
     int vowel = EndVowel(a);
-    if (vowel != 0) return (b.type == kTypeVowelToNext || b.type == kTypeVowelToVowel) && synthesis::TransitionVowel(b.key) == vowel;
+    if (vowel != 0)
+        return (b.type == kTypeVowelToNext || b.type == kTypeVowelToVowel) &&
+               synthesis::TransitionVowel(b.key) == vowel;
     if (a.type == kTypeVowelToNext) {
         // Not before the pause, nor before a consonant that is none.
         const int consonant = synthesis::TransitionConsonant(a.key);
@@ -92,7 +96,8 @@ JoinCosts BuildJoinCosts(const std::vector<Unit>& units) {
     }
     result.scale = 200 / high;
     result.bytes.reserve(distances.size());
-    for (float d : distances) result.bytes.push_back(static_cast<std::uint8_t>(std::min(255.0f, std::round(d * result.scale))));
+    for (float d : distances)
+        result.bytes.push_back(static_cast<std::uint8_t>(std::min(255.0f, std::round(d * result.scale))));
 
     std::uint32_t offset = 0;
     for (const auto& [a, b] : pairs) {

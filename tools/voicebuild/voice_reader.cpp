@@ -120,7 +120,8 @@ std::vector<std::pair<int, int>> ExpectedGroups() {
     }
     for (int vowel = 1; vowel <= 6; ++vowel) {
         expected.emplace(VowelToPauseKey(vowel), kTypeVowelToNext);
-        for (int next : {1, 2, 3, 4, 5, static_cast<int>(kCodeNasal)}) expected.emplace(VowelToVowelKey(vowel, next), kTypeVowelToVowel);
+        for (int next : {1, 2, 3, 4, 5, static_cast<int>(kCodeNasal)})
+            expected.emplace(VowelToVowelKey(vowel, next), kTypeVowelToVowel);
         for (int c : consonants) expected.emplace(VowelToConsonantKey(vowel, c), kTypeVowelToNext);
     }
     return {expected.begin(), expected.end()};
