@@ -9,6 +9,7 @@
 #include "builder.h"
 #include "common/scramble.h"
 #include "models.h"
+#include "pitch_model.h"
 #include "synthesis/synthesis.h"
 #include "synthesis/voice_data.h"
 #include "synthesis/voice_streams.h"
@@ -56,7 +57,7 @@ struct LoadedVoice {
                                     &images, &error))
             << error;
         images.files[kVoiceDurationFile] = FitDurationModel(recordings);
-        images.files[kVoicePitchFile] = FitPitchModel(recordings, base);
+        images.files[kVoicePitchFile] = PitchModelImage(FitPitchModel(recordings, recordings, base));
         wave = Open(images.files[kVoiceWaveformFile]);
         join = Open(images.files[kVoiceJoinCostFile]);
     }
@@ -196,7 +197,7 @@ TEST(VoiceFiles, UnitsCarryNoOffsetOfTheRecordings) {
     RemoveDcOffset(&recordings);
     VoiceImages images;
     std::string summary, error;
-    ASSERT_TRUE(MakeVoice(recordings, 12, &images, &summary, &error)) << error;
+    ASSERT_TRUE(MakeVoice(recordings, ProsodySentences{}, 12, &images, &summary, &error)) << error;
     VoiceSummary voice;
     ASSERT_TRUE(ParseVoiceImages(images, &voice, &error)) << error;
     const std::vector<std::uint8_t>& wave = images.files[kVoiceWaveformFile];

@@ -1,9 +1,13 @@
 #include "builder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 
 #include "models.h"
+#include "pitch_model.h"
+#include "prosody_corpus.h"
 #include "recorder.h"
 #include "script.h"
 #include "signal_processing.h"
@@ -52,17 +56,50 @@ void RemoveDcOffset(std::vector<Recording>* recordings) {
     for (Recording& rec : *recordings) rec.samples = HighPass(rec.samples, rec.rate, cutoff);
 }
 
-bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, VoiceImages* images, std::string* summary,
-               std::string* error) {
+bool RecordProsody(const std::string& folder, const std::string& voicePath, int jobs, int rendered,
+                   ProsodySentences* out, std::string* error) {
+    std::vector<LabelledSentence> fit, validation;
+    if (!ReadLabelCorpus(folder + "fit.lab", &fit, error) ||
+        !ReadLabelCorpus(folder + "validation.lab", &validation, error))
+        return false;
+    const std::vector<LabelledSentence> whole(fit.begin(),
+                                              fit.begin() + std::clamp<std::ptrdiff_t>(rendered, 0, fit.size()));
+    return RenderProsody(fit, voicePath, kVoiceRate, jobs, &out->fit, error) &&
+           RenderProsody(validation, voicePath, kVoiceRate, jobs, &out->validation, error) &&
+           RenderProsody(whole, voicePath, kVoiceRate, jobs, &out->rendered, error, true);
+}
+
+namespace {
+
+// The models need a recording's timing and F0, not its samples.
+Recording WithoutSamples(const Recording& rec) {
+    Recording out = rec;
+    out.samples = {};
+    return out;
+}
+
+std::string Semitones(double logPitch) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", logPitch * 12 / std::log(2.0));
+    return text;
+}
+
+}  // namespace
+
+bool MakeVoice(const std::vector<Recording>& recordings, const ProsodySentences& prosody, int unitsPerGroup,
+               VoiceImages* images, std::string* summary, std::string* error) {
     if (recordings.empty()) {
         *error = "no recordings";
         return false;
     }
     const int rate = recordings.front().rate;
+    std::vector<const Recording*> sources;
+    for (const Recording& rec : recordings) sources.push_back(&rec);
+    for (const Recording& rec : prosody.rendered) sources.push_back(&rec);
     std::vector<Unit> units;
     int unknown = 0;
-    for (std::size_t i = 0; i < recordings.size(); ++i) {
-        const Recording& rec = recordings[i];
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const Recording& rec = *sources[i];
         unknown += rec.unknownMorae;
         auto pitch = [&rec](int sample) { return rec.VoicedAt(sample) ? rec.PitchAt(sample) : 0.0f; };
         std::vector<int> marks = PlacePitchMarks(rec.samples, rate, pitch, rate / 200);
@@ -71,16 +108,26 @@ bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, Voic
     AddAliases(&units);
     LimitAndOrder(&units, unitsPerGroup);
 
-    // The prosody models learn from the voice at its own pitch only.
-    std::vector<Recording> natural;
+    // The prosody models learn from natural sentences at the voice's own
+    // pitch: the script's and the prosody corpus's fitting set.  A script
+    // without natural sentences lends all its lines at the voice's pitch.
+    std::vector<Recording> natural, designed;
     for (const Recording& rec : recordings)
-        if (rec.halfTones == 0) natural.push_back(rec);
+        if (rec.prosody) natural.push_back(WithoutSamples(rec));
+    if (natural.empty())
+        for (const Recording& rec : recordings)
+            if (rec.halfTones == 0) natural.push_back(WithoutSamples(rec));
+    const std::vector<Recording>& validation = prosody.validation.empty() ? natural : prosody.validation;
+    natural.insert(natural.end(), prosody.fit.begin(), prosody.fit.end());
     const float basePitch = FitBasePitch(natural);
     VoiceHeader header = FitHeader(natural, basePitch);
     JoinCosts joins = BuildJoinCosts(units);
     if (!BuildUnitImages(header, rate, units, joins, DefaultSelectionSettings(), images, error)) return false;
-    images->files[kVoiceDurationFile] = FitDurationModel(natural);
-    images->files[kVoicePitchFile] = FitPitchModel(natural, basePitch);
+    for (const Recording& rec : recordings)
+        if (!rec.prosody && rec.halfTones == 0) designed.push_back(WithoutSamples(rec));
+    images->files[kVoiceDurationFile] = FitDurationModel(natural, designed);
+    PitchFitReport pitch;
+    images->files[kVoicePitchFile] = PitchModelImage(FitPitchModel(natural, validation, basePitch, &pitch));
 
     std::map<int, int> byType;
     std::size_t groups = 0;
@@ -95,6 +142,10 @@ bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, Voic
     summary->append("; join matrices " + std::to_string(joins.directory.size()) + "; base pitch " +
                     std::to_string(static_cast<int>(basePitch)) + " Hz; morae outside the inventory " +
                     std::to_string(unknown));
+    summary->append("; prosody from " + std::to_string(natural.size()) + " sentences, checked on " +
+                    std::to_string(validation.size()) + "; pitch model " + std::to_string(pitch.patterns) +
+                    " patterns, RMSE " + Semitones(pitch.fitRmse) + " / " + Semitones(pitch.validationRmse) +
+                    " semitones (fit / validation), " + Semitones(pitch.levelValidationRmse) + " at the best levels");
     return true;
 }
 
@@ -106,9 +157,14 @@ bool BuildVoice(const BuildSettings& settings, std::string* summary, std::string
     r.jobs = settings.jobs;
     std::vector<Recording> recordings;
     if (!RecordScript(RecordingScript(), r, &recordings, error)) return false;
+    ProsodySentences prosody;
+    if (!settings.sentencesFolder.empty() && !RecordProsody(settings.sentencesFolder, settings.voicePath, settings.jobs,
+                                                            settings.unitSentences, &prosody, error))
+        return false;
     RemoveDcOffset(&recordings);
+    RemoveDcOffset(&prosody.rendered);
     VoiceImages images;
-    if (!MakeVoice(recordings, settings.unitsPerGroup, &images, summary, error)) return false;
+    if (!MakeVoice(recordings, prosody, settings.unitsPerGroup, &images, summary, error)) return false;
     return WriteVoiceFiles(settings.outputFolder, settings.kind, images, error);
 }
 

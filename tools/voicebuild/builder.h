@@ -16,8 +16,14 @@ struct BuildSettings {
     std::string dictionaryPath = "/var/lib/mecab/dic/open-jtalk/naist-jdic";
     std::string outputFolder;  // ending with a separator
     std::string workFolder;    // ending with a separator
+    // The prosody corpus (fit.lab, validation.lab), ending with a separator;
+    // empty: the script's own natural sentences serve the prosody models.
+    std::string sentencesFolder;
     int jobs = 2;
     int unitsPerGroup = 12;
+    // The first this many fitting sentences of the corpus are rendered
+    // whole, and units are cut from them too: units of natural speech.
+    int unitSentences = 150;
 };
 
 // Unit selection settings of every voice we build.
@@ -34,9 +40,26 @@ float LowestPitch(const std::vector<Recording>& recordings);
 // units that carry it would shift the whole output.
 void RemoveDcOffset(std::vector<Recording>* recordings);
 
-// Cuts, models and lays out a voice from its recordings.
-bool MakeVoice(const std::vector<Recording>& recordings, int unitsPerGroup, VoiceImages* images, std::string* summary,
-               std::string* error);
+// The sentences of the prosody corpus as the HTS voice speaks them: the
+// fitting set and the validation set, which chooses what the fit leaves
+// open, as durations and F0; and the first fitting sentences again with
+// their samples, for units.  Without a corpus the recording script's own
+// natural sentences serve as both sets.
+struct ProsodySentences {
+    std::vector<Recording> fit, validation;
+    std::vector<Recording> rendered;
+};
+
+// Reads the prosody corpus of `folder` and speaks it with the HTS voice,
+// the first `rendered` fitting sentences with their samples.
+bool RecordProsody(const std::string& folder, const std::string& voicePath, int jobs, int rendered,
+                   ProsodySentences* out, std::string* error);
+
+// Cuts, models and lays out a voice: units from the recordings of the
+// script and the corpus's rendered sentences, the models from the natural
+// sentences.
+bool MakeVoice(const std::vector<Recording>& recordings, const ProsodySentences& prosody, int unitsPerGroup,
+               VoiceImages* images, std::string* summary, std::string* error);
 
 bool BuildVoice(const BuildSettings& settings, std::string* summary, std::string* error);
 

@@ -2,9 +2,13 @@
 // its six voice files.
 //
 //   pelorin-voicebuild --kind N --voice FILE.htsvoice --out FOLDER [--work FOLDER]
-//                      [--dic FOLDER] [--jobs N] [--units-per-group N]
+//                      [--dic FOLDER] [--sentences FOLDER] [--unit-sentences N] [--jobs N]
+//                      [--units-per-group N]
 //
 // --work keeps the renderings of the script in a folder for later runs.
+// --sentences names the prosody corpus (tools/voicebuild/prosody_corpus.sh)
+// the duration and pitch models are fitted on; its first --unit-sentences
+// (150) fitting sentences lend units too.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,7 +21,7 @@ namespace {
 int Usage() {
     std::fprintf(stderr,
                  "usage: pelorin-voicebuild --kind N --voice FILE.htsvoice --out FOLDER [--work FOLDER]"
-                 " [--dic FOLDER] [--jobs N] [--units-per-group N]\n");
+                 " [--dic FOLDER] [--sentences FOLDER] [--unit-sentences N] [--jobs N] [--units-per-group N]\n");
     return 2;
 }
 
@@ -39,12 +43,14 @@ int main(int argc, char** argv) {
         else if (option == "--out") settings.outputFolder = WithSeparator(value);
         else if (option == "--work") settings.workFolder = WithSeparator(value);
         else if (option == "--dic") settings.dictionaryPath = value;
+        else if (option == "--sentences") settings.sentencesFolder = WithSeparator(value);
+        else if (option == "--unit-sentences") settings.unitSentences = std::atoi(value.c_str());
         else if (option == "--jobs") settings.jobs = std::atoi(value.c_str());
         else if (option == "--units-per-group") settings.unitsPerGroup = std::atoi(value.c_str());
         else return Usage();
     }
     if (argc % 2 == 0 || settings.kind < 0 || settings.kind > 99 || settings.voicePath.empty() ||
-        settings.outputFolder.empty() || settings.unitsPerGroup < 2)
+        settings.outputFolder.empty() || settings.unitsPerGroup < 2 || settings.unitSentences < 0)
         return Usage();
 
     std::error_code ec;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
-#include <string>
 
 #include "common/little_endian.h"
 #include "inventory.h"
@@ -20,6 +18,12 @@ enum : int {
 };
 
 constexpr int kLengthFactors = 16;  // factor = mora count, up to 15
+// A key gets a slope over the phrase length when it has this many
+// observations, spread over phrase lengths with at least this variance
+// (morae squared); the slope is at most this many ms per mora.
+constexpr std::size_t kMinSlopeObservations = 8;
+constexpr double kMinLengthVariance = 1.0;
+constexpr double kMaxSlopeMs = 6.0;
 
 int Ms(int samples, int rate) { return static_cast<int>(static_cast<long long>(samples) * 1000 / rate); }
 
@@ -27,12 +31,6 @@ double Median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-// Natural-log pitch of the recording at a sample, or NAN when it has none.
-double LogPitch(const Recording& rec, int sample) {
-    float f = rec.PitchAt(sample);
-    return f > 0 ? std::log(static_cast<double>(f)) : NAN;
 }
 
 }  // namespace
@@ -86,11 +84,16 @@ void DurationKey(const std::vector<TimedPhoneme>& list, std::size_t i, int key[3
     key[2] = list[i + 1].phoneme + 64 * (f & 1) + 128 * ((f >> 1) & 1);
 }
 
-std::vector<std::uint8_t> FitDurationModel(const std::vector<Recording>& recordings) {
-    // Observations (duration, length factor) under every key the engine
-    // tries: the full key with flags, then the fall-backs without them.
-    std::map<std::uint32_t, std::vector<std::pair<double, double>>> observed;
-    auto pack = [](int a, int b, int c) { return static_cast<std::uint32_t>((a << 16) | (b << 8) | c); };
+namespace {
+
+using DurationObservations = std::map<std::uint32_t, std::vector<std::pair<double, double>>>;
+
+std::uint32_t PackKey(int a, int b, int c) { return static_cast<std::uint32_t>((a << 16) | (b << 8) | c); }
+
+// Observations (duration, length factor) under every key the engine tries:
+// the full key with flags, then the fall-backs without them.
+DurationObservations ObserveDurations(const std::vector<Recording>& recordings) {
+    DurationObservations observed;
     for (const Recording& rec : recordings) {
         int left = kPhPause;
         for (std::size_t p = 0; p < rec.phrases.size(); ++p) {
@@ -103,14 +106,23 @@ std::vector<std::uint8_t> FitDurationModel(const std::vector<Recording>& recordi
                 DurationKey(list, i, key);
                 int l = list[i - 1].phoneme, r = list[i + 1].phoneme;
                 std::pair<double, double> o{static_cast<double>(list[i].durationMs), g};
-                std::uint32_t keys[5] = {pack(key[0], key[1], key[2]), pack(l, key[1], r), pack(l, key[1], 0),
-                                         pack(0, key[1], r), pack(0, key[1], 0)};
+                std::uint32_t keys[5] = {PackKey(key[0], key[1], key[2]), PackKey(l, key[1], r), PackKey(l, key[1], 0),
+                                         PackKey(0, key[1], r), PackKey(0, key[1], 0)};
                 std::sort(keys, keys + 5);
                 std::uint32_t* end = std::unique(keys, keys + 5);
                 for (std::uint32_t* k = keys; k != end; ++k) observed[*k].push_back(o);
             }
         }
     }
+    return observed;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> FitDurationModel(const std::vector<Recording>& recordings,
+                                           const std::vector<Recording>& extra) {
+    DurationObservations observed = ObserveDurations(recordings);
+    for (auto& [key, obs] : ObserveDurations(extra)) observed.emplace(key, std::move(obs));  // only keys not held yet
 
     // Each record: base duration and a slope over the length factor, the
     // slope coded as (index x beta + alpha) x 0.1 ms per factor step.
@@ -134,9 +146,13 @@ std::vector<std::uint8_t> FitDurationModel(const std::vector<Recording>& recordi
             var += (g - mg) * (g - mg);
         }
         Fit fit{key, md, 0, false};
-        if (obs.size() >= 8 && var > 0) {
-            // Shrunk toward no slope when the data are few.
-            fit.slope = cov / var * n / (n + 10);
+        if (obs.size() >= kMinSlopeObservations && var / n >= kMinLengthVariance) {
+            // Shrunk toward no slope when the data are few, and held to a
+            // plausible size: a key seen in phrases of two lengths or so
+            // would otherwise extrapolate its few tokens across all lengths
+            // (a slope of 250 ms per mora has been seen), and the one scale
+            // that codes every slope would grow too coarse for the others.
+            fit.slope = std::clamp(cov / var * n / (n + 10), -kMaxSlopeMs, kMaxSlopeMs);
             fit.sloped = true;
         }
         fits.push_back(fit);
@@ -174,283 +190,6 @@ std::vector<std::uint8_t> FitDurationModel(const std::vector<Recording>& recordi
         out.push_back(static_cast<std::uint8_t>(index));
         AppendLeFloat32(out, static_cast<float>(base));
     }
-    return out;
-}
-
-float FitBasePitch(const std::vector<Recording>& recordings) {
-    std::vector<double> logs;
-    for (const Recording& rec : recordings)
-        for (const RecordedMora& m : rec.morae) {
-            int centre = (m.vowelStart + m.end) / 2;
-            if (MoraVowel(m.code) != 0 && !IsDevoiced(m.code) && rec.VoicedAt(centre))
-                logs.push_back(LogPitch(rec, centre));
-        }
-    return static_cast<float>(std::exp(Median(logs)));
-}
-
-namespace {
-
-// Pattern classes: unaccented, accent on the first mora, accent later;
-// each first, last, first and last, or inside its breath group.
-enum AccentClass { kFlat, kHead, kMiddle };
-
-struct PatternPoint {
-    int reference;
-    double sum = 0;
-    int count = 0;
-};
-
-struct PatternFit {
-    std::string name;
-    AccentClass accent;
-    bool groupStart;  // the first phrase of its breath group
-    bool groupEnd;    // the last phrase of its breath group
-    std::vector<PatternPoint> points;
-};
-
-std::vector<int> ReferencesFor(AccentClass c) {
-    switch (c) {
-        case kFlat: return {0, 3, 1};
-        case kHead: return {0, 5, 6, 1};
-        default: return {0, 3, 5, 6, 1};
-    }
-}
-
-// Time (samples) of a point reference in a recorded phrase, as the engine
-// places it on the phrase's mora ends.
-int ReferenceTime(const Recording& rec, const RecordedPhrase& ph, int reference) {
-    const int start = rec.morae[ph.firstMora].consonantStart;
-    const int last = ph.firstMora + ph.moraCount - 1;
-    auto moraEnd = [&](int m) { return rec.morae[std::min(ph.firstMora + m, last)].end; };
-    switch (reference) {
-        case 0: return start;
-        case 1: return rec.morae[last].end;
-        case 3: return moraEnd(0);
-        case 5: return moraEnd(std::max(ph.accent, 1) - 1);
-        case 6: return moraEnd(std::max(ph.accent, 1));
-        default: return start;
-    }
-}
-
-AccentClass ClassOf(const RecordedPhrase& ph) {
-    int h = ph.accent == ph.moraCount ? 0 : ph.accent;
-    return h == 0 ? kFlat : h == 1 ? kHead : kMiddle;
-}
-
-}  // namespace
-
-namespace {
-
-// The log-pitch of a recording against the voice's base pitch and the
-// declination through its breath group: what the accent patterns and the
-// steps across phrases are fitted to.
-struct PitchResidual {
-    double base;         // log of the base pitch
-    double declination;  // log-pitch fall from the start to the end of a group
-
-    double operator()(const Recording& rec, const RecordedGroup& g, int sample) const {
-        int start = rec.morae[g.firstMora].consonantStart, end = rec.morae[g.firstMora + g.moraCount - 1].end;
-        double tau = end > start ? static_cast<double>(sample - start) / (end - start) : 0;
-        return LogPitch(rec, sample) - base - declination * (1 - std::clamp(tau, 0.0, 1.0));
-    }
-};
-
-// Declination: regress the log-pitch residual at every mora end on the
-// position through the breath group, r = x (1 - tau) + b.
-double FitDeclination(const std::vector<Recording>& recordings, double base) {
-    double sx = 0, sy = 0, sxx = 0, sxy = 0, n = 0;
-    for (const Recording& rec : recordings)
-        for (const RecordedGroup& g : rec.groups) {
-            int start = rec.morae[g.firstMora].consonantStart, end = rec.morae[g.firstMora + g.moraCount - 1].end;
-            if (end <= start || g.moraCount < 4) continue;
-            for (int j = g.firstMora; j < g.firstMora + g.moraCount; ++j) {
-                double r = LogPitch(rec, rec.morae[j].end) - base;
-                if (std::isnan(r)) continue;
-                double x = 1 - static_cast<double>(rec.morae[j].end - start) / (end - start);
-                sx += x;
-                sy += r;
-                sxx += x * x;
-                sxy += x * r;
-                n += 1;
-            }
-        }
-    return n > 2 && sxx * n - sx * sx > 0 ? (n * sxy - sx * sy) / (n * sxx - sx * sx) : 0;
-}
-
-// The step across the phrases of a group (c4) and the offset of a group's
-// last phrase against the others (c6).
-struct PhraseSteps {
-    double step = 0;
-    double lastOffset = 0;
-};
-
-PhraseSteps FitPhraseSteps(const std::vector<Recording>& recordings, const PitchResidual& residual) {
-    double px = 0, py = 0, pxx = 0, pxy = 0, pn = 0, lastSum = 0, lastN = 0, otherSum = 0, otherN = 0;
-    for (const Recording& rec : recordings)
-        for (const RecordedGroup& g : rec.groups)
-            for (int p = g.firstPhrase; p < g.firstPhrase + g.phraseCount; ++p) {
-                const RecordedPhrase& ph = rec.phrases[p];
-                double r = residual(rec, g, rec.morae[ph.firstMora].end);
-                if (std::isnan(r)) continue;
-                if (g.phraseCount >= 2) {
-                    double x = static_cast<double>(p - g.firstPhrase) / (g.phraseCount - 1);
-                    px += x;
-                    py += r;
-                    pxx += x * x;
-                    pxy += x * r;
-                    pn += 1;
-                }
-                double endR = residual(rec, g, rec.morae[ph.firstMora + ph.moraCount - 1].end);
-                if (std::isnan(endR)) continue;
-                if (p == g.firstPhrase + g.phraseCount - 1) {
-                    lastSum += endR;
-                    lastN += 1;
-                } else {
-                    otherSum += endR;
-                    otherN += 1;
-                }
-            }
-    PhraseSteps steps;
-    steps.step = pn > 2 && pxx * pn - px * px > 0 ? (pn * pxy - px * py) / (pn * pxx - px * px) : 0;
-    steps.lastOffset = lastN > 0 && otherN > 0 ? lastSum / lastN - otherSum / otherN : 0;
-    return steps;
-}
-
-// The question rise over the last mora of the recorded questions; without
-// any, a rise of a third of an octave stands in.
-double FitQuestionRise(const std::vector<Recording>& recordings) {
-    double riseSum = 0, riseN = 0;
-    for (const Recording& rec : recordings) {
-        if (rec.groups.empty() || !rec.groups.back().question) continue;
-        const RecordedGroup& g = rec.groups.back();
-        int last = g.firstMora + g.moraCount - 1;
-        int b = last > g.firstMora ? rec.morae[last - 1].end : rec.morae[last].consonantStart;
-        double rise = LogPitch(rec, rec.morae[last].end) - LogPitch(rec, b);
-        if (!std::isnan(rise)) {
-            riseSum += rise;
-            riseN += 1;
-        }
-    }
-    return riseN > 0 ? std::max(0.05, riseSum / riseN) : 0.23;
-}
-
-// Accent patterns: the mean residual at each reference point, after the
-// group-level parts that the engine adds itself.  One pattern per accent
-// class and position in the group (first, last, both, neither).
-std::vector<PatternFit> FitAccentPatterns(const std::vector<Recording>& recordings, const PitchResidual& residual,
-                                          const PhraseSteps& steps) {
-    std::vector<PatternFit> patterns;
-    const char* kNames[3] = {"flat", "head", "middle"};
-    auto index = [](int accent, bool start, bool end) { return accent * 4 + (start ? 0 : 2) + (end ? 0 : 1); };
-    for (int c = 0; c < 3; ++c)
-        for (bool start : {true, false})
-            for (bool end : {true, false}) {
-                PatternFit p;
-                p.accent = static_cast<AccentClass>(c);
-                p.groupStart = start;
-                p.groupEnd = end;
-                p.name = std::string(kNames[c]) + (start ? "-initial" : "") + (end ? "-final" : "");
-                for (int ref : ReferencesFor(p.accent)) p.points.push_back(PatternPoint{ref});
-                patterns.push_back(p);
-            }
-    for (const Recording& rec : recordings)
-        for (const RecordedGroup& g : rec.groups)
-            for (int pi = g.firstPhrase; pi < g.firstPhrase + g.phraseCount; ++pi) {
-                const RecordedPhrase& ph = rec.phrases[pi];
-                const int b = pi - g.firstPhrase;
-                double offset = g.phraseCount >= 2 ? steps.step * b / (g.phraseCount - 1) : 0;
-                if (pi == g.firstPhrase + g.phraseCount - 1) offset += steps.lastOffset;
-                PatternFit& p = patterns[static_cast<std::size_t>(
-                    index(ClassOf(ph), b == 0, pi == g.firstPhrase + g.phraseCount - 1))];
-                for (PatternPoint& point : p.points) {
-                    double r = residual(rec, g, ReferenceTime(rec, ph, point.reference));
-                    if (std::isnan(r)) continue;
-                    point.sum += r - offset;
-                    ++point.count;
-                }
-            }
-    return patterns;
-}
-
-void AppendName(std::vector<std::uint8_t>& out, const std::string& text) {
-    char name[32] = {};
-    std::strncpy(name, text.c_str(), 31);
-    out.insert(out.end(), name, name + 32);
-}
-
-// The rules, most specific first: for each class, first and last in the
-// group, first, last, then any position (which also takes the positions
-// whose own pattern had too few phrases).
-void AppendRules(std::vector<std::uint8_t>& out, const std::vector<const PatternFit*>& used) {
-    AppendLe32(out, static_cast<std::uint32_t>(used.size()));
-    for (int c : {kHead, kMiddle, kFlat})
-        for (const auto& [initial, final] : {std::pair{true, true}, {true, false}, {false, true}, {false, false}})
-            for (const PatternFit* p : used) {
-                if (p->accent != c || p->groupStart != initial || p->groupEnd != final) continue;
-                out.insert(out.end(), 64, 0);
-                int accentValue = c == kFlat ? 0 : c == kHead ? 1 : 2;
-                int accentTest = c == kMiddle ? 3 : 0;  // equal, or at or above 2
-                AppendLe16(out, static_cast<unsigned>(accentValue));
-                AppendLe16(out, static_cast<unsigned>(accentTest));
-                AppendLe16(out, 0);
-                AppendLe16(out, 1);
-                AppendLe16(out, 3);  // any length of at least one mora
-                out.push_back(static_cast<std::uint8_t>(initial ? 3 : -1));
-                out.push_back(static_cast<std::uint8_t>(final ? 3 : -1));
-                AppendName(out, p->name);
-                out.insert(out.end(), 4, 0);
-            }
-}
-
-void AppendPatterns(std::vector<std::uint8_t>& out, const std::vector<const PatternFit*>& used) {
-    AppendLe32(out, static_cast<std::uint32_t>(used.size()));
-    for (const PatternFit* p : used) {
-        AppendName(out, p->name);
-        AppendLe16(out, static_cast<unsigned>(p->points.size()));
-        AppendLe16(out, 0);
-        for (int i = 0; i < 128; ++i) {
-            const PatternPoint* point = i < static_cast<int>(p->points.size()) ? &p->points[i] : nullptr;
-            AppendLeFloat32(out, point && point->count > 0 ? static_cast<float>(point->sum / point->count) : 0.0f);
-        }
-        for (int i = 0; i < 128; ++i) AppendLeFloat32(out, 0.0f);
-        for (int i = 0; i < 128; ++i)
-            AppendLe16(out, i < static_cast<int>(p->points.size()) ? static_cast<unsigned>(p->points[i].reference) : 0);
-    }
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings, float basePitch) {
-    const double base = std::log(static_cast<double>(basePitch));
-    const PitchResidual residual{base, FitDeclination(recordings, base)};
-    const PhraseSteps steps = FitPhraseSteps(recordings, residual);
-    const double questionRise = FitQuestionRise(recordings);
-    const std::vector<PatternFit> patterns = FitAccentPatterns(recordings, residual, steps);
-
-    std::vector<std::uint8_t> out;
-    const float constants[13] = {basePitch,
-                                 0,
-                                 static_cast<float>(residual.declination),
-                                 0,
-                                 static_cast<float>(steps.step),
-                                 static_cast<float>(questionRise),
-                                 static_cast<float>(steps.lastOffset),
-                                 0,
-                                 0.8f,  // c8: phrase levels 1-4 narrow the accent range
-                                 0,
-                                 1.25f,  // c10: levels 6-9 widen it
-                                 0,
-                                 1.0f};
-    for (float c : constants) AppendLeFloat32(out, c);
-    // A pattern needs a few phrases behind every point.
-    std::vector<const PatternFit*> used;
-    for (const PatternFit& p : patterns) {
-        bool enough = true;
-        for (const PatternPoint& point : p.points) enough = enough && point.count >= 3;
-        if (enough) used.push_back(&p);
-    }
-    AppendRules(out, used);
-    AppendPatterns(out, used);
     return out;
 }
 

@@ -1,7 +1,6 @@
-// Prosody models fitted to the recordings: the duration model, the pitch
-// model (constants, rules and accent patterns) and the tables of the voice
-// header (pauses, vowel offsets per speed level, base pitch per level,
-// long vowels).
+// The duration model fitted to the recordings and the tables of the voice
+// header (pauses, vowel offsets per speed level, base pitch per level, long
+// vowels); the pitch model is in pitch_model.h.
 #ifndef PELORIN_VOICEBUILD_MODELS_H
 #define PELORIN_VOICEBUILD_MODELS_H
 
@@ -29,12 +28,12 @@ std::vector<TimedPhoneme> PhrasePhonemes(const Recording& rec, int phrase, int* 
 // The duration key bytes (k0, k1, k2) of entry i of a phrase list.
 void DurationKey(const std::vector<TimedPhoneme>& list, std::size_t i, int key[3]);
 
-std::vector<std::uint8_t> FitDurationModel(const std::vector<Recording>& recordings);
-
-// The geometric mean pitch of the voiced vowel centres: the level-5 base pitch.
-float FitBasePitch(const std::vector<Recording>& recordings);
-
-std::vector<std::uint8_t> FitPitchModel(const std::vector<Recording>& recordings, float basePitch);
+// Records the mean duration (and a slope over the phrase length) of every
+// key the engine looks up.  The keys `recordings` hold are fitted on them
+// alone; `extra` adds the keys only it holds (the designed lines lend the
+// rare morae that natural sentences lack, such as ｸｧ).
+std::vector<std::uint8_t> FitDurationModel(const std::vector<Recording>& recordings,
+                                           const std::vector<Recording>& extra = {});
 
 VoiceHeader FitHeader(const std::vector<Recording>& recordings, float basePitch);
 

@@ -106,6 +106,7 @@ bool LoadRendering(const std::string& stem, const ScriptLine& line, int rate, Re
     out->name = line.text;
     out->rate = rate;
     out->halfTones = line.halfTones;
+    out->prosody = line.prosody;
     out->samples = Resample(samples, kRenderRate, rate);
     out->framePeriod = static_cast<double>(kRenderPeriod) * rate / kRenderRate;
     out->f0.assign(lf0.size() / 4, 0.0f);

@@ -13,11 +13,14 @@
 
 namespace pelorin::voicebuild {
 
+// The rate of the unit waveforms and of every recording's sample times.
+inline constexpr int kVoiceRate = 22050;
+
 struct RecorderSettings {
     std::string voicePath;       // .htsvoice
     std::string dictionaryPath;  // Open JTalk's MeCab dictionary folder
     std::string workFolder;      // intermediate files, ending with a separator
-    int rate = 22050;            // the voice rate of the unit waveforms
+    int rate = kVoiceRate;
     int jobs = 2;
 };
 

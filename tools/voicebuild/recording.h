@@ -59,7 +59,8 @@ struct MoraOptions {
 struct Recording {
     std::string name;
     int rate = 0;
-    int halfTones = 0;  // pitch shift the line was rendered with
+    int halfTones = 0;     // pitch shift the line was rendered with
+    bool prosody = false;  // a natural sentence at the voice's own pitch, for the prosody models
     std::vector<std::int16_t> samples;
     std::vector<float> f0;   // Hz per frame, 0 unvoiced
     double framePeriod = 0;  // samples per F0 frame

@@ -153,7 +153,7 @@ std::vector<ScriptLine> RecordingScript() {
     }
     flush(false);
 
-    for (const char* s : kSentences) lines.push_back(ScriptLine{s, false});
+    for (const char* s : kSentences) lines.push_back(ScriptLine{s, false, 0, true});
     // The natural sentences again, a major third higher and lower: units for
     // the pitch levels and accents away from the voice's own range.
     for (int shift : {4, -4})

@@ -1,6 +1,7 @@
 #include "symbols.h"
 
 #include "inventory.h"
+#include "synthesis/sentence.h"
 
 namespace pelorin::voicebuild {
 
@@ -30,9 +31,18 @@ std::string SymbolsOf(const Recording& rec) {
         const RecordedGroup& group = rec.groups[g];
         if (g > 0) out += "|";
         question = group.question;
+        int groupPhrases = 0, groupMorae = 0;
         for (int p = group.firstPhrase; p < group.firstPhrase + group.phraseCount; ++p) {
             const RecordedPhrase& phrase = rec.phrases[static_cast<std::size_t>(p)];
-            if (p > group.firstPhrase) out += "/";
+            if (groupPhrases == synthesis::kMaxPhrasesPerGroup ||
+                groupMorae + phrase.moraCount > synthesis::kMaxMoraePerGroup) {
+                out += "|0";  // a group the engine cannot hold goes on as a new one, without a pause
+                groupPhrases = groupMorae = 0;
+            } else if (p > group.firstPhrase) {
+                out += "/";
+            }
+            ++groupPhrases;
+            groupMorae += phrase.moraCount;
             for (int j = 0; j < phrase.moraCount; ++j) {
                 const RecordedMora& m = rec.morae[static_cast<std::size_t>(phrase.firstMora + j)];
                 out += m.longVowel ? "\xB0" : ShiftJisKana(m.code);  // 0xB0 is ｰ

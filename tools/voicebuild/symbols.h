@@ -18,7 +18,9 @@ std::string HalfWidthToShiftJis(const std::string& utf8);
 std::string ShiftJisKana(int code);
 
 // Breath groups joined by "|", accent phrases by "/", "'" after each accent
-// nucleus, "ｰ" for long vowels, "." or "?" at the end.
+// nucleus, "ｰ" for long vowels, "." or "?" at the end.  A breath group of
+// more accent phrases or morae than the engine holds in one (10, 100)
+// goes on as a new group after "|0", a pause of level 0.
 std::string SymbolsOf(const Recording& rec);
 
 }  // namespace pelorin::voicebuild
