@@ -58,39 +58,6 @@ std::vector<std::int16_t> ReadWav(const std::string& path) {
     return samples;
 }
 
-void WriteWav(const std::string& path, const std::vector<std::int16_t>& samples, int rate) {
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    const auto bytes = static_cast<std::uint32_t>(2 * samples.size());
-    out.write("RIFF", 4);
-    u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(2 * rate));
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(bytes);
-    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
-}
-
-// Our pitch is searched from two thirds of the reference's low pitch (its
-// 5th percentile) to one and a half times its high one (95th): a tracker
-// free to search 60-500 Hz now and then takes a multiple of the period.
-PitchRange RangeOf(const Recording& ref) {
-    std::vector<float> voiced;
-    for (float f : ref.f0) {
-        if (f > 0) voiced.push_back(f);
-    }
-    if (voiced.empty()) return {};
-    std::sort(voiced.begin(), voiced.end());
-    return {voiced[voiced.size() / 20] * 2 / 3, voiced[voiced.size() * 19 / 20] * 3 / 2};
-}
-
 // Over the frames voiced in both: the RMSE of log F0 in cents, the share of
 // gross pitch errors (more than 20 % off, where an autocorrelation tracker
 // also lands when it takes a multiple of the period) and the F0 RMSE in Hz
@@ -100,7 +67,7 @@ PitchRange RangeOf(const Recording& ref) {
 Scores Compare(const Recording& ref, const std::vector<std::int16_t>& ours, int rate) {
     Scores s;
     if (ours.empty() || ref.morae.empty()) return s;
-    const Frames r = Analyse(ref.samples, ref.rate, &ref), o = Analyse(ours, rate, nullptr, RangeOf(ref));
+    const Frames r = Analyse(ref.samples, ref.rate, &ref), o = Analyse(ours, rate, nullptr, ReferencePitchRange(ref));
     const std::vector<std::pair<int, int>> path = Align(r, o);
     std::vector<int> lastOurs(r.f0.size(), 0);
     double f0 = 0, cents = 0;

@@ -2,8 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 
 namespace pelorin::voicebuild {
+
+PitchRange ReferencePitchRange(const Recording& reference) {
+    std::vector<float> voiced;
+    for (float f : reference.f0) {
+        if (f > 0) voiced.push_back(f);
+    }
+    if (voiced.empty()) return {};
+    std::sort(voiced.begin(), voiced.end());
+    return {voiced[voiced.size() / 20] * 2 / 3, voiced[voiced.size() * 19 / 20] * 3 / 2};
+}
 
 float FramePitch(const std::vector<std::int16_t>& s, int centre, int rate, PitchRange range) {
     const int size = 512, from = centre - size / 2;
@@ -83,6 +94,34 @@ std::vector<std::pair<int, int>> Align(const Frames& ref, const Frames& ours) {
         else --j;
     }
     return path;
+}
+
+bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples, int rate) {
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&out](std::uint32_t v) {
+        const char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+        out.write(b, 4);
+    };
+    auto u16 = [&out](std::uint16_t v) {
+        const char b[2] = {static_cast<char>(v), static_cast<char>(v >> 8)};
+        out.write(b, 2);
+    };
+    const auto bytes = static_cast<std::uint32_t>(2 * samples.size());
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(2 * rate));
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (std::int16_t s : samples) u16(static_cast<std::uint16_t>(s));
+    return static_cast<bool>(out);
 }
 
 }  // namespace pelorin::voicebuild

@@ -5,6 +5,7 @@
 #define PELORIN_VOICEBUILD_COMPARISON_H
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,13 @@ struct PitchRange {
     float lowHz = 60;
     float highHz = 500;
 };
+
+// The range to search our rendering's pitch in: from two thirds of the
+// reference's low pitch (its 5th percentile) to one and a half times its
+// high one (95th).  A tracker free to search 60-500 Hz now and then takes a
+// multiple of the period.  The default range when the reference has no
+// voiced frame.
+PitchRange ReferencePitchRange(const Recording& reference);
 
 // F0 of the 512 samples around `centre` by normalised autocorrelation; 0
 // when they are not clearly periodic.
@@ -41,6 +49,9 @@ double ShapeDistance(const Cepstrum& a, const Cepstrum& b);
 // Dynamic time warping of our frames onto the reference's: pairs (ref, ours)
 // from the last frames back to the first.
 std::vector<std::pair<int, int>> Align(const Frames& ref, const Frames& ours);
+
+// Writes 16-bit mono samples as a WAV file; false when it cannot.
+bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples, int rate);
 
 }  // namespace pelorin::voicebuild
 
