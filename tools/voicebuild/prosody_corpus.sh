@@ -50,39 +50,39 @@ dpkg-deb --showformat='${Package} ${Version}\n' -W "$deb" > "$out/packages.txt"
 dpkg-deb -x "$deb" "$work/unpacked"
 python3 "$here/prosody_sentences.py" "$work/unpacked" "$out"
 
-# The labels of sentence number N of a set: Open JTalk's trace holds them
-# in its "[Output label]" section, one "start end label" line each.
-label_one() {
-  local n=$1 text=$2 stem=$work/labels/$1
-  printf '%s\n' "$text" > "$stem.txt"
-  open_jtalk -x "$dictionary" -m "$voice" -s 2000 -p 10 -jm 0 -jf 0 -ow /dev/null -ot "$stem.trace" "$stem.txt"
-  {
-    printf '# %s\n' "$text"
-    awk '/^\[Output label\]/ { on = 1; next } on && NF == 0 { exit } on && NF == 3 { print $3 }' "$stem.trace"
-    printf '\n'
-  } > "$stem.lab"
-  rm -f "$stem.txt" "$stem.trace"
-}
-export -f label_one
-export work dictionary voice
-
 # Keeps the first N sentences of a set whose breath groups (label field
 # /I: "accent phrases-morae@...") have at most this many morae.
 max_group_morae=24
 declare -A wanted=([fit]=1200 [validation]=200 [compare]=100)
 for set in fit validation compare; do
-  rm -rf "$work/labels"
-  mkdir "$work/labels"
-  # Numbered lines, two at a time; NUL-separated so that no quoting matters.
-  awk '{ printf "%06d%c%s%c", NR, 0, $0, 0 }' "$out/$set.txt" | xargs -0 -n 2 -P "$jobs" bash -c 'label_one "$0" "$1"'
+  # Each sentence in a file of its own (000001.txt, ...); Open JTalk writes
+  # its trace beside it, whose "[Output label]" section holds the labels,
+  # one "start end label" line each.  xargs starts open_jtalk itself, with
+  # no shell around it: labelling is most of this script's time.
+  labels=$work/labels
+  rm -rf "$labels"
+  mkdir "$labels"
+  awk -v dir="$labels" '{ f = sprintf("%s/%06d.txt", dir, NR); print > f; close(f) }' "$out/$set.txt"
   count=$(wc -l < "$out/$set.txt")
-  for n in $(seq -f '%06g' 1 "$count"); do
-    if [ ! -s "$work/labels/$n.lab" ]; then
-      echo "prosody_corpus: no labels for line $n of $set.txt" >&2
-      exit 1
-    fi
-    cat "$work/labels/$n.lab"
-  done | awk -v limit="$max_group_morae" -v wanted="${wanted[$set]}" -v text="$work/$set.txt" '
+  seq -f '%06g' 1 "$count" | xargs -P "$jobs" -I{} \
+    open_jtalk -x "$dictionary" -m "$voice" -s 2000 -p 10 -jm 0 -jf 0 -ow /dev/null -ot "$labels/{}.trace" "$labels/{}.txt"
+  # For each sentence a line "# sentence", its label lines and an empty line.
+  seq -f "$labels/%06g.trace" 1 "$count" | awk -v sentences="$out/$set.txt" '
+    {
+      trace = $0
+      if ((getline text < sentences) <= 0) { print "prosody_corpus: more traces than sentences" > "/dev/stderr"; exit 1 }
+      printf "# %s\n", text
+      found = 0; on = 0
+      while ((getline row < trace) > 0) {
+        if (row ~ /^\[Output label\]/) { on = 1; continue }
+        fields = split(row, f, " ")
+        if (on && fields == 0) break
+        if (on && fields == 3) { print f[3]; found = 1 }
+      }
+      close(trace)
+      if (!found) { printf "prosody_corpus: no labels for line %d of %s\n", NR, sentences > "/dev/stderr"; exit 1 }
+      printf "\n"
+    }' | awk -v limit="$max_group_morae" -v wanted="${wanted[$set]}" -v text="$work/$set.txt" '
     function flush() {
       if (block != "" && longest <= limit && kept < wanted) { printf "%s\n\n", block; print sentence > text; ++kept }
       block = ""; longest = 0
