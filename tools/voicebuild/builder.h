@@ -20,10 +20,10 @@ struct BuildSettings {
     // empty: the script's own natural sentences serve the prosody models.
     std::string sentencesFolder;
     int jobs = 2;
-    int unitsPerGroup = 12;
+    int unitsPerGroup = 16;
     // The first this many fitting sentences of the corpus are rendered
     // whole, and units are cut from them too: units of natural speech.
-    int unitSentences = 150;
+    int unitSentences = 100;
 };
 
 // Unit selection settings of every voice we build.

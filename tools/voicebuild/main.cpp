@@ -8,7 +8,7 @@
 // --work keeps the renderings of the script in a folder for later runs.
 // --sentences names the prosody corpus (tools/voicebuild/prosody_corpus.sh)
 // the duration and pitch models are fitted on; its first --unit-sentences
-// (150) fitting sentences lend units too.
+// (100) fitting sentences lend units too.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
