@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "common_words.h"
 #include "encoding.h"
 #include "frequency.h"
 #include "mora.h"
@@ -104,6 +106,38 @@ TEST(WordFrequency, AFileThatCannotBeReadOrIsMalformedIsAnError) {
     std::fputs("1\t書く\tカク\t3\nnot a line\n", f);
     std::fclose(f);
     EXPECT_THROW(WordFrequency::Read(path), std::runtime_error);
+    std::remove(path.c_str());
+}
+
+TEST(CommonWords, MarkedHeadwordsWithTheirReadingsInKatakana) {
+    std::istringstream lines(
+        "来週 [らいしゅう] /(n-adv,n-t) next week/(P)/\n"
+        "真夏日 [まなつび] /(n) midsummer day/\n"          // not marked
+        "ファイル /(n) file/(P)/\n"                        // katakana: its own reading
+        "お気に入り [おきにいり] /(exp) favourite/(P)/\n"  // kanji and hiragana
+        "のみ /(prt) only/(P)/\n"                          // hiragana alone: left out
+        "no-space-at-all/(P)/\n"
+        "壊れ [こわれ /(n) no closing bracket/(P)/\n");
+    const CommonWords words = CommonWords::Parse(lines);
+    EXPECT_TRUE(words.Contains("来週", "ライシュウ"));
+    EXPECT_FALSE(words.Contains("来週", "ライシュー"));  // the written reading, as UniDic's kana field
+    EXPECT_FALSE(words.Contains("真夏日", "マナツビ"));
+    EXPECT_TRUE(words.Contains("ファイル", "ファイル"));
+    EXPECT_TRUE(words.Contains("お気に入り", "オキニイリ"));
+    EXPECT_FALSE(words.Contains("のみ", "ノミ"));
+    EXPECT_EQ(words.Size(), 3u);
+    EXPECT_EQ(HiraganaToKatakana("ぁゔゕゖa漢ー"), "ァヴヵヶa漢ー");
+}
+
+TEST(CommonWords, TheFileIsReadAsEucJp) {
+    EXPECT_THROW(CommonWords::Read("/no/such/edict"), std::runtime_error);
+    const std::string path = ::testing::TempDir() + "edict-sample";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    // 来週 [らいしゅう] in EUC-JP, then a byte that is no EUC-JP at all.
+    std::fputs("\xCD\xE8\xBD\xB5 [\xA4\xE9\xA4\xA4\xA4\xB7\xA4\xE5\xA4\xA6] /(n) next week/(P)/\n\xFF\n", f);
+    std::fclose(f);
+    EXPECT_TRUE(CommonWords::Read(path).Contains("来週", "ライシュウ"));
     std::remove(path.c_str());
 }
 

@@ -26,7 +26,7 @@ void AddCostEntries(const WordList& words, std::uint32_t dictionary, std::vector
 
 void SetCostAdjustments(WordList& words) {
     for (Word& w : words)
-        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.cost, w.count);
+        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.common ? std::min(w.cost, 0) : w.cost, w.count);
 }
 
 // Verbs of saying and thinking also take a と-phrase as a dependent.
@@ -118,7 +118,10 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     WordFrequency frequency;
     if (!options.frequencyPath.empty()) frequency = WordFrequency::Read(options.frequencyPath);
     result.corpusWords = frequency.Words();
-    Lexicon lex = ReadUniDic(options.lexiconPath, encoder, &frequency);
+    CommonWords everyday;
+    if (!options.commonWordsPath.empty()) everyday = CommonWords::Read(options.commonWordsPath);
+    result.commonWords = everyday.Size();
+    Lexicon lex = ReadUniDic(options.lexiconPath, encoder, &frequency, &everyday);
     result.lexiconRows = lex.rows;
     result.droppedRows = lex.dropped;
     std::map<Code, KanjiReadings> kanji = ReadKanjidic(options.kanjidicPath);

@@ -269,7 +269,8 @@ bool WrittenWithDigits(const std::string& surface) {
 
 }  // namespace
 
-Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency) {
+Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency,
+                   const CommonWords* common) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
     Lexicon lex;
@@ -304,6 +305,8 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
         Word w;
         w.cost = row.cost;
         w.count = frequency ? frequency->Count(row.lemmaId, row.orthBase, row.formBase) : 0;
+        w.common = common != nullptr && common->Contains(row.surface, row.kana);
+        if (w.common && w.count == 0) w.count = 1;
         w.rendaku = row.iType.find("濁") != std::string::npos;
         std::string surface = row.surface, kana = row.kana;
         WordList* target = nullptr;

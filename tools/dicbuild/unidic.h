@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "encoding.h"
+#include "common_words.h"
 #include "frequency.h"
 #include "word.h"
 
@@ -77,8 +78,11 @@ struct Lexicon {
 // words by their cost minus the median cost of their context-id group.
 int RelativeCost(int cost, int groupMedian);
 
-// Every kept word takes its corpus count from `frequency` (none: 0).
-Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency = nullptr);
+// Every kept word takes its corpus count from `frequency` (none: 0); a word
+// that `common` lists and the corpus never shows counts as seen once, so that
+// everyday words rank with the corpus's words, not after them.
+Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency = nullptr,
+                   const CommonWords* common = nullptr);
 
 }  // namespace dicbuild
 

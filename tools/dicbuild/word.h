@@ -27,6 +27,7 @@ struct Word {
     bool kanaWritten = false;    // no +75 when found by reading (word-cost attribute)
     bool pairing = false;        // proper noun that takes the paired suffix reading
     bool fromTable = false;      // one of the builder's own table words, not the lexicon's
+    bool common = false;         // a general dictionary marks it as an everyday word
     // Counter classes (dictionary 3): numeral final change, counter initial change, accent rule.
     std::uint8_t finalClass = 0;
     std::uint8_t initialClass = 0;
