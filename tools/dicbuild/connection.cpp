@@ -269,12 +269,19 @@ std::uint8_t AccentClass(int pos) {
 }
 
 std::uint8_t BaseCost(int pos) {
+    // Given names are found for any kanji that starts one (見 ケン, 次 ツグ,
+    // 依然 ヨシカ): they cost more than a word of the dictionary, so that a
+    // name wins only where no reading of the text's own words fits.
+    if (pos == 6) return 70;
     if (pos <= 14 || pos == 28 || pos == 29) return 40;
     if (In(pos, 15, 27)) return 30;
     if (pos == 30 || pos == 31) return 10;
     if (In(pos, 32, 70) || In(pos, 110, 160)) return 10;
     if (In(pos, 71, 109)) return 15;
     if (In(pos, 161, 273)) return 0;
+    // さ げ み after an adjective stem follow nothing else, like an ending:
+    // 高さ is タカ + サ, not the suffix 高 ダカ + the noun suffix さ.
+    if (pos == 281) return 10;
     if (In(pos, 274, 283) || pos == 291) return 40;
     if (In(pos, 284, 290)) return 20;
     if (pos == 295) return 120;
