@@ -162,8 +162,12 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
         SortBySurface(*d);
     }
     // The affix table's costs only order it: its words count as at the median.
-    for (Word& w : affixes)
-        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.fromTable ? 0 : w.cost, w.count);
+    // A counter's corpus count is mostly its character's other uses (重 in
+    // 重い, 羽 in 羽根), so counters take none.
+    for (Word& w : affixes) {
+        const bool counter = w.pos >= 284 && w.pos <= 290;
+        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.fromTable ? 0 : w.cost, counter ? 0 : w.count);
+    }
     SortBySurface(affixes, true);
     for (WordList* d : {&functions, &numerals}) SortBySurface(*d);
 
