@@ -118,8 +118,8 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     WordFrequency frequency;
     if (!options.frequencyPath.empty()) frequency = WordFrequency::Read(options.frequencyPath);
     result.corpusWords = frequency.Words();
-    CommonWords everyday;
-    if (!options.commonWordsPath.empty()) everyday = CommonWords::Read(options.commonWordsPath);
+    Edict everyday;
+    if (!options.commonWordsPath.empty()) everyday = Edict::Read(options.commonWordsPath);
     result.commonWords = everyday.Size();
     Lexicon lex = ReadUniDic(options.lexiconPath, encoder, &frequency, &everyday);
     result.lexiconRows = lex.rows;

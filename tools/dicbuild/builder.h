@@ -15,7 +15,7 @@ struct BuildOptions {
     std::string lexiconPath;      // UniDic lex_3_1.csv
     std::string kanjidicPath;     // kanjidic (EUC-JP)
     std::string frequencyPath;    // word-frequency list (frequency.h); empty: rank by UniDic's costs alone
-    std::string commonWordsPath;  // EDICT (common_words.h); empty: no word is marked common
+    std::string commonWordsPath;  // EDICT (edict.h); empty: no word is marked common
     std::size_t inflectingWords = 24000;
     std::size_t affixWords = 900;
 };

@@ -269,8 +269,10 @@ bool WrittenWithDigits(const std::string& surface) {
 
 }  // namespace
 
-Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency,
-                   const CommonWords* common) {
+// Compounds that must show a word before their voicing decides its mark.
+constexpr int kVoicingEvidence = 3;
+
+Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency, const Edict* common) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
     Lexicon lex;
@@ -308,6 +310,13 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
         w.common = common != nullptr && common->Contains(row.surface, row.kana);
         if (w.common && w.count == 0) w.count = 1;
         w.rendaku = row.iType.find("濁") != std::string::npos;
+        // UniDic marks words that may be voiced in a compound; EDICT's
+        // compounds tell whether they mostly are (ごみ箱 ゴミバコ) or not
+        // (新年会 シンネンカイ, 運動会 ウンドーカイ).
+        if (w.rendaku && common != nullptr) {
+            const Edict::Voicing v = common->CompoundVoicing(row.surface, row.kana);
+            if (v.plain + v.voiced >= kVoicingEvidence && v.voiced * 4 < v.plain + v.voiced) w.rendaku = false;
+        }
         std::string surface = row.surface, kana = row.kana;
         WordList* target = nullptr;
         StemSplit stem = SplitInflecting(row);

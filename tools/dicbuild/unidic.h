@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "encoding.h"
-#include "common_words.h"
+#include "edict.h"
 #include "frequency.h"
 #include "word.h"
 
@@ -82,7 +82,7 @@ int RelativeCost(int cost, int groupMedian);
 // that `common` lists and the corpus never shows counts as seen once, so that
 // everyday words rank with the corpus's words, not after them.
 Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency = nullptr,
-                   const CommonWords* common = nullptr);
+                   const Edict* common = nullptr);
 
 }  // namespace dicbuild
 
