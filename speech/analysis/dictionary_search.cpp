@@ -95,15 +95,23 @@ bool StartSurfaceRecords(SearchCursor* c) {
 
 // ---- word dictionaries by reading ----
 
-// First index entry in [lo, hi) whose second mora is at least `mora`.
+// First index entry in [lo, hi) whose second mora is at least `mora`. The
+// entries of a bucket rise by their second mora, and only an entry that shares
+// nothing but the bucket's mora with the one before it stores its second mora;
+// the entries after it repeat it. So a probe walks back to that entry, never
+// below lo: when every entry of [lo, mid] repeats, they carry the second mora
+// of lo - 1, which is below `mora` (lo starts at the first entry of two morae
+// or more, and every later lo follows an entry found to be below).
+//   bucket カ, mora キ: カ カア カアイ カキ カキク カク → カキ (the fourth)
 uint32_t LowerBoundSecondMora(const WordDictionary& d, uint32_t lo, uint32_t hi, uint8_t mora) {
-    uint8_t reading[kMaxEntryUnits + 1];
     while (lo < hi) {
-        const uint32_t mid = (lo + hi) / 2;
-        const int length = d.DecodeReading(mid, reading);
-        const int second = length < 0 ? 256 : length < 2 ? -1 : reading[1];
+        const uint32_t mid = lo + (hi - lo) / 2;
+        uint32_t head = mid;
+        PoolEntry e = d.ReadingEntryAt(d.ReadingEntryOffset(head));
+        while (e.shared > 1 && head > lo) e = d.ReadingEntryAt(d.ReadingEntryOffset(--head));
+        const int second = e.shared > 1 ? -1 : e.count > 0 ? e.units[0] : -1;
         if (second < mora) lo = mid + 1;
-        else hi = mid;
+        else hi = head;
     }
     return lo;
 }

@@ -92,10 +92,22 @@ uint32_t WordDictionary::ReadingNumber(uint32_t k) const {
 uint32_t WordDictionary::IndexRecord(uint32_t j) const { return Le16(readingIndex + 4 * j + 2); }
 
 int WordDictionary::BucketOf(uint32_t j) const {
+    // The last used first mora whose first entry is at or before j. Used
+    // moras have rising first entries; unused ones (0xFFFF) lie between them.
     int bucket = -1;
-    for (uint32_t c = 0; c < firstMoraCount; ++c) {
-        const uint16_t first = Le16(firstMora + 2 * c);
-        if (first != 0xFFFF && first <= j) bucket = static_cast<int>(c);
+    uint32_t lo = 0, hi = firstMoraCount;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        uint32_t c = mid + 1;
+        while (c > lo && Le16(firstMora + 2 * (c - 1)) == 0xFFFF) --c;
+        if (c == lo) {  // nothing used in [lo, mid]
+            lo = mid + 1;
+        } else if (Le16(firstMora + 2 * (c - 1)) <= j) {
+            bucket = static_cast<int>(c - 1);
+            lo = mid + 1;
+        } else {
+            hi = c - 1;
+        }
     }
     return bucket;
 }
