@@ -152,28 +152,31 @@ uint32_t NextReadingEntry(SearchCursor* c, int* length) {
     return Finish(c);
 }
 
-// Dictionary 5 keeps readings per record without an index: readings that are a
-// prefix of the text, by length (matched) and then by record (next).
+// Dictionary 5 keeps readings per record without an index: the hits are the
+// records whose reading is a prefix of the text, by length (matched) and then
+// by record (next). Each call looks over the records once for the first hit
+// at or after (matched, next).
 uint32_t NextShortReading(SearchCursor* c, int* length) {
     const WordDictionary* d = LoadedWordDictionary(c->dictionary);
     if (d == nullptr || d->shortReadingOffsets == nullptr) return Finish(c);
     uint8_t reading[kMaxEntryUnits + 1];
-    while (c->matched <= c->length && c->matched <= kMaxEntryUnits) {
-        while (c->next < d->recordCount) {
-            const uint32_t k = c->next++;
-            const int n = d->StoredReading(k, reading);
-            if (n != c->matched) continue;
-            bool equal = true;
-            for (int i = 0; i < n && equal; ++i) equal = reading[i] == c->reading[i];
-            if (equal) {
-                *length = n;
-                return MakeWordId(c->dictionary, k);
-            }
+    int bestLength = kMaxEntryUnits + 1;
+    uint32_t best = 0;
+    for (uint32_t k = 0; k < d->recordCount; ++k) {
+        const int n = d->StoredReading(k, reading);
+        if (n < c->matched || (n == c->matched && k < c->next) || n > c->length || n >= bestLength) continue;
+        bool equal = true;
+        for (int i = 0; i < n && equal; ++i) equal = reading[i] == c->reading[i];
+        if (equal) {
+            bestLength = n;
+            best = k;
         }
-        ++c->matched;
-        c->next = 0;
     }
-    return Finish(c);
+    if (bestLength > kMaxEntryUnits) return Finish(c);
+    c->matched = bestLength;
+    c->next = best + 1;
+    *length = bestLength;
+    return MakeWordId(c->dictionary, best);
 }
 
 // ---- given names ----
@@ -205,20 +208,28 @@ uint32_t NextNameBySurface(SearchCursor* c, int* length) {
     }
 }
 
+bool NameStartsWith(uint32_t index, const uint8_t* key, int keyLength) {
+    int n = 0;
+    const uint8_t* reading = GivenNameReading(index, &n);
+    if (reading == nullptr || n < keyLength) return false;
+    for (int i = 0; i < keyLength; ++i)
+        if (reading[i] != key[i]) return false;
+    return true;
+}
+
+// Names sorted by reading hold the ones equal to the text's first L morae in
+// one run, and the runs for L = 1, 2, ... in that order; once no name starts
+// with the first L morae, no longer one can match.
 uint32_t NextNameByReading(SearchCursor* c, int* length) {
-    while (c->next < c->end) {
-        const uint32_t index = c->next++;
-        int n = 0;
-        const uint8_t* reading = GivenNameReading(index, &n);
-        if (n > c->length) continue;
-        bool prefix = true;
-        for (int i = 0; i < n && prefix; ++i) prefix = reading[i] == c->reading[i];
-        if (prefix) {
-            *length = n;
-            return MakeWordId(kGivenNames, index);
-        }
+    while (c->hitNext >= c->hitEnd) {
+        if (c->matched >= c->length) return Finish(c);
+        ++c->matched;
+        if (!GivenNameEqualRange(c->reading, c->matched, &c->hitNext, &c->hitEnd) &&
+            !NameStartsWith(c->hitNext, c->reading, c->matched))
+            return Finish(c);
     }
-    return Finish(c);
+    *length = c->matched;
+    return MakeWordId(kGivenNames, c->hitNext++);
 }
 
 // ---- temporary words ----
@@ -293,6 +304,7 @@ uint32_t ReadingSearchFirst(SearchCursor* c, int dictionary, const uint8_t* read
     c->done = false;
     if (dictionary == kGivenNames) {
         if (!GivenNameBucket(reading[0], &c->next, &c->end)) return Finish(c);
+        c->matched = 0;
     } else if (dictionary == 5) {
         c->matched = 1;
     } else if (dictionary == 4 || dictionary == kPhraseDictionary || dictionary == kTemporaryWords) {
