@@ -1,13 +1,18 @@
 // Surface and reading search over the front-coded pools.
 //
-// A surface search walks the records from the first one with the text's first
-// character. An entry that shares exactly as many units with the entry before
-// it as the text has matched so far is compared with the text; one that shares
-// more cannot match (its predecessor already parted from the text); one that
-// shares fewer, or a unit above the text's, ends the walk since the pool is
-// sorted. Records that reuse the previous record's entry are homographs and
-// follow their hit directly.
+// A surface search walks the records with the text's first character, a
+// reading search the reading-index entries of the bucket of its first mora.
+// Past the entries of one unit, a binary search finds the first entry with
+// the text's second unit, and the walk goes on from there. An entry that
+// shares exactly as many units with the entry before it as the text has
+// matched so far is compared with the text; one that shares more cannot match
+// (its predecessor already parted from the text); one that shares fewer, or a
+// unit above the text's, ends the walk since the pool is sorted. Records that
+// reuse the previous record's entry are homographs and follow their hit
+// directly.
 #include "analysis/dictionary_search.h"
+
+#include <algorithm>
 
 #include "analysis/char_table.h"
 #include "analysis/dictionary.h"
@@ -49,32 +54,98 @@ EntryMatch MatchEntry(SearchCursor* c, const PoolEntry& e, int textUnit(const Se
 int SurfaceTextUnit(const SearchCursor* c, int i) { return c->text[i]; }
 int ReadingTextUnit(const SearchCursor* c, int i) { return c->reading[i]; }
 
-// ---- word dictionaries by surface ----
+// The entries of a word dictionary in search order, by surface (records) or
+// by reading (reading-index entries): where each one's pool entry lies, the
+// entry, its stored units, and the record it names.
+struct SurfaceEntries {
+    const WordDictionary& d;
+    uint32_t Offset(uint32_t k) const { return d.SurfaceOffset(k); }
+    PoolEntry EntryAt(uint32_t offset) const { return d.SurfaceEntryAt(offset); }
+    PoolEntry At(uint32_t k) const { return EntryAt(Offset(k)); }
+    int Unit(const PoolEntry& e, int i) const { return d.SurfaceUnit(e, i); }
+    uint32_t RecordOf(uint32_t k) const { return k; }
+};
+struct ReadingEntries {
+    const WordDictionary& d;
+    uint32_t Offset(uint32_t j) const { return d.ReadingEntryOffset(j); }
+    PoolEntry EntryAt(uint32_t offset) const { return d.ReadingEntryAt(offset); }
+    PoolEntry At(uint32_t j) const { return EntryAt(Offset(j)); }
+    int Unit(const PoolEntry& e, int i) const { return e.units[i]; }
+    uint32_t RecordOf(uint32_t j) const { return d.IndexRecord(j); }
+};
 
-uint32_t NextSurfaceRecord(SearchCursor* c, int* length) {
-    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
-    if (d == nullptr) return Finish(c);
+// First entry in [lo, hi) whose second unit (character or mora) is at least
+// `unit`, where every entry of [lo, hi) has the text's first unit and they
+// rise by their second. Only an entry that shares at most the first unit with
+// the one before it stores its second unit; the entries after it repeat it.
+// So a probe walks back to that entry, never below lo: when every entry of
+// [lo, mid] repeats, they carry the second unit of lo - 1, which is below
+// `unit` (lo starts at the first entry of two units or more, and every later
+// lo follows an entry found to be below).
+//   by reading, bucket カ, unit キ: カ カア カアイ カキ カキク カク → カキ (the fourth)
+template <typename Entries>
+uint32_t LowerBoundSecondUnit(const Entries& entries, uint32_t lo, uint32_t hi, int unit) {
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        uint32_t head = mid;
+        PoolEntry e = entries.At(head);
+        while (e.shared > 1 && head > lo) e = entries.At(--head);
+        int second = -1;  // one unit long, or repeating lo - 1's
+        if (e.shared <= 1 && 1 - e.shared < e.count) second = entries.Unit(e, 1 - e.shared);
+        if (second < unit) lo = mid + 1;
+        else hi = head;
+    }
+    return lo;
+}
+
+// Walks the entries from c->next, reporting those equal to a prefix of the
+// text (see MatchEntry). Entries that reuse the previous entry's pool entry
+// are homographs and follow their hit directly. Once past the entries of one
+// unit, the walk jumps to the first entry with the text's second unit or above.
+template <typename Entries>
+uint32_t NextPrefixEntry(SearchCursor* c, const Entries& entries, int textUnit(const SearchCursor*, int), int* length) {
     while (c->next < c->end) {
-        const uint32_t k = c->next++;
-        const uint32_t offset = d->SurfaceOffset(k);
-        if (offset == c->lastOffset) {  // same entry as the record before
+        const uint32_t k = c->next;
+        const uint32_t offset = entries.Offset(k);
+        const PoolEntry e = entries.EntryAt(offset);
+        if (c->jumpPending && e.shared + e.count > 1) {
+            c->jumpPending = false;
+            c->next = LowerBoundSecondUnit(entries, k, c->end, textUnit(c, 1));
+            if (c->next >= c->end) break;
+            // The entry there shares at most the first unit, the text's, with the one before it.
+            c->matched = std::min(entries.At(c->next).shared, 1);
+            c->lastOffset = 0xFFFFFFFF;
+            c->lastWasHit = false;
+            continue;
+        }
+        ++c->next;
+        if (offset == c->lastOffset) {  // same entry as the one before
             if (!c->lastWasHit) continue;
             *length = c->matched;
-            return MakeWordId(c->dictionary, k);
+            return MakeWordId(c->dictionary, entries.RecordOf(k));
         }
         c->lastOffset = offset;
-        const PoolEntry e = d->SurfaceEntryAt(offset);
-        const EntryMatch m = MatchEntry(c, e, SurfaceTextUnit, [&](int i) { return d->SurfaceUnit(e, i); });
+        const EntryMatch m = MatchEntry(c, e, textUnit, [&](int i) { return entries.Unit(e, i); });
         if (m == EntryMatch::kStop) break;
         c->lastWasHit = m == EntryMatch::kHit;
         if (c->lastWasHit) {
             *length = c->matched;
-            return MakeWordId(c->dictionary, k);
+            return MakeWordId(c->dictionary, entries.RecordOf(k));
         }
     }
     return Finish(c);
 }
 
+// ---- word dictionaries by surface ----
+
+uint32_t NextSurfaceRecord(SearchCursor* c, int* length) {
+    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
+    if (d == nullptr) return Finish(c);
+    return NextPrefixEntry(c, SurfaceEntries{*d}, SurfaceTextUnit, length);
+}
+
+// The records with the text's first character: from the first-character
+// table's record for it to the next character's.
 bool StartSurfaceRecords(SearchCursor* c) {
     const WordDictionary* d = LoadedWordDictionary(c->dictionary);
     if (d == nullptr) return false;
@@ -84,7 +155,8 @@ bool StartSurfaceRecords(SearchCursor* c) {
         const uint16_t code = Le16(d->firstChars + 4 * mid);
         if (code == c->text[0]) {
             c->next = Le16(d->firstChars + 4 * mid + 2);
-            c->end = d->recordCount;
+            c->end = mid + 1 < d->firstCharCount ? Le16(d->firstChars + 4 * (mid + 1) + 2) : d->recordCount;
+            c->jumpPending = c->length >= 2;
             return true;
         }
         if (code < c->text[0]) lo = mid + 1;
@@ -95,61 +167,10 @@ bool StartSurfaceRecords(SearchCursor* c) {
 
 // ---- word dictionaries by reading ----
 
-// First index entry in [lo, hi) whose second mora is at least `mora`. The
-// entries of a bucket rise by their second mora, and only an entry that shares
-// nothing but the bucket's mora with the one before it stores its second mora;
-// the entries after it repeat it. So a probe walks back to that entry, never
-// below lo: when every entry of [lo, mid] repeats, they carry the second mora
-// of lo - 1, which is below `mora` (lo starts at the first entry of two morae
-// or more, and every later lo follows an entry found to be below).
-//   bucket カ, mora キ: カ カア カアイ カキ カキク カク → カキ (the fourth)
-uint32_t LowerBoundSecondMora(const WordDictionary& d, uint32_t lo, uint32_t hi, uint8_t mora) {
-    while (lo < hi) {
-        const uint32_t mid = lo + (hi - lo) / 2;
-        uint32_t head = mid;
-        PoolEntry e = d.ReadingEntryAt(d.ReadingEntryOffset(head));
-        while (e.shared > 1 && head > lo) e = d.ReadingEntryAt(d.ReadingEntryOffset(--head));
-        const int second = e.shared > 1 ? -1 : e.count > 0 ? e.units[0] : -1;
-        if (second < mora) lo = mid + 1;
-        else hi = head;
-    }
-    return lo;
-}
-
 uint32_t NextReadingEntry(SearchCursor* c, int* length) {
     const WordDictionary* d = LoadedWordDictionary(c->dictionary);
     if (d == nullptr) return Finish(c);
-    while (c->next < c->end) {
-        const uint32_t j = c->next;
-        uint32_t offset = d->ReadingEntryOffset(j);
-        if (c->jumpPending) {
-            const PoolEntry e = d->ReadingEntryAt(offset);
-            if (e.shared + e.count > 1) {  // past the one-mora readings: narrow by the second mora
-                c->jumpPending = false;
-                c->next = LowerBoundSecondMora(*d, j, c->end, c->reading[1]);
-                c->lastOffset = 0xFFFFFFFF;
-                c->lastWasHit = false;
-                c->matched = 1;
-                continue;
-            }
-        }
-        ++c->next;
-        if (offset == c->lastOffset) {
-            if (!c->lastWasHit) continue;
-            *length = c->matched;
-            return MakeWordId(c->dictionary, d->IndexRecord(j));
-        }
-        c->lastOffset = offset;
-        const PoolEntry e = d->ReadingEntryAt(offset);
-        const EntryMatch m = MatchEntry(c, e, ReadingTextUnit, [&](int i) { return static_cast<int>(e.units[i]); });
-        if (m == EntryMatch::kStop) break;
-        c->lastWasHit = m == EntryMatch::kHit;
-        if (c->lastWasHit) {
-            *length = c->matched;
-            return MakeWordId(c->dictionary, d->IndexRecord(j));
-        }
-    }
-    return Finish(c);
+    return NextPrefixEntry(c, ReadingEntries{*d}, ReadingTextUnit, length);
 }
 
 // Dictionary 5 keeps readings per record without an index: the hits are the

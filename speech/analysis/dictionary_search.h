@@ -26,7 +26,7 @@ struct SearchCursor {
     uint32_t lastOffset = 0xFFFFFFFF;  // pool entry of the last record looked at
     int matched = 0;                   // units of the text that entry matched
     bool lastWasHit = false;
-    bool jumpPending = false;  // reading search: skip to the second mora once
+    bool jumpPending = false;  // skip to the entries with the text's second unit once
     // Given names: one choice per character, the odometer of combinations.
     int nameChars = 0;
     int choiceCount[kMaxNameCharacters] = {};

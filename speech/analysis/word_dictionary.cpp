@@ -49,34 +49,6 @@ bool Inside(uint64_t offset, uint64_t length, uint32_t size) { return offset <= 
 
 }  // namespace
 
-uint32_t WordDictionary::SurfaceOffset(uint32_t k) const {
-    const uint8_t* rec = Record(k);
-    if (layout == WordDictionaryLayout::kShort) return Le16(rec);
-    const int64_t offset = (k < split ? segmentA : segmentB).At(k, rec[0] & 0x7F);
-    return offset < 0 || offset > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
-}
-
-uint32_t WordDictionary::ReadingEntryOffset(uint32_t j) const {
-    const int64_t offset = readingFit.At(j, readingIndex[4 * j] & 0x7F);
-    return offset < 0 || offset > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
-}
-
-PoolEntry WordDictionary::SurfaceEntryAt(uint32_t offset) const {
-    const uint8_t head = surfacePool[offset];
-    return PoolEntry{head >> 4, head & 0x0F, surfacePool + offset + 1};
-}
-
-PoolEntry WordDictionary::ReadingEntryAt(uint32_t offset) const {
-    const uint8_t head = readingPool[offset];
-    PoolEntry e{head >> 4, head & 0x0F, readingPool + offset + 1};
-    if (e.shared == 0 && e.count > 0) {  // first mora stored: it is the bucket's anyway
-        e.shared = 1;
-        e.count -= 1;
-        e.units += 1;
-    }
-    return e;
-}
-
 uint32_t WordDictionary::ReadingNumber(uint32_t k) const {
     const uint8_t* rec = Record(k);
     switch (number) {

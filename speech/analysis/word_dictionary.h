@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "common/little_endian.h"
+
 namespace pelorin::analysis {
 
 // Longest surface or reading a front-coded entry can hold: 15 shared + 15 more.
@@ -68,12 +70,29 @@ struct WordDictionary {
     const uint8_t* shortReadingPool = nullptr;
     uint32_t shortReadingPoolSize = 0;
 
+    // The accessors the searches call for every entry they pass, inline.
     const uint8_t* Record(uint32_t k) const { return records + static_cast<uint64_t>(k) * recordWidth; }
-    uint32_t SurfaceOffset(uint32_t k) const;
-    uint32_t ReadingEntryOffset(uint32_t j) const;
-    PoolEntry SurfaceEntryAt(uint32_t offset) const;
+    uint32_t SurfaceOffset(uint32_t k) const {
+        const uint8_t* rec = Record(k);
+        if (layout == WordDictionaryLayout::kShort) return Le16(rec);
+        return Clamped((k < split ? segmentA : segmentB).At(k, rec[0] & 0x7F));
+    }
+    uint32_t ReadingEntryOffset(uint32_t j) const { return Clamped(readingFit.At(j, readingIndex[4 * j] & 0x7F)); }
+    PoolEntry SurfaceEntryAt(uint32_t offset) const {
+        const uint8_t head = surfacePool[offset];
+        return PoolEntry{head >> 4, head & 0x0F, surfacePool + offset + 1};
+    }
     // Reading entry with the implicit first mora accounted for: shared >= 1.
-    PoolEntry ReadingEntryAt(uint32_t offset) const;
+    PoolEntry ReadingEntryAt(uint32_t offset) const {
+        const uint8_t head = readingPool[offset];
+        PoolEntry e{head >> 4, head & 0x0F, readingPool + offset + 1};
+        if (e.shared == 0 && e.count > 0) {  // first mora stored: it is the bucket's anyway
+            e.shared = 1;
+            e.count -= 1;
+            e.units += 1;
+        }
+        return e;
+    }
     uint16_t SurfaceUnit(const PoolEntry& e, int i) const {
         return static_cast<uint16_t>(e.units[2 * i] | (e.units[2 * i + 1] << 8));
     }
@@ -96,6 +115,13 @@ struct WordDictionary {
     int PartOfSpeech(uint32_t k) const;
     int Accent(uint32_t k) const;
     int Flags(uint32_t k) const;
+
+private:
+    // An offset outside 32 bits (before the pool, or far past it) as one that
+    // no pool holds.
+    static uint32_t Clamped(int64_t offset) {
+        return offset < 0 || offset > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
+    }
 };
 
 // Parses a word-dictionary section; false when its parts are inconsistent.

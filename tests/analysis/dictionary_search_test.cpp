@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +123,91 @@ TEST_F(SearchTest, ReadingSearchUsesTheFirstMoraBucketAndTheSecondMora) {
     EXPECT_EQ(ReadingHits(0, {16, 15}), (std::vector<Hit>{{id(6), 1}}));
     EXPECT_TRUE(ReadingHits(0, {18}).empty());  // no bucket
     EXPECT_TRUE(ReadingHits(4, {15}).empty());  // dictionary 4 has no readings
+}
+
+// Many words over a four-letter alphabet make groups of hundreds of entries
+// sharing their first two units, with gaps where words are left out,
+// homographs and readings shared by two words: every surface and reading
+// search over five letters lists exactly the words that are prefixes of the
+// text, in dictionary order.
+TEST_F(SearchTest, SearchesListEveryPrefixWordInOrderOverLargeGroups) {
+    const std::string letters[] = {"あ", "い", "う", "え", "お"};  // お only in texts and twins
+    const uint8_t morae[] = {5, 6, 7, 8, 9};                       // ア..オ
+    std::vector<WordSpec> words;
+    for (int length = 1; length <= 5; ++length) {
+        int count = 1;
+        for (int i = 0; i < length; ++i) count *= 4;
+        for (int n = 0; n < count; ++n) {
+            if ((n * 7 + length) % 3 == 0) continue;  // gaps
+            std::string surface;
+            Morae reading;
+            for (int i = 0, v = n; i < length; ++i, v /= 4) {
+                surface = letters[v % 4] + surface;
+                reading.push_back(morae[v % 4]);  // the surface read backwards
+            }
+            words.push_back(Word(surface, reading));
+            if (length == 2) {  // a homograph
+                Morae longer = reading;
+                longer.push_back(9);
+                words.push_back(Word(surface, longer));
+            }
+            if (length == 3 && n % 4 == 0) {  // the same reading, another accent
+                words.push_back(Word(surface + "お", reading, 1));
+            }
+        }
+    }
+    const auto system = BuildIndexedDictionary(0, words);
+    const auto user = BuildIndexedDictionary(10, words);
+    Load(DictionaryImage::Minimal().Set(1, system.body), testing::UserDictionaryImage(user.body));
+
+    auto isPrefix = [](const auto& word, const auto& text) {
+        return word.size() <= text.size() && std::equal(word.begin(), word.end(), text.begin());
+    };
+    for (int dictionary : {0, int{kUserDictionary}}) {
+        const auto& built = dictionary == 0 ? system : user;
+        std::vector<Units> texts = {{}};
+        std::vector<Morae> readings = {{}};
+        for (int length = 1; length <= 5; ++length) {
+            std::vector<Units> longerTexts;
+            std::vector<Morae> longerReadings;
+            for (size_t t = 0; t < texts.size(); ++t) {
+                for (int letter = 0; letter < 5; ++letter) {
+                    Units text = texts[t];
+                    text.push_back(Codes(letters[letter])[0]);
+                    Morae reading = readings[t];
+                    reading.push_back(morae[letter]);
+                    longerTexts.push_back(text);
+                    longerReadings.push_back(reading);
+                }
+            }
+            texts = longerTexts;
+            readings = longerReadings;
+            for (size_t t = 0; t < texts.size(); ++t) {
+                std::vector<std::pair<uint32_t, int>> bySurface;  // record, length
+                // One reading-index entry per (reading, accent) in dictionary 0, per reading in the user
+                // dictionary, naming its first record; entries in reading order, then by accent.
+                std::map<std::pair<Morae, int>, uint32_t> byReading;
+                for (size_t i = 0; i < words.size(); ++i) {
+                    if (isPrefix(words[i].surface, texts[t]))
+                        bySurface.emplace_back(built.recordOf[i], static_cast<int>(words[i].surface.size()));
+                    if (isPrefix(words[i].reading, readings[t])) {
+                        const int accent = dictionary == 0 ? std::min(words[i].accent, 8) : 0;
+                        auto [it, added] =
+                            byReading.emplace(std::make_pair(words[i].reading, accent), built.recordOf[i]);
+                        if (!added) it->second = std::min(it->second, built.recordOf[i]);
+                    }
+                }
+                std::sort(bySurface.begin(), bySurface.end());
+                std::vector<Hit> expected;
+                for (auto [record, length] : bySurface) expected.emplace_back(MakeWordId(dictionary, record), length);
+                ASSERT_EQ(SurfaceHits(dictionary, texts[t]), expected) << dictionary << " text " << t;
+                expected.clear();
+                for (const auto& [key, record] : byReading)
+                    expected.emplace_back(MakeWordId(dictionary, record), static_cast<int>(key.first.size()));
+                ASSERT_EQ(ReadingHits(dictionary, readings[t]), expected) << dictionary << " reading " << t;
+            }
+        }
+    }
 }
 
 TEST_F(SearchTest, ShortAndPhraseDictionariesSearchTheSameWay) {
