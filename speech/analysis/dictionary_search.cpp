@@ -56,7 +56,8 @@ int ReadingTextUnit(const SearchCursor* c, int i) { return c->reading[i]; }
 
 // The entries of a word dictionary in search order, by surface (records) or
 // by reading (reading-index entries): where each one's pool entry lies, the
-// entry, its stored units, and the record it names.
+// entry, its stored units, the record it names, and the last entry of
+// [lo, k] that stores its second unit (-1 when none does).
 struct SurfaceEntries {
     const WordDictionary& d;
     uint32_t Offset(uint32_t k) const { return d.SurfaceOffset(k); }
@@ -64,6 +65,14 @@ struct SurfaceEntries {
     PoolEntry At(uint32_t k) const { return EntryAt(Offset(k)); }
     int Unit(const PoolEntry& e, int i) const { return d.SurfaceUnit(e, i); }
     uint32_t RecordOf(uint32_t k) const { return k; }
+    // Records sharing their first two characters are few: a walk back.
+    int64_t SecondUnitEntry(uint32_t k, uint32_t lo) const {
+        while (At(k).shared > 1) {
+            if (k == lo) return -1;
+            --k;
+        }
+        return k;
+    }
 };
 struct ReadingEntries {
     const WordDictionary& d;
@@ -72,13 +81,16 @@ struct ReadingEntries {
     PoolEntry At(uint32_t j) const { return EntryAt(Offset(j)); }
     int Unit(const PoolEntry& e, int i) const { return e.units[i]; }
     uint32_t RecordOf(uint32_t j) const { return d.IndexRecord(j); }
+    // Readings sharing their first two morae are often hundreds (カン..., コウ...):
+    // the bits made at load time.
+    int64_t SecondUnitEntry(uint32_t j, uint32_t lo) const { return d.SecondMoraEntryAtOrBefore(j, lo); }
 };
 
 // First entry in [lo, hi) whose second unit (character or mora) is at least
 // `unit`, where every entry of [lo, hi) has the text's first unit and they
 // rise by their second. Only an entry that shares at most the first unit with
 // the one before it stores its second unit; the entries after it repeat it.
-// So a probe walks back to that entry, never below lo: when every entry of
+// So a probe looks back for that entry, never below lo: when every entry of
 // [lo, mid] repeats, they carry the second unit of lo - 1, which is below
 // `unit` (lo starts at the first entry of two units or more, and every later
 // lo follows an entry found to be below).
@@ -87,13 +99,14 @@ template <typename Entries>
 uint32_t LowerBoundSecondUnit(const Entries& entries, uint32_t lo, uint32_t hi, int unit) {
     while (lo < hi) {
         const uint32_t mid = lo + (hi - lo) / 2;
-        uint32_t head = mid;
-        PoolEntry e = entries.At(head);
-        while (e.shared > 1 && head > lo) e = entries.At(--head);
+        const int64_t head = entries.SecondUnitEntry(mid, lo);
         int second = -1;  // one unit long, or repeating lo - 1's
-        if (e.shared <= 1 && 1 - e.shared < e.count) second = entries.Unit(e, 1 - e.shared);
+        if (head >= 0) {
+            const PoolEntry e = entries.At(static_cast<uint32_t>(head));
+            if (1 - e.shared < e.count) second = entries.Unit(e, 1 - e.shared);
+        }
         if (second < unit) lo = mid + 1;
-        else hi = head;
+        else hi = static_cast<uint32_t>(head);
     }
     return lo;
 }
@@ -180,11 +193,11 @@ uint32_t NextReadingEntry(SearchCursor* c, int* length) {
 uint32_t NextShortReading(SearchCursor* c, int* length) {
     const WordDictionary* d = LoadedWordDictionary(c->dictionary);
     if (d == nullptr || d->shortReadingOffsets == nullptr) return Finish(c);
-    uint8_t reading[kMaxEntryUnits + 1];
     int bestLength = kMaxEntryUnits + 1;
     uint32_t best = 0;
     for (uint32_t k = 0; k < d->recordCount; ++k) {
-        const int n = d->StoredReading(k, reading);
+        int n = 0;
+        const uint8_t* reading = d->ShortReading(k, &n);
         if (n < c->matched || (n == c->matched && k < c->next) || n > c->length || n >= bestLength) continue;
         bool equal = true;
         for (int i = 0; i < n && equal; ++i) equal = reading[i] == c->reading[i];

@@ -27,9 +27,6 @@ namespace {
 constexpr int kMaxConnectionClasses = 256;
 constexpr int kMaxWordLength = 255;
 
-// Storage for the per-group costs at one position.
-int g_groupCosts[kMaxCandidateGroups];
-
 // The word that ends a path at `node`: its best link, or for the stretch's
 // start node the last word of the finished stretches.
 PrecedingWord WordBefore(const LatticeNode* node, const Word* tail) {
@@ -93,20 +90,28 @@ private:
         const int rc = CollectCandidates(chunk_, position, &set);
         if (rc != kOk) return rc;
         // Word cost and order penalty: the group's place among the groups here,
-        // counted from the first group of the same length.
+        // counted from the first group of the same length; and the part of the
+        // connection that is the same from every node.
+        GroupCosts costs[kMaxCandidateGroups];
         for (int i = 0; i < set.count; ++i) {
             int firstOfLength = 0;
             while (set.groups[firstOfLength].length != set.groups[i].length) ++firstOfLength;
-            g_groupCosts[i] = GroupWordCost(chunk_, position, set.groups[i]) + (i - firstOfLength);
+            costs[i].word = GroupWordCost(chunk_, position, set.groups[i]) + (i - firstOfLength);
+            costs[i].connection = ConnectionOf(chunk_, position, set.groups[i]);
         }
         for (LatticeNode* n = first; n != nullptr && n->end == position; n = n->next) {
-            const int linkRc = LinkFrom(n, position, set);
+            const int linkRc = LinkFrom(n, position, set, costs);
             if (linkRc != kOk) return linkRc;
         }
         return kOk;
     }
 
-    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set) {
+    struct GroupCosts {
+        int word = 0;
+        GroupConnection connection;
+    };
+
+    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set, const GroupCosts* costs) {
         const PrecedingWord before = WordBefore(from, *tail_);
         const PrecedingWord beforeThat = WordBeforeThat(from, *tail_);
         const bool chunkStart = from == start_ && from->connectionClass == kStartClass;
@@ -114,13 +119,13 @@ private:
         for (int i = 0; i < set.count; ++i) {
             const CandidateGroup& group = set.groups[i];
             int toClass = 0;
-            int connection = GroupConnectionCost(chunk_, position, group, from->connectionClass, &toClass);
+            int connection = ConnectionCostFrom(costs[i].connection, from->connectionClass, &toClass);
             if (connection == kNotConnectable || IsForbidden(chunk_, position, group, before, beforeThat)) {
                 // The last candidate keeps a path going from a node nothing else left.
                 if (i != set.count - 1 || linked > 0 || chunkStart) continue;
                 connection = kFallbackConnectionCost;
             }
-            const int cost = connection + g_groupCosts[i] + SuffixPenalty(chunk_, position, group, before);
+            const int cost = connection + costs[i].word + SuffixPenalty(chunk_, position, group, before);
             LatticeNode* to = NodeAt(from, position + group.length, toClass);
             auto* link = NewRecord<LatticeLink>();
             if (to == nullptr || link == nullptr) return kStorageExhausted;

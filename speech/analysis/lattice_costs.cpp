@@ -113,30 +113,47 @@ bool IsSignOrHiragana(const Chunk& chunk, int i) {
 
 }  // namespace
 
-int GroupConnectionCost(const Chunk& chunk, int position, const CandidateGroup& group, int fromClass, int* toClass) {
-    const int pos = group.partOfSpeech;
-    if (pos == kPartOfSpeechTransparentSign) {
+GroupConnection ConnectionOf(const Chunk& chunk, int position, const CandidateGroup& group) {
+    GroupConnection c;
+    c.partOfSpeech = group.partOfSpeech;
+    if (c.partOfSpeech == kPartOfSpeechTransparentSign) {
+        c.keepsClass = true;
+        return c;
+    }
+    int left = c.partOfSpeech, right = c.partOfSpeech;
+    ConnectingParts(group, &left, &right);
+    c.toClass = Info(right).rightClass;
+    if (c.partOfSpeech == kPartOfSpeechSingleCharacter) {  // a kanji as a noun; kana on their own
+        const uint16_t ch = chunk.chars[position];
+        if (IsHiragana(ch) || IsKatakana(ch)) c.fixedCost = kSingleCharacterKanaCost;
+        c.column = Info(kPartOfSpeechNoun).leftClass;
+    } else {
+        c.column = Info(left).leftClass;
+    }
+    return c;
+}
+
+int ConnectionCostFrom(const GroupConnection& c, int fromClass, int* toClass) {
+    if (c.keepsClass) {
         *toClass = fromClass;
         return 0;
     }
-    int left = pos, right = pos;
-    ConnectingParts(group, &left, &right);
-    *toClass = Info(right).rightClass;
-    if (pos == kPartOfSpeechSingleCharacter) {
-        const uint16_t c = chunk.chars[position];
-        if (fromClass == kStartClass || IsHiragana(c) || IsKatakana(c)) return kSingleCharacterKanaCost;
-        return ConnectionCost(fromClass, Info(kPartOfSpeechNoun).leftClass);
-    }
-    const int column = Info(left).leftClass;
+    *toClass = c.toClass;
     if (fromClass == kStartClass) {
-        if (ConnectionCost(Info(kPartOfSpeechNoun).rightClass, column) < 0 &&
-            ConnectionCost(Info(kPartOfSpeechVerbalNoun).rightClass, column) < 0)
+        if (c.partOfSpeech == kPartOfSpeechSingleCharacter) return kSingleCharacterKanaCost;
+        if (ConnectionCost(Info(kPartOfSpeechNoun).rightClass, c.column) < 0 &&
+            ConnectionCost(Info(kPartOfSpeechVerbalNoun).rightClass, c.column) < 0)
             return kNotConnectable;
-        if (ConnectionCost(Info(kPartOfSpeechPunctuation).rightClass, column) >= 0) return kStartAfterPunctuationCost;
-        return pos >= 277 && pos <= 283 ? kStartSuffixCost : kStartOtherCost;
+        if (ConnectionCost(Info(kPartOfSpeechPunctuation).rightClass, c.column) >= 0) return kStartAfterPunctuationCost;
+        return c.partOfSpeech >= 277 && c.partOfSpeech <= 283 ? kStartSuffixCost : kStartOtherCost;
     }
-    const int cost = ConnectionCost(fromClass, column);
+    if (c.fixedCost != -2) return c.fixedCost;
+    const int cost = ConnectionCost(fromClass, c.column);
     return cost < 0 ? kNotConnectable : cost;
+}
+
+int GroupConnectionCost(const Chunk& chunk, int position, const CandidateGroup& group, int fromClass, int* toClass) {
+    return ConnectionCostFrom(ConnectionOf(chunk, position, group), fromClass, toClass);
 }
 
 int GroupWordCost(const Chunk& chunk, int position, const CandidateGroup& group) {

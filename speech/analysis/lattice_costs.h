@@ -30,6 +30,19 @@ struct PrecedingWord {
 // fromClass).
 int GroupConnectionCost(const Chunk& chunk, int position, const CandidateGroup& group, int fromClass, int* toClass);
 
+// The same in two steps, for the lattice that links one group from many
+// paths: what does not depend on the path, once per group, then the cost
+// from one class.
+struct GroupConnection {
+    int partOfSpeech = 0;
+    bool keepsClass = false;  // a transparent sign: costs nothing, keeps the class before it
+    int toClass = 0;
+    int column = 0;      // the matrix column of the group seen from the left
+    int fixedCost = -2;  // from any class but the start, when not -2 (a single kana character)
+};
+GroupConnection ConnectionOf(const Chunk& chunk, int position, const CandidateGroup& group);
+int ConnectionCostFrom(const GroupConnection& connection, int fromClass, int* toClass);
+
 // Cost of the group's first word at `position`, independent of the path.
 int GroupWordCost(const Chunk& chunk, int position, const CandidateGroup& group);
 

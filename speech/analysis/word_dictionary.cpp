@@ -47,6 +47,18 @@ OffsetFit ReadFit(ByteReader& r) {
 
 bool Inside(uint64_t offset, uint64_t length, uint32_t size) { return offset <= size && length <= size - offset; }
 
+// The second-mora bits of the dictionaries with a reading index (0..3 and the
+// user dictionary), one bit for each of at most 65 535 entries: 8 KiB each,
+// made when a dictionary is loaded and read by the reading search.
+constexpr int kReadingIndexSlots = 5;
+constexpr uint32_t kBitWordsPerSlot = 65536 / 64;
+uint64_t g_secondMoraBits[kReadingIndexSlots][kBitWordsPerSlot];
+
+uint64_t* SecondMoraBits(int number) {
+    if (number >= 0 && number <= 3) return g_secondMoraBits[number];
+    return number == kUserDictionary ? g_secondMoraBits[kReadingIndexSlots - 1] : nullptr;
+}
+
 }  // namespace
 
 uint32_t WordDictionary::ReadingNumber(uint32_t k) const {
@@ -150,13 +162,20 @@ int WordDictionary::DecodeReading(uint32_t j, uint8_t* out) const {
     return length;
 }
 
+const uint8_t* WordDictionary::ShortReading(uint32_t k, int* length) const {
+    *length = 0;
+    if (shortReadingOffsets == nullptr) return nullptr;
+    const uint16_t offset = Le16(shortReadingOffsets + 2 * k);
+    if (offset == 0xFFFF) return nullptr;
+    *length = shortReadingPool[offset];
+    return shortReadingPool + offset + 1;
+}
+
 int WordDictionary::StoredReading(uint32_t k, uint8_t* out) const {
     if (layout == WordDictionaryLayout::kShort) {
-        if (shortReadingOffsets == nullptr) return 0;
-        const uint16_t offset = Le16(shortReadingOffsets + 2 * k);
-        if (offset == 0xFFFF) return 0;
-        const int length = shortReadingPool[offset];
-        for (int i = 0; i < length; ++i) out[i] = shortReadingPool[offset + 1 + i];
+        int length = 0;
+        const uint8_t* reading = ShortReading(k, &length);
+        for (int i = 0; i < length; ++i) out[i] = reading[i];
         out[length] = 0;
         return length;
     }
@@ -280,7 +299,10 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
         if (c > 0 && Le16(entry) <= Le16(entry - 4)) return false;
     }
 
-    // Reading index, first-mora table: every entry inside the pool, buckets rising.
+    // Reading index, first-mora table: every entry inside the pool, buckets
+    // rising. The entries that store their second mora get their bit.
+    uint64_t* bits = d.readingIndexCount > 0 ? SecondMoraBits(number) : nullptr;
+    if (d.readingIndexCount > 0 && bits == nullptr) return false;
     for (uint32_t j = 0; j < d.readingIndexCount; ++j) {
         const uint32_t offset = d.ReadingEntryOffset(j);
         if (offset >= d.readingPoolSize) return false;
@@ -288,7 +310,10 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
         if ((d.readingPool[offset] >> 4) == 0 && count == 0) return false;  // an empty reading
         if (!Inside(offset + 1ull, static_cast<uint64_t>(count), d.readingPoolSize)) return false;
         if (d.IndexRecord(j) >= d.recordCount) return false;
+        if (j % 64 == 0) bits[j / 64] = 0;
+        if (d.ReadingEntryAt(offset).shared <= 1) bits[j / 64] |= 1ull << (j % 64);
     }
+    d.secondMoraEntries = bits;
     int previousFirst = -1;
     for (uint32_t c = 0; c < d.firstMoraCount; ++c) {
         const uint16_t first = Le16(d.firstMora + 2 * c);

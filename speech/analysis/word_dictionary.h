@@ -3,6 +3,7 @@
 // entries. Internal to the analysis engine; dictionary.h is the public face.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "common/little_endian.h"
@@ -64,6 +65,11 @@ struct WordDictionary {
     uint32_t readingIndexCount = 0;
     const uint8_t* firstMora = nullptr;  // u16 per first mora code
     uint32_t firstMoraCount = 0;
+    // Made at load time: bit j is set when reading-index entry j stores its
+    // second mora (it shares only the first mora with the entry before it, or
+    // is one mora long); the entries between two set bits repeat the second
+    // mora of the first. nullptr without a reading index.
+    const uint64_t* secondMoraEntries = nullptr;
     const uint8_t* components = nullptr;  // type 16: u32 word ids
     uint32_t componentCount = 0;
     const uint8_t* shortReadingOffsets = nullptr;  // type 6: u16 per record
@@ -104,6 +110,18 @@ struct WordDictionary {
     int BucketOf(uint32_t j) const;
     // Bucket range of a first mora: [*begin, *end); false when empty.
     bool Bucket(int mora, uint32_t* begin, uint32_t* end) const;
+    // The last entry of [lo, j] that stores its second mora (see
+    // secondMoraEntries), -1 when there is none.
+    int64_t SecondMoraEntryAtOrBefore(uint32_t j, uint32_t lo) const {
+        uint32_t word = j >> 6;
+        uint64_t bits = secondMoraEntries[word] & (~0ull >> (63 - (j & 63)));
+        while (bits == 0) {
+            if (word <= (lo >> 6)) return -1;
+            bits = secondMoraEntries[--word];
+        }
+        const int64_t found = (static_cast<int64_t>(word) << 6) + 63 - std::countl_zero(bits);
+        return found >= lo ? found : -1;
+    }
 
     // Whole surface of record k into out (kMaxEntryUnits + 1); its length or -1.
     int DecodeSurface(uint32_t k, uint16_t* out) const;
@@ -112,6 +130,9 @@ struct WordDictionary {
     // Stored reading of record k (dictionary 5's own table or the reading index);
     // its length, 0 when the record stores none, -1 when malformed.
     int StoredReading(uint32_t k, uint8_t* out) const;
+    // Dictionary 5's own reading of record k, read in place; nullptr (and
+    // *length 0) when the record has none.
+    const uint8_t* ShortReading(uint32_t k, int* length) const;
     int PartOfSpeech(uint32_t k) const;
     int Accent(uint32_t k) const;
     int Flags(uint32_t k) const;
