@@ -152,15 +152,14 @@ uint32_t NextPrefixEntry(SearchCursor* c, const Entries& entries, int textUnit(c
 // ---- word dictionaries by surface ----
 
 uint32_t NextSurfaceRecord(SearchCursor* c, int* length) {
-    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
-    if (d == nullptr) return Finish(c);
-    return NextPrefixEntry(c, SurfaceEntries{*d}, SurfaceTextUnit, length);
+    if (c->words == nullptr) return Finish(c);
+    return NextPrefixEntry(c, SurfaceEntries{*c->words}, SurfaceTextUnit, length);
 }
 
 // The records with the text's first character: from the first-character
 // table's record for it to the next character's.
 bool StartSurfaceRecords(SearchCursor* c) {
-    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
+    const WordDictionary* d = c->words = LoadedWordDictionary(c->dictionary);
     if (d == nullptr) return false;
     uint32_t lo = 0, hi = d->firstCharCount;
     while (lo < hi) {
@@ -181,9 +180,8 @@ bool StartSurfaceRecords(SearchCursor* c) {
 // ---- word dictionaries by reading ----
 
 uint32_t NextReadingEntry(SearchCursor* c, int* length) {
-    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
-    if (d == nullptr) return Finish(c);
-    return NextPrefixEntry(c, ReadingEntries{*d}, ReadingTextUnit, length);
+    if (c->words == nullptr) return Finish(c);
+    return NextPrefixEntry(c, ReadingEntries{*c->words}, ReadingTextUnit, length);
 }
 
 // Dictionary 5 keeps readings per record without an index: the hits are the
@@ -191,7 +189,7 @@ uint32_t NextReadingEntry(SearchCursor* c, int* length) {
 // by record (next). Each call looks over the records once for the first hit
 // at or after (matched, next).
 uint32_t NextShortReading(SearchCursor* c, int* length) {
-    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
+    const WordDictionary* d = c->words;
     if (d == nullptr || d->shortReadingOffsets == nullptr) return Finish(c);
     int bestLength = kMaxEntryUnits + 1;
     uint32_t best = 0;
@@ -340,11 +338,12 @@ uint32_t ReadingSearchFirst(SearchCursor* c, int dictionary, const uint8_t* read
         if (!GivenNameBucket(reading[0], &c->next, &c->end)) return Finish(c);
         c->matched = 0;
     } else if (dictionary == 5) {
+        c->words = LoadedWordDictionary(dictionary);
         c->matched = 1;
     } else if (dictionary == 4 || dictionary == kPhraseDictionary || dictionary == kTemporaryWords) {
         return Finish(c);  // no readings to search
     } else {
-        const WordDictionary* d = LoadedWordDictionary(dictionary);
+        const WordDictionary* d = c->words = LoadedWordDictionary(dictionary);
         if (d == nullptr || !d->Bucket(reading[0], &c->next, &c->end)) return Finish(c);
         c->matched = 1;  // the bucket is the first mora
         c->jumpPending = readingLength >= 2;
@@ -357,6 +356,11 @@ uint32_t ReadingSearchNext(SearchCursor* c, int* length) {
     if (c->dictionary == kGivenNames) return NextNameByReading(c, length);
     if (c->dictionary == 5) return NextShortReading(c, length);
     return NextReadingEntry(c, length);
+}
+
+int FoundPartOfSpeech(const SearchCursor* c, uint32_t id) {
+    if (c->words != nullptr && DictionaryOf(id) == c->dictionary) return c->words->PartOfSpeech(id & 0x0FFFFFFF);
+    return WordPos(id);
 }
 
 }  // namespace pelorin::analysis

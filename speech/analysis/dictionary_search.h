@@ -11,10 +11,13 @@
 
 namespace pelorin::analysis {
 
+struct WordDictionary;
+
 inline constexpr int kMaxNameCharacters = 5;
 
 struct SearchCursor {
     int dictionary = -1;
+    const WordDictionary* words = nullptr;  // dictionaries 0..5, 10, 11: the one searched
     bool done = true;
     bool byReading = false;
     const uint16_t* text = nullptr;    // surface search
@@ -45,5 +48,8 @@ uint32_t SurfaceSearchNext(SearchCursor* cursor, int* length);
 uint32_t ReadingSearchFirst(SearchCursor* cursor, int dictionary, const uint8_t* reading, int readingLength,
                             int* length);
 uint32_t ReadingSearchNext(SearchCursor* cursor, int* length);
+
+// WordPos of an id the cursor found, read straight from its record.
+int FoundPartOfSpeech(const SearchCursor* cursor, uint32_t id);
 
 }  // namespace pelorin::analysis

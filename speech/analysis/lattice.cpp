@@ -27,6 +27,13 @@ namespace {
 constexpr int kMaxConnectionClasses = 256;
 constexpr int kMaxWordLength = 255;
 
+// What the groups at one position cost, apart from the node they are linked from.
+struct GroupCosts {
+    int word = 0;
+    GroupConnection connection;
+};
+GroupCosts g_groupCosts[kMaxCandidateGroups];
+
 // The word that ends a path at `node`: its best link, or for the stretch's
 // start node the last word of the finished stretches.
 PrecedingWord WordBefore(const LatticeNode* node, const Word* tail) {
@@ -92,7 +99,7 @@ private:
         // Word cost and order penalty: the group's place among the groups here,
         // counted from the first group of the same length; and the part of the
         // connection that is the same from every node.
-        GroupCosts costs[kMaxCandidateGroups];
+        GroupCosts* costs = g_groupCosts;
         for (int i = 0; i < set.count; ++i) {
             int firstOfLength = 0;
             while (set.groups[firstOfLength].length != set.groups[i].length) ++firstOfLength;
@@ -105,11 +112,6 @@ private:
         }
         return kOk;
     }
-
-    struct GroupCosts {
-        int word = 0;
-        GroupConnection connection;
-    };
 
     int LinkFrom(LatticeNode* from, int position, const CandidateSet& set, const GroupCosts* costs) {
         const PrecedingWord before = WordBefore(from, *tail_);
