@@ -352,28 +352,34 @@ bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info) {
     return true;
 }
 
-int ConnectionCost(int rowClass, int columnClass) {
-    if (rowClass == 255 || columnClass == 255) return 50;
-    if (!g_dic.loaded || rowClass < 0 || columnClass < 0 || static_cast<uint32_t>(rowClass) >= g_dic.matrixRows ||
-        static_cast<uint32_t>(columnClass) >= g_dic.matrixRowBytes * 4)
-        return -1;
-    const uint8_t byte = g_dic.matrix[rowClass * g_dic.matrixRowBytes + columnClass / 4];
-    const int code = (byte >> (6 - 2 * (columnClass % 4))) & 3;
-    static constexpr int kCost[4] = {-1, 0, 10, 50};
-    return kCost[code];
+ConnectionColumn ConnectionColumnOf(int columnClass) {
+    ConnectionColumn c;
+    if (columnClass == 255) {
+        c.fixed = 50;
+    } else if (g_dic.loaded && columnClass >= 0 && static_cast<uint32_t>(columnClass) < g_dic.matrixRowBytes * 4) {
+        c.cells = g_dic.matrix + columnClass / 4;
+        c.rowBytes = g_dic.matrixRowBytes;
+        c.rows = g_dic.matrixRows;
+        c.shift = 6 - 2 * (columnClass % 4);
+    }
+    return c;
 }
 
+int ConnectionCost(int rowClass, int columnClass) { return ConnectionColumnOf(columnClass).CostFrom(rowClass); }
+
 int WordCostAdjustment(uint32_t id) {
-    uint32_t lo = 0, hi = g_dic.costCount;
-    while (lo < hi) {
-        const uint32_t mid = (lo + hi) / 2;
-        const uint32_t entry = Le32(g_dic.costList + 4 * mid);
-        const uint32_t entryId = entry & 0xF000FFFF;
-        if (entryId == id) return static_cast<int8_t>((entry >> 16) & 0xFF) * 5;
-        if (entryId < id) lo = mid + 1;
-        else hi = mid;
+    // Every group at every position asks: the last entry not above the id, by
+    // halving without branches.
+    uint32_t n = g_dic.costCount;
+    if (n == 0) return 0;
+    const uint8_t* entry = g_dic.costList;
+    while (n > 1) {
+        const uint32_t half = n / 2;
+        entry = (Le32(entry + 4 * half) & 0xF000FFFF) <= id ? entry + 4 * half : entry;
+        n -= half;
     }
-    return 0;
+    const uint32_t found = Le32(entry);
+    return (found & 0xF000FFFF) == id ? static_cast<int8_t>((found >> 16) & 0xFF) * 5 : 0;
 }
 
 const HomographRuleTables& HomographRules() { return g_dic.homographs; }

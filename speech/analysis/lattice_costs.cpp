@@ -126,30 +126,20 @@ GroupConnection ConnectionOf(const Chunk& chunk, int position, const CandidateGr
     if (c.partOfSpeech == kPartOfSpeechSingleCharacter) {  // a kanji as a noun; kana on their own
         const uint16_t ch = chunk.chars[position];
         if (IsHiragana(ch) || IsKatakana(ch)) c.fixedCost = kSingleCharacterKanaCost;
-        c.column = Info(kPartOfSpeechNoun).leftClass;
+        c.column = ConnectionColumnOf(Info(kPartOfSpeechNoun).leftClass);
     } else {
-        c.column = Info(left).leftClass;
+        c.column = ConnectionColumnOf(Info(left).leftClass);
     }
     return c;
 }
 
-int ConnectionCostFrom(const GroupConnection& c, int fromClass, int* toClass) {
-    if (c.keepsClass) {
-        *toClass = fromClass;
-        return 0;
-    }
-    *toClass = c.toClass;
-    if (fromClass == kStartClass) {
-        if (c.partOfSpeech == kPartOfSpeechSingleCharacter) return kSingleCharacterKanaCost;
-        if (ConnectionCost(Info(kPartOfSpeechNoun).rightClass, c.column) < 0 &&
-            ConnectionCost(Info(kPartOfSpeechVerbalNoun).rightClass, c.column) < 0)
-            return kNotConnectable;
-        if (ConnectionCost(Info(kPartOfSpeechPunctuation).rightClass, c.column) >= 0) return kStartAfterPunctuationCost;
-        return c.partOfSpeech >= 277 && c.partOfSpeech <= 283 ? kStartSuffixCost : kStartOtherCost;
-    }
-    if (c.fixedCost != -2) return c.fixedCost;
-    const int cost = ConnectionCost(fromClass, c.column);
-    return cost < 0 ? kNotConnectable : cost;
+int StartConnectionCost(const GroupConnection& c) {
+    if (c.partOfSpeech == kPartOfSpeechSingleCharacter) return kSingleCharacterKanaCost;
+    if (c.column.CostFrom(Info(kPartOfSpeechNoun).rightClass) < 0 &&
+        c.column.CostFrom(Info(kPartOfSpeechVerbalNoun).rightClass) < 0)
+        return kNotConnectable;
+    if (c.column.CostFrom(Info(kPartOfSpeechPunctuation).rightClass) >= 0) return kStartAfterPunctuationCost;
+    return c.partOfSpeech >= 277 && c.partOfSpeech <= 283 ? kStartSuffixCost : kStartOtherCost;
 }
 
 int GroupConnectionCost(const Chunk& chunk, int position, const CandidateGroup& group, int fromClass, int* toClass) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "analysis/candidates.h"
+#include "analysis/dictionary.h"
 #include "analysis/word_list.h"
 
 namespace pelorin::analysis {
@@ -37,11 +38,23 @@ struct GroupConnection {
     int partOfSpeech = 0;
     bool keepsClass = false;  // a transparent sign: costs nothing, keeps the class before it
     int toClass = 0;
-    int column = 0;      // the matrix column of the group seen from the left
-    int fixedCost = -2;  // from any class but the start, when not -2 (a single kana character)
+    ConnectionColumn column;  // of the group seen from the left
+    int fixedCost = -2;       // from any class but the start, when not -2 (a single kana character)
 };
 GroupConnection ConnectionOf(const Chunk& chunk, int position, const CandidateGroup& group);
-int ConnectionCostFrom(const GroupConnection& connection, int fromClass, int* toClass);
+// The cost from the start of a chunk (kStartClass).
+int StartConnectionCost(const GroupConnection& connection);
+inline int ConnectionCostFrom(const GroupConnection& connection, int fromClass, int* toClass) {
+    if (connection.keepsClass) {
+        *toClass = fromClass;
+        return 0;
+    }
+    *toClass = connection.toClass;
+    if (fromClass == kStartClass) return StartConnectionCost(connection);
+    if (connection.fixedCost != -2) return connection.fixedCost;
+    const int cost = connection.column.CostFrom(fromClass);
+    return cost < 0 ? kNotConnectable : cost;
+}
 
 // Cost of the group's first word at `position`, independent of the path.
 int GroupWordCost(const Chunk& chunk, int position, const CandidateGroup& group);
