@@ -26,6 +26,7 @@
 #include "analysis/dictionary_sections.h"
 #include "analysis/kana.h"
 #include "analysis/mora.h"
+#include "analysis/sorted_search.h"
 #include "analysis/word_dictionary.h"
 #include "common/little_endian.h"
 
@@ -42,6 +43,7 @@ struct SystemDictionaryState {
     // Section 0.
     const uint8_t* costList = nullptr;
     uint32_t costCount = 0;
+    uint32_t costsOfKind[17] = {};  // the entries of word ids of kind k: [costsOfKind[k], costsOfKind[k + 1])
     const uint8_t* posTable = nullptr;
     const uint8_t* matrix = nullptr;
     uint32_t matrixRowBytes = 0;
@@ -81,6 +83,10 @@ bool ParseConnections(const uint8_t* data, uint32_t size) {
         if ((Le32(list + 4 * i) & 0xF000FFFF) <= (Le32(list + 4 * (i - 1)) & 0xF000FFFF)) return false;
     g_dic.costList = list;
     g_dic.costCount = count;
+    for (uint32_t kind = 0, i = 0; kind <= 16; ++kind) {
+        while (i < count && (Le32(list + 4 * i) >> 28) < kind) ++i;
+        g_dic.costsOfKind[kind] = i;
+    }
     g_dic.posTable = posTable;
     g_dic.matrix = matrix;
     g_dic.matrixRowBytes = columns;
@@ -368,18 +374,16 @@ ConnectionColumn ConnectionColumnOf(int columnClass) {
 int ConnectionCost(int rowClass, int columnClass) { return ConnectionColumnOf(columnClass).CostFrom(rowClass); }
 
 int WordCostAdjustment(uint32_t id) {
-    // Every group at every position asks: the last entry not above the id, by
-    // halving without branches.
-    uint32_t n = g_dic.costCount;
-    if (n == 0) return 0;
-    const uint8_t* entry = g_dic.costList;
-    while (n > 1) {
-        const uint32_t half = n / 2;
-        entry = (Le32(entry + 4 * half) & 0xF000FFFF) <= id ? entry + 4 * half : entry;
-        n -= half;
-    }
-    const uint32_t found = Le32(entry);
-    return (found & 0xF000FFFF) == id ? static_cast<int8_t>((found >> 16) & 0xFF) * 5 : 0;
+    // Entries hold the kind and the record of an id (bits 28..31, 0..15) with
+    // the adjustment between them; an id with bits there has none.
+    if ((id & 0x0FFF0000) != 0) return 0;
+    const uint32_t kind = id >> 28;
+    const uint32_t begin = g_dic.costsOfKind[kind], count = g_dic.costsOfKind[kind + 1] - begin;
+    const uint8_t* entries = g_dic.costList + 4 * begin;
+    auto recordAt = [entries](uint32_t i) { return Le32(entries + 4 * i) & 0xFFFF; };
+    const uint32_t i = ProportionalLowerBound(count, id & 0xFFFF, recordAt);
+    if (i == count || recordAt(i) != (id & 0xFFFF)) return 0;
+    return static_cast<int8_t>((Le32(entries + 4 * i) >> 16) & 0xFF) * 5;
 }
 
 const HomographRuleTables& HomographRules() { return g_dic.homographs; }

@@ -19,6 +19,7 @@
 #include "analysis/dictionary_internal_names.h"
 #include "analysis/dictionary_sections.h"
 #include "analysis/kana.h"
+#include "analysis/sorted_search.h"
 #include "analysis/temporary_words.h"
 #include "analysis/word_dictionary.h"
 #include "common/little_endian.h"
@@ -111,6 +112,9 @@ uint32_t LowerBoundSecondUnit(const Entries& entries, uint32_t lo, uint32_t hi, 
     return lo;
 }
 
+// Entries left to walk below which a binary search does not pay.
+constexpr uint32_t kShortWalk = 8;
+
 // Walks the entries from c->next, reporting those equal to a prefix of the
 // text (see MatchEntry). Entries that reuse the previous entry's pool entry
 // are homographs and follow their hit directly. Once past the entries of one
@@ -123,6 +127,7 @@ uint32_t NextPrefixEntry(SearchCursor* c, const Entries& entries, int textUnit(c
         const PoolEntry e = entries.EntryAt(offset);
         if (c->jumpPending && e.shared + e.count > 1) {
             c->jumpPending = false;
+            if (c->end - k <= kShortWalk) continue;  // walking them costs less
             c->next = LowerBoundSecondUnit(entries, k, c->end, textUnit(c, 1));
             if (c->next >= c->end) break;
             // The entry there shares at most the first unit, the text's, with the one before it.
@@ -161,20 +166,13 @@ uint32_t NextSurfaceRecord(SearchCursor* c, int* length) {
 bool StartSurfaceRecords(SearchCursor* c) {
     const WordDictionary* d = c->words = LoadedWordDictionary(c->dictionary);
     if (d == nullptr) return false;
-    uint32_t lo = 0, hi = d->firstCharCount;
-    while (lo < hi) {
-        const uint32_t mid = (lo + hi) / 2;
-        const uint16_t code = Le16(d->firstChars + 4 * mid);
-        if (code == c->text[0]) {
-            c->next = Le16(d->firstChars + 4 * mid + 2);
-            c->end = mid + 1 < d->firstCharCount ? Le16(d->firstChars + 4 * (mid + 1) + 2) : d->recordCount;
-            c->jumpPending = c->length >= 2;
-            return true;
-        }
-        if (code < c->text[0]) lo = mid + 1;
-        else hi = mid;
-    }
-    return false;
+    auto codeAt = [d](uint32_t i) -> uint32_t { return Le16(d->firstChars + 4 * i); };
+    const uint32_t i = ProportionalLowerBound(d->firstCharCount, c->text[0], codeAt);
+    if (i == d->firstCharCount || codeAt(i) != c->text[0]) return false;
+    c->next = Le16(d->firstChars + 4 * i + 2);
+    c->end = i + 1 < d->firstCharCount ? Le16(d->firstChars + 4 * (i + 1) + 2) : d->recordCount;
+    c->jumpPending = c->length >= 2;
+    return true;
 }
 
 // ---- word dictionaries by reading ----
