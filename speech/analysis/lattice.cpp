@@ -34,6 +34,17 @@ struct GroupCosts {
 };
 GroupCosts g_groupCosts[kMaxCandidateGroups];
 
+// The last node (highest class) of every end from the position being expanded
+// to a word's length past it, so that a link reaches its node without walking
+// the list: by end modulo kEndSlots, valid for the stretch whose stamp it has.
+constexpr int kEndSlots = 256;  // more than kMaxWordLength
+struct EndSlot {
+    LatticeNode* last = nullptr;
+    uint32_t stamp = 0;
+};
+EndSlot g_endSlots[kEndSlots];
+uint32_t g_stretchStamp = 0;
+
 // The word that ends a path at `node`: its best link, or for the stretch's
 // start node the last word of the finished stretches.
 PrecedingWord WordBefore(const LatticeNode* node, const Word* tail) {
@@ -67,6 +78,8 @@ public:
         start_->end = start;
         start_->connectionClass = startClass;
         head_ = start_;
+        ++g_stretchStamp;
+        NoteLast(start_);
         LatticeNode* open = head_;  // first node that ends at or after the position
         for (int position = start;; ++position) {
             while (open != nullptr && open->end < position) open = open->next;
@@ -146,20 +159,36 @@ private:
         return kOk;
     }
 
-    // The node (end, class), created in end-then-class order after `after`.
+    // The last node that ends at `end`, or nullptr.
+    static LatticeNode* LastAt(int end) {
+        const EndSlot& slot = g_endSlots[end % kEndSlots];
+        return slot.stamp == g_stretchStamp && slot.last->end == end ? slot.last : nullptr;
+    }
+    static void NoteLast(LatticeNode* node) { g_endSlots[node->end % kEndSlots] = EndSlot{node, g_stretchStamp}; }
+
+    // The node (end, class), created in end-then-class order after `after`
+    // (which ends at the position, before `end`).
     LatticeNode* NodeAt(LatticeNode* after, int end, int connectionClass) {
-        LatticeNode* prev = after;
-        while (prev->next != nullptr &&
-               (prev->next->end < end || (prev->next->end == end && prev->next->connectionClass < connectionClass)))
-            prev = prev->next;
-        if (prev->next != nullptr && prev->next->end == end && prev->next->connectionClass == connectionClass)
-            return prev->next;
+        LatticeNode* last = LastAt(end);
+        if (last != nullptr && last->connectionClass == connectionClass) return last;
+        LatticeNode* prev = last;
+        if (last == nullptr || last->connectionClass > connectionClass) {
+            // From the last node of the nearest end before, through this end's nodes.
+            prev = nullptr;
+            for (int e = end - 1; prev == nullptr && e > after->end; --e) prev = LastAt(e);
+            if (prev == nullptr) prev = LastAt(after->end);
+            while (prev->next != nullptr && prev->next->end == end && prev->next->connectionClass < connectionClass)
+                prev = prev->next;
+            if (prev->next != nullptr && prev->next->end == end && prev->next->connectionClass == connectionClass)
+                return prev->next;
+        }
         auto* node = NewRecord<LatticeNode>();
         if (node == nullptr) return nullptr;
         node->end = end;
         node->connectionClass = connectionClass;
         node->next = prev->next;
         prev->next = node;
+        if (last == nullptr || prev == last) NoteLast(node);
         return node;
     }
 
