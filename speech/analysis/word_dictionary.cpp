@@ -47,16 +47,18 @@ OffsetFit ReadFit(ByteReader& r) {
 
 bool Inside(uint64_t offset, uint64_t length, uint32_t size) { return offset <= size && length <= size - offset; }
 
-// The second-mora bits of the dictionaries with a reading index (0..3 and the
-// user dictionary), one bit for each of at most 65 535 entries: 8 KiB each,
-// made when a dictionary is loaded and read by the reading search.
-constexpr int kReadingIndexSlots = 5;
-constexpr uint32_t kBitWordsPerSlot = 65536 / 64;
-uint64_t g_secondMoraBits[kReadingIndexSlots][kBitWordsPerSlot];
+// The second-mora bits and block moras of the dictionaries with a reading
+// index (0..3 and the user dictionary), for at most 65 535 entries each
+// (9 KiB a dictionary), made when a dictionary is loaded.
+struct SecondMoraIndex {
+    uint64_t bits[65536 / 64];
+    uint8_t blocks[65536 / 64];
+};
+SecondMoraIndex g_secondMoraIndex[5];
 
-uint64_t* SecondMoraBits(int number) {
-    if (number >= 0 && number <= 3) return g_secondMoraBits[number];
-    return number == kUserDictionary ? g_secondMoraBits[kReadingIndexSlots - 1] : nullptr;
+SecondMoraIndex* SecondMoraIndexOf(int number) {
+    if (number >= 0 && number <= 3) return &g_secondMoraIndex[number];
+    return number == kUserDictionary ? &g_secondMoraIndex[4] : nullptr;
 }
 
 }  // namespace
@@ -301,8 +303,9 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
 
     // Reading index, first-mora table: every entry inside the pool, buckets
     // rising. The entries that store their second mora get their bit.
-    uint64_t* bits = d.readingIndexCount > 0 ? SecondMoraBits(number) : nullptr;
-    if (d.readingIndexCount > 0 && bits == nullptr) return false;
+    SecondMoraIndex* index = d.readingIndexCount > 0 ? SecondMoraIndexOf(number) : nullptr;
+    if (d.readingIndexCount > 0 && index == nullptr) return false;
+    int second = 0;
     for (uint32_t j = 0; j < d.readingIndexCount; ++j) {
         const uint32_t offset = d.ReadingEntryOffset(j);
         if (offset >= d.readingPoolSize) return false;
@@ -310,10 +313,18 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
         if ((d.readingPool[offset] >> 4) == 0 && count == 0) return false;  // an empty reading
         if (!Inside(offset + 1ull, static_cast<uint64_t>(count), d.readingPoolSize)) return false;
         if (d.IndexRecord(j) >= d.recordCount) return false;
-        if (j % 64 == 0) bits[j / 64] = 0;
-        if (d.ReadingEntryAt(offset).shared <= 1) bits[j / 64] |= 1ull << (j % 64);
+        if (j % 64 == 0) index->bits[j / 64] = 0;
+        const PoolEntry e = d.ReadingEntryAt(offset);
+        if (e.shared <= 1) {
+            index->bits[j / 64] |= 1ull << (j % 64);
+            second = e.count > 0 ? e.units[0] : 0;
+        }
+        if (j % 64 == 0) index->blocks[j / 64] = static_cast<uint8_t>(second);
     }
-    d.secondMoraEntries = bits;
+    if (index != nullptr) {
+        d.secondMoraEntries = index->bits;
+        d.secondMoraOfBlock = index->blocks;
+    }
     int previousFirst = -1;
     for (uint32_t c = 0; c < d.firstMoraCount; ++c) {
         const uint16_t first = Le16(d.firstMora + 2 * c);

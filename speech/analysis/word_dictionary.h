@@ -70,6 +70,10 @@ struct WordDictionary {
     // is one mora long); the entries between two set bits repeat the second
     // mora of the first. nullptr without a reading index.
     const uint64_t* secondMoraEntries = nullptr;
+    // Made with them: the second mora of every 64th entry (0 for a reading of
+    // one mora), so that a search narrows a bucket to 64 entries reading one
+    // byte for each 64.
+    const uint8_t* secondMoraOfBlock = nullptr;
     const uint8_t* components = nullptr;  // type 16: u32 word ids
     uint32_t componentCount = 0;
     const uint8_t* shortReadingOffsets = nullptr;  // type 6: u16 per record

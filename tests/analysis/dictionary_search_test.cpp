@@ -210,6 +210,50 @@ TEST_F(SearchTest, SearchesListEveryPrefixWordInOrderOverLargeGroups) {
     }
 }
 
+// The reading search narrows a bucket by the second mora of every 64th
+// reading-index entry first: second morae that change right after such an
+// entry (index 65) and exactly at one (128), a bucket that starts between two
+// of them after a bucket whose last second mora is the text's, and one that
+// ends right before one.
+TEST_F(SearchTest, ReadingSearchNarrowsByEvery64thEntry) {
+    constexpr uint8_t kA = 5, kI = 6, kU = 7, kE = 8, kO = 9;       // ア イ ウ エ オ
+    std::vector<WordSpec> words = {Word("あ", {kA})};               // index 0
+    auto addRun = [&](uint8_t first, uint8_t second, int longer) {  // XY, then XYm for `longer` m
+        words.push_back(Word("い", {first, second}));
+        for (int m = 0; m < longer; ++m) words.push_back(Word("う", {first, second, static_cast<uint8_t>(100 + m)}));
+    };
+    addRun(kA, kI, 63);  // 1..64
+    addRun(kA, kU, 62);  // 65..127
+    addRun(kA, kE, 10);  // 128..138
+    addRun(kA, kO, 0);   // 139
+    addRun(kI, kA, 6);   // 140..146: bucket イ
+    addRun(kI, kI, 0);   // 147
+    addRun(kI, kO, 0);   // 148
+    addRun(kU, kA, 41);  // 149..190: bucket ウ
+    addRun(kU, kI, 63);  // 191..254
+    addRun(kU, kO, 0);   // 255
+    addRun(kE, kA, 0);   // 256: bucket エ
+    addRun(kE, kI, 0);   // 257
+    const auto built = BuildIndexedDictionary(0, words);
+    Load(DictionaryImage::Minimal().Set(1, built.body));
+    auto id = [&](int i) { return MakeWordId(0, built.recordOf[i]); };
+    const struct {
+        Morae reading;
+        std::vector<Hit> hits;
+    } cases[] = {
+        {{kA, kU, 1}, {{id(0), 1}, {id(65), 2}}},
+        {{kA, kE}, {{id(0), 1}, {id(128), 2}}},
+        {{kA, kI, 100}, {{id(0), 1}, {id(1), 2}, {id(2), 3}}},
+        {{kA, kU, 161}, {{id(0), 1}, {id(65), 2}, {id(127), 3}}},
+        {{kI, kO}, {{id(148), 2}}},
+        {{kI, kA, 105}, {{id(140), 2}, {id(146), 3}}},
+        {{kI, kU}, {}},
+        {{kU, kO}, {{id(255), 2}}},
+        {{kU, kI, 162}, {{id(191), 2}, {id(254), 3}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadingHits(0, c.reading), c.hits) << int{c.reading[0]} << int{c.reading[1]};
+}
+
 TEST_F(SearchTest, ShortAndPhraseDictionariesSearchTheSameWay) {
     WordSpec one;
     one.surface = Codes("一");
