@@ -10,6 +10,7 @@
 #include "analysis/dic_image_builder.h"
 #include "analysis/dictionary.h"
 #include "analysis/dictionary_search.h"
+#include "analysis/sorted_search.h"
 #include "analysis/temporary_words.h"
 
 namespace pelorin::analysis {
@@ -252,6 +253,31 @@ TEST_F(SearchTest, ReadingSearchNarrowsByEvery64thEntry) {
         {{kU, kI, 162}, {{id(191), 2}, {id(254), 3}}},
     };
     for (const auto& c : cases) EXPECT_EQ(ReadingHits(0, c.reading), c.hits) << int{c.reading[0]} << int{c.reading[1]};
+}
+
+// The lookup that guesses in proportion to the key agrees with a plain lower
+// bound on keys spread evenly, bunched at one end, growing fast, and on
+// tables too short to guess in.
+TEST(ProportionalLowerBound, FindsTheFirstKeyNotBelow) {
+    std::vector<std::vector<uint32_t>> tables = {{}, {7}, {3, 9}};
+    std::vector<uint32_t> even, bunched, growing;
+    for (uint32_t i = 0; i < 500; ++i) even.push_back(100 + 3 * i);
+    for (uint32_t i = 0; i < 300; ++i) bunched.push_back(i);
+    bunched.push_back(60000);
+    bunched.push_back(60001);
+    for (uint32_t v = 1; v < 0x10000; v = v * 3 / 2 + 1) growing.push_back(v);
+    tables.insert(tables.end(), {even, bunched, growing});
+    for (const auto& keys : tables) {
+        std::vector<uint32_t> queries = {0, 1, 70000};
+        for (uint32_t k : keys) queries.insert(queries.end(), {k - 1, k, k + 1});
+        for (uint32_t key : queries) {
+            const auto expected = std::lower_bound(keys.begin(), keys.end(), key) - keys.begin();
+            ASSERT_EQ(
+                ProportionalLowerBound(static_cast<uint32_t>(keys.size()), key, [&](uint32_t i) { return keys.at(i); }),
+                expected)
+                << keys.size() << " keys, key " << key;
+        }
+    }
 }
 
 TEST_F(SearchTest, ShortAndPhraseDictionariesSearchTheSameWay) {
