@@ -302,7 +302,7 @@ uint32_t NextTemporary(SearchCursor* c, int* length) {
 }  // namespace
 
 uint32_t SurfaceSearchFirst(SearchCursor* c, int dictionary, const uint16_t* text, int textLength, int* length) {
-    *c = SearchCursor{};
+    static_cast<SearchWalk&>(*c) = SearchWalk{};
     c->dictionary = dictionary;
     c->text = text;
     c->length = textLength;
@@ -311,6 +311,7 @@ uint32_t SurfaceSearchFirst(SearchCursor* c, int dictionary, const uint16_t* tex
     switch (dictionary) {
         case kTemporaryWords: c->next = static_cast<uint32_t>(TemporaryLowerBound(text, 1)); break;
         case kGivenNames:
+            c->nameChars = 0;
             while (c->nameChars < kMaxNameCharacters && c->nameChars < textLength) {
                 const uint16_t code = text[c->nameChars];
                 const int cls = CharClass(code);
@@ -320,6 +321,7 @@ uint32_t SurfaceSearchFirst(SearchCursor* c, int dictionary, const uint16_t* tex
                 if (choices <= 0) break;
                 c->choiceCount[c->nameChars] = choices;
                 c->choiceList[c->nameChars] = list;
+                c->choice[c->nameChars] = 0;
                 ++c->nameChars;
             }
             if (c->nameChars == 0) return Finish(c);
@@ -342,7 +344,7 @@ uint32_t SurfaceSearchNext(SearchCursor* c, int* length) {
 }
 
 uint32_t ReadingSearchFirst(SearchCursor* c, int dictionary, const uint8_t* reading, int readingLength, int* length) {
-    *c = SearchCursor{};
+    static_cast<SearchWalk&>(*c) = SearchWalk{};
     c->dictionary = dictionary;
     c->byReading = true;
     c->reading = reading;
