@@ -119,14 +119,16 @@ private:
             costs[i].word = GroupWordCost(chunk_, position, set.groups[i]) + (i - firstOfLength);
             costs[i].connection = ConnectionOf(chunk_, position, set.groups[i]);
         }
+        const ForbiddenContext forbidden = ForbiddenContextAt(chunk_, position);
         for (LatticeNode* n = first; n != nullptr && n->end == position; n = n->next) {
-            const int linkRc = LinkFrom(n, position, set, costs);
+            const int linkRc = LinkFrom(n, position, set, costs, forbidden);
             if (linkRc != kOk) return linkRc;
         }
         return kOk;
     }
 
-    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set, const GroupCosts* costs) {
+    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set, const GroupCosts* costs,
+                 const ForbiddenContext& forbidden) {
         const PrecedingWord before = WordBefore(from, *tail_);
         const PrecedingWord beforeThat = WordBeforeThat(from, *tail_);
         const bool chunkStart = from == start_ && from->connectionClass == kStartClass;
@@ -135,7 +137,7 @@ private:
             const CandidateGroup& group = set.groups[i];
             int toClass = 0;
             int connection = ConnectionCostFrom(costs[i].connection, from->connectionClass, &toClass);
-            if (connection == kNotConnectable || IsForbidden(chunk_, position, group, before, beforeThat)) {
+            if (connection == kNotConnectable || IsForbiddenIn(forbidden, group, before, beforeThat)) {
                 // The last candidate keeps a path going from a node nothing else left.
                 if (i != set.count - 1 || linked > 0 || chunkStart) continue;
                 connection = kFallbackConnectionCost;

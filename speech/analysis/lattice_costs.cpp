@@ -169,8 +169,19 @@ int SuffixPenalty(const Chunk& chunk, int position, const CandidateGroup& group,
     return splitPoint || FollowsMarkedSign(chunk, before) ? kSuffixPenaltyCost : 0;
 }
 
-bool IsForbidden(const Chunk& chunk, int position, const CandidateGroup& group, const PrecedingWord& before,
-                 const PrecedingWord& beforeThat) {
+ForbiddenContext ForbiddenContextAt(const Chunk& chunk, int position) {
+    // 「ました」 is the polite past: no adjectival noun まし, no word at its し.
+    static constexpr uint16_t kMashita[] = {0x82DC, 0x82B5, 0x82BD};
+    ForbiddenContext c;
+    c.atMashita = TextAt(chunk, position, kMashita, 3);
+    c.insideMashita = TextAt(chunk, position - 1, kMashita, 3);
+    c.particleBetween = IsParticleCharacter(chunk.chars[position]) && position > 0 && position + 1 < chunk.length &&
+                        !IsSignOrHiragana(chunk, position - 1) && !IsSignOrHiragana(chunk, position + 1);
+    return c;
+}
+
+bool IsForbiddenIn(const ForbiddenContext& context, const CandidateGroup& group, const PrecedingWord& before,
+                   const PrecedingWord& beforeThat) {
     const int pos = group.partOfSpeech;
     // A one-character noun, verb stem or suffix after a one-character noun-like
     // word: two single characters are rarely two words of their own.
@@ -182,16 +193,14 @@ bool IsForbidden(const Chunk& chunk, int position, const CandidateGroup& group, 
         const int bb = beforeThat.partOfSpeech;
         if (!(IsNoun(bb) || (bb >= 146 && bb <= 157))) return true;
     }
-    // 「ました」 is the polite past: no adjectival noun まし, no word at its し.
-    static constexpr uint16_t kMashita[] = {0x82DC, 0x82B5, 0x82BD};
-    if (pos == 9 && TextAt(chunk, position, kMashita, 3)) return true;
-    if (TextAt(chunk, position - 1, kMashita, 3)) return true;
-    // で と に は へ も や を between two non-kana words is a particle.
-    if (IsParticleCharacter(chunk.chars[position]) && !(pos >= 110 && pos <= 160) && !(pos >= 264 && pos <= 273) &&
-        position > 0 && position + 1 < chunk.length && !IsSignOrHiragana(chunk, position - 1) &&
-        !IsSignOrHiragana(chunk, position + 1))
-        return true;
-    return false;
+    if (context.insideMashita || (pos == 9 && context.atMashita)) return true;
+    // A particle character between two non-kana words is a particle.
+    return context.particleBetween && !(pos >= 110 && pos <= 160) && !(pos >= 264 && pos <= 273);
+}
+
+bool IsForbidden(const Chunk& chunk, int position, const CandidateGroup& group, const PrecedingWord& before,
+                 const PrecedingWord& beforeThat) {
+    return IsForbiddenIn(ForbiddenContextAt(chunk, position), group, before, beforeThat);
 }
 
 }  // namespace pelorin::analysis

@@ -67,6 +67,17 @@ int SuffixPenalty(const Chunk& chunk, int position, const CandidateGroup& group,
 bool IsForbidden(const Chunk& chunk, int position, const CandidateGroup& group, const PrecedingWord& before,
                  const PrecedingWord& beforeThat);
 
+// The same in two steps: what the rules read in the text around the position,
+// once for all its groups and paths, then the test of one group after one path.
+struct ForbiddenContext {
+    bool atMashita = false;        // 「ました」 starts here
+    bool insideMashita = false;    // and one character before
+    bool particleBetween = false;  // で と に は へ も や を between two non-kana characters
+};
+ForbiddenContext ForbiddenContextAt(const Chunk& chunk, int position);
+bool IsForbiddenIn(const ForbiddenContext& context, const CandidateGroup& group, const PrecedingWord& before,
+                   const PrecedingWord& beforeThat);
+
 // The word follows a transparent sign (bracket) whose character attribute is set.
 bool FollowsMarkedSign(const Chunk& chunk, const PrecedingWord& before);
 
