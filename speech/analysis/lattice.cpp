@@ -31,6 +31,7 @@ constexpr int kMaxWordLength = 255;
 struct GroupCosts {
     int word = 0;
     GroupConnection connection;
+    LatticeNode* to = nullptr;  // the node the last link of the group reached
 };
 GroupCosts g_groupCosts[kMaxCandidateGroups];
 
@@ -118,6 +119,7 @@ private:
             while (set.groups[firstOfLength].length != set.groups[i].length) ++firstOfLength;
             costs[i].word = GroupWordCost(chunk_, position, set.groups[i]) + (i - firstOfLength);
             costs[i].connection = ConnectionOf(chunk_, position, set.groups[i]);
+            costs[i].to = nullptr;
         }
         const ForbiddenContext forbidden = ForbiddenContextAt(chunk_, position);
         for (LatticeNode* n = first; n != nullptr && n->end == position; n = n->next) {
@@ -127,7 +129,7 @@ private:
         return kOk;
     }
 
-    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set, const GroupCosts* costs,
+    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set, GroupCosts* costs,
                  const ForbiddenContext& forbidden) {
         const PrecedingWord before = WordBefore(from, *tail_);
         const PrecedingWord beforeThat = WordBeforeThat(from, *tail_);
@@ -143,7 +145,11 @@ private:
                 connection = kFallbackConnectionCost;
             }
             const int cost = connection + costs[i].word + SuffixPenalty(chunk_, position, group, before);
-            LatticeNode* to = NodeAt(from, position + group.length, toClass);
+            // Every node here links a group to the same end, and but for a
+            // transparent sign to the same class.
+            LatticeNode* to = costs[i].to;
+            if (to == nullptr || to->connectionClass != toClass) to = NodeAt(from, position + group.length, toClass);
+            costs[i].to = to;
             auto* link = NewRecord<LatticeLink>();
             if (to == nullptr || link == nullptr) return kStorageExhausted;
             link->from = from;
