@@ -66,7 +66,7 @@ struct SurfaceEntries {
     PoolEntry At(uint32_t k) const { return EntryAt(Offset(k)); }
     int Unit(const PoolEntry& e, int i) const { return d.SurfaceUnit(e, i); }
     uint32_t RecordOf(uint32_t k) const { return k; }
-    void NarrowByBlocks(uint32_t*, uint32_t*, int) const {}
+    const uint16_t* Blocks() const { return d.secondCharOfBlock; }
     // Records sharing their first two characters are few: a walk back.
     int64_t SecondUnitEntry(uint32_t k, uint32_t lo) const {
         while (At(k).shared > 1) {
@@ -86,22 +86,26 @@ struct ReadingEntries {
     // Readings sharing their first two morae are often hundreds (カン..., コウ...):
     // the bits made at load time.
     int64_t SecondUnitEntry(uint32_t j, uint32_t lo) const { return d.SecondMoraEntryAtOrBefore(j, lo); }
-    // The 64th entries inside [lo, hi) rise by their second mora too: halving
-    // over their one-byte summaries leaves at most 64 entries to probe.
-    void NarrowByBlocks(uint32_t* lo, uint32_t* hi, int unit) const {
-        uint32_t first = (*lo + 63) / 64, last = (*hi + 63) / 64;  // blocks whose first entry lies in [lo, hi)
-        while (first < last) {
-            const uint32_t mid = first + (last - first) / 2;
-            if (d.secondMoraOfBlock[mid] < unit) {
-                *lo = 64 * mid + 1;
-                first = mid + 1;
-            } else {
-                *hi = 64 * mid;
-                last = mid;
-            }
+    const uint8_t* Blocks() const { return d.secondMoraOfBlock; }
+};
+
+// The 64th entries inside [lo, hi) rise by their second unit too: halving over
+// the second units the loader kept for them leaves at most 64 entries to probe.
+template <typename Unit>
+void NarrowByBlocks(const Unit* blocks, uint32_t* lo, uint32_t* hi, int unit) {
+    if (blocks == nullptr) return;
+    uint32_t first = (*lo + 63) / 64, last = (*hi + 63) / 64;  // blocks whose first entry lies in [lo, hi)
+    while (first < last) {
+        const uint32_t mid = first + (last - first) / 2;
+        if (blocks[mid] < unit) {
+            *lo = 64 * mid + 1;
+            first = mid + 1;
+        } else {
+            *hi = 64 * mid;
+            last = mid;
         }
     }
-};
+}
 
 // First entry in [lo, hi) whose second unit (character or mora) is at least
 // `unit`, where every entry of [lo, hi) has the text's first unit and they
@@ -114,7 +118,7 @@ struct ReadingEntries {
 //   by reading, bucket カ, unit キ: カ カア カアイ カキ カキク カク → カキ (the fourth)
 template <typename Entries>
 uint32_t LowerBoundSecondUnit(const Entries& entries, uint32_t lo, uint32_t hi, int unit) {
-    entries.NarrowByBlocks(&lo, &hi, unit);
+    NarrowByBlocks(entries.Blocks(), &lo, &hi, unit);
     while (lo < hi) {
         const uint32_t mid = lo + (hi - lo) / 2;
         const int64_t head = entries.SecondUnitEntry(mid, lo);

@@ -47,18 +47,20 @@ OffsetFit ReadFit(ByteReader& r) {
 
 bool Inside(uint64_t offset, uint64_t length, uint32_t size) { return offset <= size && length <= size - offset; }
 
-// The second-mora bits and block moras of the dictionaries with a reading
-// index (0..3 and the user dictionary), for at most 65 535 entries each
-// (9 KiB a dictionary), made when a dictionary is loaded.
-struct SecondMoraIndex {
-    uint64_t bits[65536 / 64];
-    uint8_t blocks[65536 / 64];
+// What the searches by second unit read besides the image, for the
+// dictionaries with a reading index (0..3 and the user dictionary), each of at
+// most 65 535 records and reading-index entries (11 KiB a dictionary), made
+// when a dictionary is loaded.
+struct SecondUnitIndex {
+    uint64_t moraBits[65536 / 64];
+    uint8_t moraBlocks[65536 / 64];
+    uint16_t charBlocks[65536 / 64];
 };
-SecondMoraIndex g_secondMoraIndex[5];
+SecondUnitIndex g_secondUnitIndex[5];
 
-SecondMoraIndex* SecondMoraIndexOf(int number) {
-    if (number >= 0 && number <= 3) return &g_secondMoraIndex[number];
-    return number == kUserDictionary ? &g_secondMoraIndex[4] : nullptr;
+SecondUnitIndex* SecondUnitIndexOf(int number) {
+    if (number >= 0 && number <= 3) return &g_secondUnitIndex[number];
+    return number == kUserDictionary ? &g_secondUnitIndex[4] : nullptr;
 }
 
 }  // namespace
@@ -303,7 +305,7 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
 
     // Reading index, first-mora table: every entry inside the pool, buckets
     // rising. The entries that store their second mora get their bit.
-    SecondMoraIndex* index = d.readingIndexCount > 0 ? SecondMoraIndexOf(number) : nullptr;
+    SecondUnitIndex* index = SecondUnitIndexOf(number);
     if (d.readingIndexCount > 0 && index == nullptr) return false;
     int second = 0;
     for (uint32_t j = 0; j < d.readingIndexCount; ++j) {
@@ -313,17 +315,17 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
         if ((d.readingPool[offset] >> 4) == 0 && count == 0) return false;  // an empty reading
         if (!Inside(offset + 1ull, static_cast<uint64_t>(count), d.readingPoolSize)) return false;
         if (d.IndexRecord(j) >= d.recordCount) return false;
-        if (j % 64 == 0) index->bits[j / 64] = 0;
+        if (j % 64 == 0) index->moraBits[j / 64] = 0;
         const PoolEntry e = d.ReadingEntryAt(offset);
         if (e.shared <= 1) {
-            index->bits[j / 64] |= 1ull << (j % 64);
+            index->moraBits[j / 64] |= 1ull << (j % 64);
             second = e.count > 0 ? e.units[0] : 0;
         }
-        if (j % 64 == 0) index->blocks[j / 64] = static_cast<uint8_t>(second);
+        if (j % 64 == 0) index->moraBlocks[j / 64] = static_cast<uint8_t>(second);
     }
-    if (index != nullptr) {
-        d.secondMoraEntries = index->bits;
-        d.secondMoraOfBlock = index->blocks;
+    if (d.readingIndexCount > 0) {
+        d.secondMoraEntries = index->moraBits;
+        d.secondMoraOfBlock = index->moraBlocks;
     }
     int previousFirst = -1;
     for (uint32_t c = 0; c < d.firstMoraCount; ++c) {
@@ -347,12 +349,18 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
         }
     }
 
-    // Records: surface entries inside the pool, reading numbers and parts of speech in range.
+    // Records: surface entries inside the pool, reading numbers and parts of
+    // speech in range; the second character of every 64th record (0 for one
+    // character) where the dictionary has room for it.
+    second = 0;
     for (uint32_t k = 0; k < d.recordCount; ++k) {
         const uint32_t offset = d.SurfaceOffset(k);
         if (offset >= d.surfacePoolSize) return false;
         const int count = d.surfacePool[offset] & 0x0F;
         if (!Inside(offset + 1ull, 2ull * count, d.surfacePoolSize)) return false;
+        const PoolEntry e = d.SurfaceEntryAt(offset);
+        if (e.shared <= 1) second = 1 - e.shared < e.count ? d.SurfaceUnit(e, 1 - e.shared) : 0;
+        if (index != nullptr && k % 64 == 0) index->charBlocks[k / 64] = static_cast<uint16_t>(second);
         if (d.ReadingNumber(k) > d.readingIndexCount) return false;
         if (layout == WordDictionaryLayout::kPhrases) {
             const uint32_t word = Le32(d.Record(k));
@@ -363,6 +371,7 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
             return false;
         }
     }
+    if (index != nullptr) d.secondCharOfBlock = index->charBlocks;
     d.present = true;
     *out = d;
     return true;

@@ -74,6 +74,9 @@ struct WordDictionary {
     // one mora), so that a search narrows a bucket to 64 entries reading one
     // byte for each 64.
     const uint8_t* secondMoraOfBlock = nullptr;
+    // The same by surface: the second character of every 64th record (0 for
+    // one character). nullptr for the small dictionaries 4, 5 and 11.
+    const uint16_t* secondCharOfBlock = nullptr;
     const uint8_t* components = nullptr;  // type 16: u32 word ids
     uint32_t componentCount = 0;
     const uint8_t* shortReadingOffsets = nullptr;  // type 6: u16 per record

@@ -65,6 +65,7 @@ protected:
                   0);
     }
     void TearDown() override { UnloadDictionaries(); }
+    void SearchEveryPrefixOfRandomWords(uint32_t seed);
     Bytes image_, user_;
 };
 
@@ -127,11 +128,21 @@ TEST_F(SearchTest, ReadingSearchUsesTheFirstMoraBucketAndTheSecondMora) {
 }
 
 // Many words over a four-letter alphabet make groups of hundreds of entries
-// sharing their first two units, with gaps where words are left out,
-// homographs and readings shared by two words: every surface and reading
-// search over five letters lists exactly the words that are prefixes of the
-// text, in dictionary order.
+// sharing their first two units, with gaps where words are left out (at
+// random, so that groups begin and end anywhere among the entries the searches
+// narrow by), homographs and readings shared by two words: every surface and
+// reading search over five letters lists exactly the words that are prefixes
+// of the text, in dictionary order.
 TEST_F(SearchTest, SearchesListEveryPrefixWordInOrderOverLargeGroups) {
+    for (uint32_t seed = 1; seed <= 4; ++seed) SearchEveryPrefixOfRandomWords(seed);
+}
+
+void SearchTest::SearchEveryPrefixOfRandomWords(uint32_t seed) {
+    SCOPED_TRACE(seed);
+    auto keep = [&seed] {
+        seed = seed * 1664525 + 1013904223;
+        return (seed >> 16) % 3 != 0;
+    };
     const std::string letters[] = {"あ", "い", "う", "え", "お"};  // お only in texts and twins
     const uint8_t morae[] = {5, 6, 7, 8, 9};                       // ア..オ
     std::vector<WordSpec> words;
@@ -139,7 +150,7 @@ TEST_F(SearchTest, SearchesListEveryPrefixWordInOrderOverLargeGroups) {
         int count = 1;
         for (int i = 0; i < length; ++i) count *= 4;
         for (int n = 0; n < count; ++n) {
-            if ((n * 7 + length) % 3 == 0) continue;  // gaps
+            if (!keep()) continue;  // gaps
             std::string surface;
             Morae reading;
             for (int i = 0, v = n; i < length; ++i, v /= 4) {
@@ -211,48 +222,68 @@ TEST_F(SearchTest, SearchesListEveryPrefixWordInOrderOverLargeGroups) {
     }
 }
 
-// The reading search narrows a bucket by the second mora of every 64th
-// reading-index entry first: second morae that change right after such an
-// entry (index 65) and exactly at one (128), a bucket that starts between two
-// of them after a bucket whose last second mora is the text's, and one that
-// ends right before one.
-TEST_F(SearchTest, ReadingSearchNarrowsByEvery64thEntry) {
-    constexpr uint8_t kA = 5, kI = 6, kU = 7, kE = 8, kO = 9;       // ア イ ウ エ オ
-    std::vector<WordSpec> words = {Word("あ", {kA})};               // index 0
+// Both searches narrow by the second unit of every 64th entry first. Words
+// are spelled as they are read (ア..オ as あ..お, mora 100 + m as one kanji
+// each), so that records and reading-index entries line up: second units that
+// change right after such an entry (index 65) and exactly at one (128), a
+// first unit whose entries start between two of them after entries whose last
+// second unit is the text's, one whose entries end at one, and one whose
+// entries start at one with a second unit above the first.
+TEST_F(SearchTest, SearchesNarrowByEvery64thEntry) {
+    constexpr uint8_t kA = 5, kI = 6, kU = 7, kE = 8, kO = 9;  // ア イ ウ エ オ
+    auto spell = [](const Morae& morae) {
+        Units surface;
+        for (uint8_t m : morae) surface.push_back(static_cast<uint16_t>(m < 100 ? 0x82A0 + 2 * (m - 5) : 0x8900 + m));
+        return surface;
+    };
+    std::vector<WordSpec> words;
+    auto add = [&](Morae reading) {
+        WordSpec w;
+        w.surface = spell(reading);
+        w.reading = std::move(reading);
+        words.push_back(w);
+    };
+    add({kA});                                                      // index 0
     auto addRun = [&](uint8_t first, uint8_t second, int longer) {  // XY, then XYm for `longer` m
-        words.push_back(Word("い", {first, second}));
-        for (int m = 0; m < longer; ++m) words.push_back(Word("う", {first, second, static_cast<uint8_t>(100 + m)}));
+        add({first, second});
+        for (int m = 0; m < longer; ++m) add({first, second, static_cast<uint8_t>(100 + m)});
     };
     addRun(kA, kI, 63);  // 1..64
     addRun(kA, kU, 62);  // 65..127
     addRun(kA, kE, 10);  // 128..138
     addRun(kA, kO, 0);   // 139
-    addRun(kI, kA, 6);   // 140..146: bucket イ
+    addRun(kI, kA, 6);   // 140..146: first unit イ
     addRun(kI, kI, 0);   // 147
     addRun(kI, kO, 0);   // 148
-    addRun(kU, kA, 41);  // 149..190: bucket ウ
+    addRun(kU, kA, 41);  // 149..190: first unit ウ
     addRun(kU, kI, 63);  // 191..254
-    addRun(kU, kO, 0);   // 255
-    addRun(kE, kA, 0);   // 256: bucket エ
-    addRun(kE, kI, 0);   // 257
+    addRun(kU, kE, 0);   // 255
+    addRun(kU, kO, 0);   // 256: the last of ウ
+    addRun(kE, kA, 62);  // 257..319: first unit エ
+    addRun(kO, 100, 9);  // 320..329: first unit オ, its second above it
     const auto built = BuildIndexedDictionary(0, words);
     Load(DictionaryImage::Minimal().Set(1, built.body));
     auto id = [&](int i) { return MakeWordId(0, built.recordOf[i]); };
     const struct {
-        Morae reading;
+        Morae text;
         std::vector<Hit> hits;
     } cases[] = {
-        {{kA, kU, 1}, {{id(0), 1}, {id(65), 2}}},
+        {{kA, kU, 101}, {{id(0), 1}, {id(65), 2}, {id(67), 3}}},
         {{kA, kE}, {{id(0), 1}, {id(128), 2}}},
         {{kA, kI, 100}, {{id(0), 1}, {id(1), 2}, {id(2), 3}}},
         {{kA, kU, 161}, {{id(0), 1}, {id(65), 2}, {id(127), 3}}},
         {{kI, kO}, {{id(148), 2}}},
         {{kI, kA, 105}, {{id(140), 2}, {id(146), 3}}},
         {{kI, kU}, {}},
-        {{kU, kO}, {{id(255), 2}}},
+        {{kU, kO}, {{id(256), 2}}},
+        {{kU, kE}, {{id(255), 2}}},
         {{kU, kI, 162}, {{id(191), 2}, {id(254), 3}}},
+        {{kO, 100, 105}, {{id(320), 2}, {id(326), 3}}},
     };
-    for (const auto& c : cases) EXPECT_EQ(ReadingHits(0, c.reading), c.hits) << int{c.reading[0]} << int{c.reading[1]};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadingHits(0, c.text), c.hits) << int{c.text[0]} << " " << int{c.text[1]};
+        EXPECT_EQ(SurfaceHits(0, spell(c.text)), c.hits) << int{c.text[0]} << " " << int{c.text[1]};
+    }
 }
 
 // The lookup that guesses in proportion to the key agrees with a plain lower
