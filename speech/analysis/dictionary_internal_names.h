@@ -9,7 +9,8 @@ namespace pelorin::analysis {
 bool GivenNameBucket(int mora, uint32_t* begin, uint32_t* end);
 // Names whose reading equals the key: [*begin, *end); false when none (then,
 // when the key's first mora has a bucket, *begin is the first name above the key).
-bool GivenNameEqualRange(const uint8_t* key, int keyLength, uint32_t* begin, uint32_t* end);
+// Every name before `from` is known to be below the key.
+bool GivenNameEqualRange(const uint8_t* key, int keyLength, uint32_t* begin, uint32_t* end, uint32_t from = 0);
 // Number of reading choices of a character (and its choice list), -1 when not listed.
 int GivenNameChoices(uint16_t code, int* listIndex);
 // Fragment `choice` of a choice list.

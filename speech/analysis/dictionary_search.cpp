@@ -275,7 +275,8 @@ uint32_t NextNameByReading(SearchCursor* c, int* length) {
     while (c->hitNext >= c->hitEnd) {
         if (c->matched >= c->length) return Finish(c);
         ++c->matched;
-        if (!GivenNameEqualRange(c->reading, c->matched, &c->hitNext, &c->hitEnd) &&
+        // The names equal to a shorter prefix are all below the longer one.
+        if (!GivenNameEqualRange(c->reading, c->matched, &c->hitNext, &c->hitEnd, c->hitEnd) &&
             !NameStartsWith(c->hitNext, c->reading, c->matched))
             return Finish(c);
     }

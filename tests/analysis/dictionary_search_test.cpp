@@ -82,7 +82,13 @@ TEST_F(SearchTest, SurfaceSearchListsPrefixesShortestFirstWithHomographsTogether
     };
     const auto system = BuildIndexedDictionary(0, words);
     const auto user = BuildIndexedDictionary(10, words);
-    Load(DictionaryImage::Minimal().Set(1, system.body), testing::UserDictionaryImage(user.body));
+    // Given names read like some of the words, one of them twice; ids follow the sorted readings.
+    std::vector<testing::NameSpec> names;
+    for (size_t i = 0; i < words.size(); i += 2) names.push_back({words[i].reading, static_cast<int>(i % 3)});
+    names.push_back(names[names.size() / 2]);
+    std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.reading < b.reading; });
+    Load(DictionaryImage::Minimal().Set(1, system.body).Set(8, testing::BuildGivenNames({}, names)),
+         testing::UserDictionaryImage(user.body));
     const Units text = Codes("東京都あ");
     for (int dictionary : {0, int{kUserDictionary}}) {
         const auto& built = dictionary == 0 ? system : user;
@@ -170,7 +176,13 @@ void SearchTest::SearchEveryPrefixOfRandomWords(uint32_t seed) {
     }
     const auto system = BuildIndexedDictionary(0, words);
     const auto user = BuildIndexedDictionary(10, words);
-    Load(DictionaryImage::Minimal().Set(1, system.body), testing::UserDictionaryImage(user.body));
+    // Given names read like some of the words, one of them twice; ids follow the sorted readings.
+    std::vector<testing::NameSpec> names;
+    for (size_t i = 0; i < words.size(); i += 2) names.push_back({words[i].reading, static_cast<int>(i % 3)});
+    names.push_back(names[names.size() / 2]);
+    std::stable_sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.reading < b.reading; });
+    Load(DictionaryImage::Minimal().Set(1, system.body).Set(8, testing::BuildGivenNames({}, names)),
+         testing::UserDictionaryImage(user.body));
 
     auto isPrefix = [](const auto& word, const auto& text) {
         return word.size() <= text.size() && std::equal(word.begin(), word.end(), text.begin());
@@ -217,6 +229,13 @@ void SearchTest::SearchEveryPrefixOfRandomWords(uint32_t seed) {
                 for (const auto& [key, record] : byReading)
                     expected.emplace_back(MakeWordId(dictionary, record), static_cast<int>(key.first.size()));
                 ASSERT_EQ(ReadingHits(dictionary, readings[t]), expected) << dictionary << " reading " << t;
+                if (dictionary != 0) continue;
+                expected.clear();
+                for (size_t n = 0; n < names.size(); ++n)
+                    if (isPrefix(names[n].reading, readings[t]))
+                        expected.emplace_back(MakeWordId(kGivenNames, static_cast<uint32_t>(n)),
+                                              static_cast<int>(names[n].reading.size()));
+                ASSERT_EQ(ReadingHits(kGivenNames, readings[t]), expected) << "names, reading " << t;
             }
         }
     }
