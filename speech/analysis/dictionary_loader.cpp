@@ -26,7 +26,6 @@
 #include "analysis/dictionary_sections.h"
 #include "analysis/kana.h"
 #include "analysis/mora.h"
-#include "analysis/sorted_search.h"
 #include "analysis/word_dictionary.h"
 #include "common/little_endian.h"
 
@@ -379,11 +378,17 @@ int WordCostAdjustment(uint32_t id) {
     if ((id & 0x0FFF0000) != 0) return 0;
     const uint32_t kind = id >> 28;
     const uint32_t begin = g_dic.costsOfKind[kind], count = g_dic.costsOfKind[kind + 1] - begin;
-    const uint8_t* entries = g_dic.costList + 4 * begin;
-    auto recordAt = [entries](uint32_t i) { return Le32(entries + 4 * i) & 0xFFFF; };
-    const uint32_t i = ProportionalLowerBound(count, id & 0xFFFF, recordAt);
-    if (i == count || recordAt(i) != (id & 0xFFFF)) return 0;
-    return static_cast<int8_t>((Le32(entries + 4 * i) >> 16) & 0xFF) * 5;
+    if (count == 0) return 0;
+    // The last entry not above the record, by halving without branches: the
+    // first halvings read the same few entries for every lookup, which stay cached.
+    const uint8_t* entry = g_dic.costList + 4 * begin;
+    for (uint32_t n = count; n > 1;) {
+        const uint32_t half = n / 2;
+        entry = (Le32(entry + 4 * half) & 0xFFFF) <= (id & 0xFFFF) ? entry + 4 * half : entry;
+        n -= half;
+    }
+    const uint32_t found = Le32(entry);
+    return (found & 0xFFFF) == (id & 0xFFFF) ? static_cast<int8_t>((found >> 16) & 0xFF) * 5 : 0;
 }
 
 const HomographRuleTables& HomographRules() { return g_dic.homographs; }

@@ -1,5 +1,5 @@
 // Lookups in the sorted tables of the dictionary image that the lattice
-// makes at every position (first characters, word cost adjustments).
+// makes at every position (the first characters of each word dictionary).
 #pragma once
 
 #include <cstdint>
