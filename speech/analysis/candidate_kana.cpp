@@ -103,7 +103,7 @@ int SearchReadings(CandidateCollector& collector, const KanaReading& r, const ui
             // Signs carry readings too (－ read ノ in an address, 〃 read オナジク),
             // but kana text is never a sign: found by reading, the sign would take
             // the kana's place and be read silently (ナノ as ナ).
-            const int partOfSpeech = WordPos(id);
+            const int partOfSpeech = FoundPartOfSpeech(&cursor, id);
             if (partOfSpeech >= kFirstSignPos && partOfSpeech <= kLastSignPos) continue;
             const int rc = collector.Add(id, partOfSpeech, r.charsOf[found]);
             if (rc != kOk) return rc;

@@ -165,6 +165,25 @@ bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info);
 // Connection cost from a word of class rowClass to a following word of class
 // columnClass: 0, 10 or 50, -1 when not connectable; 50 when either class is 255.
 int ConnectionCost(int rowClass, int columnClass);
+
+// One column of the connection matrix, for the lattice that looks up the
+// column of one word from the classes of many words before it:
+// ConnectionCost(row, column) == ConnectionColumnOf(column).CostFrom(row).
+struct ConnectionColumn {
+    const uint8_t* cells = nullptr;  // the column's byte in row 0; nullptr: every row but 255 costs `fixed`
+    uint32_t rowBytes = 0;
+    uint32_t rows = 0;
+    int shift = 0;   // of the column's two bits in its byte
+    int fixed = -1;  // 50 for column 255, else -1 (no such column, or no dictionary)
+    int CostFrom(int row) const {
+        static constexpr int kCost[4] = {-1, 0, 10, 50};
+        if (row == 255) return 50;
+        if (cells == nullptr) return fixed;
+        if (row < 0 || static_cast<uint32_t>(row) >= rows) return -1;
+        return kCost[(cells[static_cast<uint32_t>(row) * rowBytes] >> shift) & 3];
+    }
+};
+ConnectionColumn ConnectionColumnOf(int columnClass);
 // Signed cost adjustment of a word (already multiplied by 5), 0 when not listed.
 int WordCostAdjustment(uint32_t id);
 

@@ -42,6 +42,7 @@ struct SystemDictionaryState {
     // Section 0.
     const uint8_t* costList = nullptr;
     uint32_t costCount = 0;
+    uint32_t costsOfKind[17] = {};  // the entries of word ids of kind k: [costsOfKind[k], costsOfKind[k + 1])
     const uint8_t* posTable = nullptr;
     const uint8_t* matrix = nullptr;
     uint32_t matrixRowBytes = 0;
@@ -81,6 +82,10 @@ bool ParseConnections(const uint8_t* data, uint32_t size) {
         if ((Le32(list + 4 * i) & 0xF000FFFF) <= (Le32(list + 4 * (i - 1)) & 0xF000FFFF)) return false;
     g_dic.costList = list;
     g_dic.costCount = count;
+    for (uint32_t kind = 0, i = 0; kind <= 16; ++kind) {
+        while (i < count && (Le32(list + 4 * i) >> 28) < kind) ++i;
+        g_dic.costsOfKind[kind] = i;
+    }
     g_dic.posTable = posTable;
     g_dic.matrix = matrix;
     g_dic.matrixRowBytes = columns;
@@ -352,28 +357,38 @@ bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info) {
     return true;
 }
 
-int ConnectionCost(int rowClass, int columnClass) {
-    if (rowClass == 255 || columnClass == 255) return 50;
-    if (!g_dic.loaded || rowClass < 0 || columnClass < 0 || static_cast<uint32_t>(rowClass) >= g_dic.matrixRows ||
-        static_cast<uint32_t>(columnClass) >= g_dic.matrixRowBytes * 4)
-        return -1;
-    const uint8_t byte = g_dic.matrix[rowClass * g_dic.matrixRowBytes + columnClass / 4];
-    const int code = (byte >> (6 - 2 * (columnClass % 4))) & 3;
-    static constexpr int kCost[4] = {-1, 0, 10, 50};
-    return kCost[code];
+ConnectionColumn ConnectionColumnOf(int columnClass) {
+    ConnectionColumn c;
+    if (columnClass == 255) {
+        c.fixed = 50;
+    } else if (g_dic.loaded && columnClass >= 0 && static_cast<uint32_t>(columnClass) < g_dic.matrixRowBytes * 4) {
+        c.cells = g_dic.matrix + columnClass / 4;
+        c.rowBytes = g_dic.matrixRowBytes;
+        c.rows = g_dic.matrixRows;
+        c.shift = 6 - 2 * (columnClass % 4);
+    }
+    return c;
 }
 
+int ConnectionCost(int rowClass, int columnClass) { return ConnectionColumnOf(columnClass).CostFrom(rowClass); }
+
 int WordCostAdjustment(uint32_t id) {
-    uint32_t lo = 0, hi = g_dic.costCount;
-    while (lo < hi) {
-        const uint32_t mid = (lo + hi) / 2;
-        const uint32_t entry = Le32(g_dic.costList + 4 * mid);
-        const uint32_t entryId = entry & 0xF000FFFF;
-        if (entryId == id) return static_cast<int8_t>((entry >> 16) & 0xFF) * 5;
-        if (entryId < id) lo = mid + 1;
-        else hi = mid;
+    // Entries hold the kind and the record of an id (bits 28..31, 0..15) with
+    // the adjustment between them; an id with bits there has none.
+    if ((id & 0x0FFF0000) != 0) return 0;
+    const uint32_t kind = id >> 28;
+    const uint32_t begin = g_dic.costsOfKind[kind], count = g_dic.costsOfKind[kind + 1] - begin;
+    if (count == 0) return 0;
+    // The last entry not above the record, by halving without branches: the
+    // first halvings read the same few entries for every lookup, which stay cached.
+    const uint8_t* entry = g_dic.costList + 4 * begin;
+    for (uint32_t n = count; n > 1;) {
+        const uint32_t half = n / 2;
+        entry = (Le32(entry + 4 * half) & 0xFFFF) <= (id & 0xFFFF) ? entry + 4 * half : entry;
+        n -= half;
     }
-    return 0;
+    const uint32_t found = Le32(entry);
+    return (found & 0xFFFF) == (id & 0xFFFF) ? static_cast<int8_t>((found >> 16) & 0xFF) * 5 : 0;
 }
 
 const HomographRuleTables& HomographRules() { return g_dic.homographs; }

@@ -27,8 +27,24 @@ namespace {
 constexpr int kMaxConnectionClasses = 256;
 constexpr int kMaxWordLength = 255;
 
-// Storage for the per-group costs at one position.
-int g_groupCosts[kMaxCandidateGroups];
+// What the groups at one position cost, apart from the node they are linked from.
+struct GroupCosts {
+    int word = 0;
+    GroupConnection connection;
+    LatticeNode* to = nullptr;  // the node the last link of the group reached
+};
+GroupCosts g_groupCosts[kMaxCandidateGroups];
+
+// The last node (highest class) of every end from the position being expanded
+// to a word's length past it, so that a link reaches its node without walking
+// the list: by end modulo kEndSlots, valid for the stretch whose stamp it has.
+constexpr int kEndSlots = 256;  // more than kMaxWordLength
+struct EndSlot {
+    LatticeNode* last = nullptr;
+    uint32_t stamp = 0;
+};
+EndSlot g_endSlots[kEndSlots];
+uint32_t g_stretchStamp = 0;
 
 // The word that ends a path at `node`: its best link, or for the stretch's
 // start node the last word of the finished stretches.
@@ -63,6 +79,8 @@ public:
         start_->end = start;
         start_->connectionClass = startClass;
         head_ = start_;
+        ++g_stretchStamp;
+        NoteLast(start_);
         LatticeNode* open = head_;  // first node that ends at or after the position
         for (int position = start;; ++position) {
             while (open != nullptr && open->end < position) open = open->next;
@@ -93,20 +111,26 @@ private:
         const int rc = CollectCandidates(chunk_, position, &set);
         if (rc != kOk) return rc;
         // Word cost and order penalty: the group's place among the groups here,
-        // counted from the first group of the same length.
+        // counted from the first group of the same length; and the part of the
+        // connection that is the same from every node.
+        GroupCosts* costs = g_groupCosts;
         for (int i = 0; i < set.count; ++i) {
             int firstOfLength = 0;
             while (set.groups[firstOfLength].length != set.groups[i].length) ++firstOfLength;
-            g_groupCosts[i] = GroupWordCost(chunk_, position, set.groups[i]) + (i - firstOfLength);
+            costs[i].word = GroupWordCost(chunk_, position, set.groups[i]) + (i - firstOfLength);
+            costs[i].connection = ConnectionOf(chunk_, position, set.groups[i]);
+            costs[i].to = nullptr;
         }
+        const ForbiddenContext forbidden = ForbiddenContextAt(chunk_, position);
         for (LatticeNode* n = first; n != nullptr && n->end == position; n = n->next) {
-            const int linkRc = LinkFrom(n, position, set);
+            const int linkRc = LinkFrom(n, position, set, costs, forbidden);
             if (linkRc != kOk) return linkRc;
         }
         return kOk;
     }
 
-    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set) {
+    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set, GroupCosts* costs,
+                 const ForbiddenContext& forbidden) {
         const PrecedingWord before = WordBefore(from, *tail_);
         const PrecedingWord beforeThat = WordBeforeThat(from, *tail_);
         const bool chunkStart = from == start_ && from->connectionClass == kStartClass;
@@ -114,14 +138,18 @@ private:
         for (int i = 0; i < set.count; ++i) {
             const CandidateGroup& group = set.groups[i];
             int toClass = 0;
-            int connection = GroupConnectionCost(chunk_, position, group, from->connectionClass, &toClass);
-            if (connection == kNotConnectable || IsForbidden(chunk_, position, group, before, beforeThat)) {
+            int connection = ConnectionCostFrom(costs[i].connection, from->connectionClass, &toClass);
+            if (connection == kNotConnectable || IsForbiddenIn(forbidden, group, before, beforeThat)) {
                 // The last candidate keeps a path going from a node nothing else left.
                 if (i != set.count - 1 || linked > 0 || chunkStart) continue;
                 connection = kFallbackConnectionCost;
             }
-            const int cost = connection + g_groupCosts[i] + SuffixPenalty(chunk_, position, group, before);
-            LatticeNode* to = NodeAt(from, position + group.length, toClass);
+            const int cost = connection + costs[i].word + SuffixPenalty(chunk_, position, group, before);
+            // Every node here links a group to the same end, and but for a
+            // transparent sign to the same class.
+            LatticeNode* to = costs[i].to;
+            if (to == nullptr || to->connectionClass != toClass) to = NodeAt(from, position + group.length, toClass);
+            costs[i].to = to;
             auto* link = NewRecord<LatticeLink>();
             if (to == nullptr || link == nullptr) return kStorageExhausted;
             link->from = from;
@@ -139,20 +167,36 @@ private:
         return kOk;
     }
 
-    // The node (end, class), created in end-then-class order after `after`.
+    // The last node that ends at `end`, or nullptr.
+    static LatticeNode* LastAt(int end) {
+        const EndSlot& slot = g_endSlots[end % kEndSlots];
+        return slot.stamp == g_stretchStamp && slot.last->end == end ? slot.last : nullptr;
+    }
+    static void NoteLast(LatticeNode* node) { g_endSlots[node->end % kEndSlots] = EndSlot{node, g_stretchStamp}; }
+
+    // The node (end, class), created in end-then-class order after `after`
+    // (which ends at the position, before `end`).
     LatticeNode* NodeAt(LatticeNode* after, int end, int connectionClass) {
-        LatticeNode* prev = after;
-        while (prev->next != nullptr &&
-               (prev->next->end < end || (prev->next->end == end && prev->next->connectionClass < connectionClass)))
-            prev = prev->next;
-        if (prev->next != nullptr && prev->next->end == end && prev->next->connectionClass == connectionClass)
-            return prev->next;
+        LatticeNode* last = LastAt(end);
+        if (last != nullptr && last->connectionClass == connectionClass) return last;
+        LatticeNode* prev = last;
+        if (last == nullptr || last->connectionClass > connectionClass) {
+            // From the last node of the nearest end before, through this end's nodes.
+            prev = nullptr;
+            for (int e = end - 1; prev == nullptr && e > after->end; --e) prev = LastAt(e);
+            if (prev == nullptr) prev = LastAt(after->end);
+            while (prev->next != nullptr && prev->next->end == end && prev->next->connectionClass < connectionClass)
+                prev = prev->next;
+            if (prev->next != nullptr && prev->next->end == end && prev->next->connectionClass == connectionClass)
+                return prev->next;
+        }
         auto* node = NewRecord<LatticeNode>();
         if (node == nullptr) return nullptr;
         node->end = end;
         node->connectionClass = connectionClass;
         node->next = prev->next;
         prev->next = node;
+        if (last == nullptr || prev == last) NoteLast(node);
         return node;
     }
 

@@ -69,11 +69,26 @@ private:
     int count_ = 0;
 };
 
-bool IsInflectionEnding(int pos) {
+constexpr bool IsInflectionEnding(int pos) {
     return (pos >= 161 && pos <= 170) || (pos >= 175 && pos <= 194) || (pos >= 197 && pos <= 207) ||
            (pos >= 209 && pos <= 219) || (pos >= 222 && pos <= 233) || (pos >= 236 && pos <= 247) ||
            (pos >= 251 && pos <= 253);
 }
+
+constexpr uint32_t FoldedBitsFor(int pos) {
+    if (pos >= 93 && pos <= 101) return kFoldedPotentialBit;
+    if (IsInflectionEnding(pos)) return static_cast<uint32_t>(pos - kFoldedEndingBase) << kFoldedEndingShift;
+    return 0;
+}
+
+// FoldedBitsOf by part of speech: every path the search finds is folded.
+struct FoldedBitsTable {
+    uint32_t bits[kPartOfSpeechCount];
+    constexpr FoldedBitsTable() : bits() {
+        for (int pos = 0; pos < kPartOfSpeechCount; ++pos) bits[pos] = FoldedBitsFor(pos);
+    }
+};
+constexpr FoldedBitsTable kFoldedBits;
 
 // Classes whose words may stand for one another: equal, or both among the
 // verb and verbal-noun classes 1, 15 and 16.
@@ -216,10 +231,7 @@ private:
 }  // namespace
 
 uint32_t FoldedBitsOf(int partOfSpeech) {
-    if (partOfSpeech >= 93 && partOfSpeech <= 101) return kFoldedPotentialBit;
-    if (IsInflectionEnding(partOfSpeech))
-        return static_cast<uint32_t>(partOfSpeech - kFoldedEndingBase) << kFoldedEndingShift;
-    return 0;
+    return partOfSpeech >= 0 && partOfSpeech < kPartOfSpeechCount ? kFoldedBits.bits[partOfSpeech] : 0;
 }
 
 bool TakesPotentialEnding(int partOfSpeech, uint32_t folded) {
