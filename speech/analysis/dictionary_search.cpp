@@ -239,6 +239,8 @@ uint32_t NextNameBySurface(SearchCursor* c, int* length) {
             *length = c->matched;
             return MakeWordId(kGivenNames, c->hitNext++);
         }
+        // A key one fragment longer than the last lies after the names equal to that one.
+        uint32_t from = c->hitEnd;
         if (c->prefixLength > c->nameChars) {
             // Advance the odometer: the last character's choice turns fastest.
             int i = c->nameChars - 1;
@@ -247,14 +249,15 @@ uint32_t NextNameBySurface(SearchCursor* c, int* length) {
             ++c->choice[i];
             for (int k = i + 1; k < c->nameChars; ++k) c->choice[k] = 0;
             c->prefixLength = i + 1;  // shorter prefixes did not change
+            from = 0;
         }
-        int keyLength = 0;
+        int keyLength = 0, last = 0;
         for (int i = 0; i < c->prefixLength; ++i) {
-            int n = 0;
-            const uint8_t* fragment = GivenNameFragment(c->choiceList[i], c->choice[i], &n);
-            for (int k = 0; k < n; ++k) key[keyLength++] = fragment[k];
+            const uint8_t* fragment = GivenNameFragment(c->choiceList[i], c->choice[i], &last);
+            for (int k = 0; k < last; ++k) key[keyLength++] = fragment[k];
         }
-        if (GivenNameEqualRange(key, keyLength, &c->hitNext, &c->hitEnd)) c->matched = c->prefixLength;
+        if (last == 0) from = 0;  // the same key again
+        if (GivenNameEqualRange(key, keyLength, &c->hitNext, &c->hitEnd, from)) c->matched = c->prefixLength;
         ++c->prefixLength;
     }
 }
