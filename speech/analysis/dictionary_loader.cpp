@@ -26,6 +26,7 @@
 #include "analysis/dictionary_sections.h"
 #include "analysis/kana.h"
 #include "analysis/mora.h"
+#include "analysis/sorted_search.h"
 #include "analysis/word_dictionary.h"
 #include "common/little_endian.h"
 
@@ -379,15 +380,10 @@ int WordCostAdjustment(uint32_t id) {
     const uint32_t kind = id >> 28;
     const uint32_t begin = g_dic.costsOfKind[kind], count = g_dic.costsOfKind[kind + 1] - begin;
     if (count == 0) return 0;
-    // The last entry not above the record, by halving without branches: the
-    // first halvings read the same few entries for every lookup, which stay cached.
-    const uint8_t* entry = g_dic.costList + 4 * begin;
-    for (uint32_t n = count; n > 1;) {
-        const uint32_t half = n / 2;
-        entry = (Le32(entry + 4 * half) & 0xFFFF) <= (id & 0xFFFF) ? entry + 4 * half : entry;
-        n -= half;
-    }
-    const uint32_t found = Le32(entry);
+    const uint8_t* entries = g_dic.costList + 4 * begin;
+    const uint32_t found = Le32(entries + 4 * LastNotAbove(count, id & 0xFFFF, [entries](uint32_t i) {
+                                              return Le32(entries + 4 * i) & 0xFFFF;
+                                          }));
     return (found & 0xFFFF) == (id & 0xFFFF) ? static_cast<int8_t>((found >> 16) & 0xFF) * 5 : 0;
 }
 

@@ -188,8 +188,9 @@ bool StartSurfaceRecords(SearchCursor* c) {
     const WordDictionary* d = c->words = LoadedWordDictionary(c->dictionary);
     if (d == nullptr) return false;
     auto codeAt = [d](uint32_t i) -> uint32_t { return Le16(d->firstChars + 4 * i); };
-    const uint32_t i = ProportionalLowerBound(d->firstCharCount, c->text[0], codeAt);
-    if (i == d->firstCharCount || codeAt(i) != c->text[0]) return false;
+    if (d->firstCharCount == 0) return false;
+    const uint32_t i = LastNotAbove(d->firstCharCount, c->text[0], codeAt);
+    if (codeAt(i) != c->text[0]) return false;
     c->next = Le16(d->firstChars + 4 * i + 2);
     c->end = i + 1 < d->firstCharCount ? Le16(d->firstChars + 4 * (i + 1) + 2) : d->recordCount;
     c->jumpPending = c->length >= 2;
