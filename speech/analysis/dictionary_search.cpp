@@ -57,8 +57,9 @@ int ReadingTextUnit(const SearchCursor* c, int i) { return c->reading[i]; }
 
 // The entries of a word dictionary in search order, by surface (records) or
 // by reading (reading-index entries): where each one's pool entry lies, the
-// entry, its stored units, the record it names, and the last entry of
-// [lo, k] that stores its second unit (-1 when none does).
+// entry, its stored units, the record it names, the second units the loader
+// kept for every 64th entry, and the last entry of [lo, k] that stores its
+// second unit (-1 when none does).
 struct SurfaceEntries {
     const WordDictionary& d;
     uint32_t Offset(uint32_t k) const { return d.SurfaceOffset(k); }
