@@ -94,6 +94,7 @@ uint8_t Voiceless(uint8_t mora) {
 // voicedOnly, words marked for sequential voicing only.
 int SearchReadings(CandidateCollector& collector, const KanaReading& r, const uint8_t* morae, bool voicedOnly) {
     for (int dictionary : kReadingDictionaries) {
+        if (voicedOnly && dictionary > 2) continue;  // only dictionaries 0..2 mark words for sequential voicing
         SearchCursor cursor;
         int found = 0;
         for (uint32_t id = ReadingSearchFirst(&cursor, dictionary, morae, r.moraCount, &found); id != kNoWord;

@@ -26,6 +26,7 @@
 #include "analysis/dictionary_sections.h"
 #include "analysis/kana.h"
 #include "analysis/mora.h"
+#include "analysis/sorted_search.h"
 #include "analysis/word_dictionary.h"
 #include "common/little_endian.h"
 
@@ -66,6 +67,12 @@ struct SystemDictionaryState {
 
 SystemDictionaryState g_dic;
 
+// One bit for each record of dictionaries 0..3 that has an entry in the word
+// cost list, made when the list is loaded: most candidates have none, and the
+// bit answers for them without a search of the list (8 KiB a dictionary).
+constexpr uint32_t kCostBitsKinds = 4;
+uint64_t g_costBits[kCostBitsKinds][65536 / 64];
+
 bool IsRepresentedPos(int pos) { return (pos >= 93 && pos <= 101) || (pos >= 161 && pos <= 253); }
 
 bool ParseConnections(const uint8_t* data, uint32_t size) {
@@ -85,6 +92,11 @@ bool ParseConnections(const uint8_t* data, uint32_t size) {
     for (uint32_t kind = 0, i = 0; kind <= 16; ++kind) {
         while (i < count && (Le32(list + 4 * i) >> 28) < kind) ++i;
         g_dic.costsOfKind[kind] = i;
+    }
+    for (auto& bits : g_costBits) std::fill(std::begin(bits), std::end(bits), 0);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t id = Le32(list + 4 * i);
+        if ((id >> 28) < kCostBitsKinds) g_costBits[id >> 28][(id & 0xFFFF) / 64] |= 1ull << (id & 63);
     }
     g_dic.posTable = posTable;
     g_dic.matrix = matrix;
@@ -377,17 +389,21 @@ int WordCostAdjustment(uint32_t id) {
     // the adjustment between them; an id with bits there has none.
     if ((id & 0x0FFF0000) != 0) return 0;
     const uint32_t kind = id >> 28;
+    if (kind < kCostBitsKinds && (g_costBits[kind][(id & 0xFFFF) / 64] >> (id & 63) & 1) == 0) return 0;
     const uint32_t begin = g_dic.costsOfKind[kind], count = g_dic.costsOfKind[kind + 1] - begin;
     if (count == 0) return 0;
-    // The last entry not above the record, by halving without branches: the
-    // first halvings read the same few entries for every lookup, which stay cached.
-    const uint8_t* entry = g_dic.costList + 4 * begin;
+    const uint8_t* entries = g_dic.costList + 4 * begin;
+    // The list is too large to stay cached: both entries the next halving may
+    // read are fetched while this one is compared.
+    uint32_t i = 0;
     for (uint32_t n = count; n > 1;) {
-        const uint32_t half = n / 2;
-        entry = (Le32(entry + 4 * half) & 0xFFFF) <= (id & 0xFFFF) ? entry + 4 * half : entry;
+        const uint32_t half = n / 2, next = (n - half) / 2;
+        __builtin_prefetch(entries + 4 * (i + next));
+        __builtin_prefetch(entries + 4 * (i + half + next));
+        i = (Le32(entries + 4 * (i + half)) & 0xFFFF) <= (id & 0xFFFF) ? i + half : i;
         n -= half;
     }
-    const uint32_t found = Le32(entry);
+    const uint32_t found = Le32(entries + 4 * i);
     return (found & 0xFFFF) == (id & 0xFFFF) ? static_cast<int8_t>((found >> 16) & 0xFF) * 5 : 0;
 }
 

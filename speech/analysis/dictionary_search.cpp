@@ -57,8 +57,9 @@ int ReadingTextUnit(const SearchCursor* c, int i) { return c->reading[i]; }
 
 // The entries of a word dictionary in search order, by surface (records) or
 // by reading (reading-index entries): where each one's pool entry lies, the
-// entry, its stored units, the record it names, and the last entry of
-// [lo, k] that stores its second unit (-1 when none does).
+// entry, its stored units, the record it names, the second units the loader
+// kept for every 64th entry, and the last entry of [lo, k] that stores its
+// second unit (-1 when none does).
 struct SurfaceEntries {
     const WordDictionary& d;
     uint32_t Offset(uint32_t k) const { return d.SurfaceOffset(k); }
@@ -188,8 +189,9 @@ bool StartSurfaceRecords(SearchCursor* c) {
     const WordDictionary* d = c->words = LoadedWordDictionary(c->dictionary);
     if (d == nullptr) return false;
     auto codeAt = [d](uint32_t i) -> uint32_t { return Le16(d->firstChars + 4 * i); };
-    const uint32_t i = ProportionalLowerBound(d->firstCharCount, c->text[0], codeAt);
-    if (i == d->firstCharCount || codeAt(i) != c->text[0]) return false;
+    if (d->firstCharCount == 0) return false;
+    const uint32_t i = LastNotAbove(d->firstCharCount, c->text[0], codeAt);
+    if (codeAt(i) != c->text[0]) return false;
     c->next = Le16(d->firstChars + 4 * i + 2);
     c->end = i + 1 < d->firstCharCount ? Le16(d->firstChars + 4 * (i + 1) + 2) : d->recordCount;
     c->jumpPending = c->length >= 2;
@@ -239,6 +241,8 @@ uint32_t NextNameBySurface(SearchCursor* c, int* length) {
             *length = c->matched;
             return MakeWordId(kGivenNames, c->hitNext++);
         }
+        // A key one fragment longer than the last lies after the names equal to that one.
+        uint32_t from = c->hitEnd;
         if (c->prefixLength > c->nameChars) {
             // Advance the odometer: the last character's choice turns fastest.
             int i = c->nameChars - 1;
@@ -247,14 +251,15 @@ uint32_t NextNameBySurface(SearchCursor* c, int* length) {
             ++c->choice[i];
             for (int k = i + 1; k < c->nameChars; ++k) c->choice[k] = 0;
             c->prefixLength = i + 1;  // shorter prefixes did not change
+            from = 0;
         }
-        int keyLength = 0;
+        int keyLength = 0, last = 0;
         for (int i = 0; i < c->prefixLength; ++i) {
-            int n = 0;
-            const uint8_t* fragment = GivenNameFragment(c->choiceList[i], c->choice[i], &n);
-            for (int k = 0; k < n; ++k) key[keyLength++] = fragment[k];
+            const uint8_t* fragment = GivenNameFragment(c->choiceList[i], c->choice[i], &last);
+            for (int k = 0; k < last; ++k) key[keyLength++] = fragment[k];
         }
-        if (GivenNameEqualRange(key, keyLength, &c->hitNext, &c->hitEnd)) c->matched = c->prefixLength;
+        if (last == 0) from = 0;  // the same key again
+        if (GivenNameEqualRange(key, keyLength, &c->hitNext, &c->hitEnd, from)) c->matched = c->prefixLength;
         ++c->prefixLength;
     }
 }

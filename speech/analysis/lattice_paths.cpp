@@ -32,8 +32,11 @@ struct SearchState {
 class LevelQueue {
 public:
     void Push(SearchState* state, int priority) {
-        int i = 0;
-        while (i < count_ && levels_[i].priority < priority) ++i;
+        // The levels below the priority. Most states go onto the cheapest level
+        // or at or past the dearest, so look from both ends.
+        int i = count_;
+        if (count_ > 0 && levels_[0].priority >= priority) i = 0;
+        while (i > 0 && levels_[i - 1].priority >= priority) --i;
         if (i < count_ && levels_[i].priority == priority) {
             state->below = levels_[i].top;
             levels_[i].top = state;

@@ -39,13 +39,42 @@ int ReadingScratchSize();
 // Forgets every record; the first `inputBytes` of the text buffer (the
 // converted input) stay untouched.
 void ClearRecords(uint32_t inputBytes);
-void* TakeRecord(std::size_t bytes);      // upward
-void* TakeHighRecord(std::size_t bytes);  // downward
+
+// The two ends of the record heap in the text buffer. LayoutWorkArea and
+// ClearRecords set them; the lattice takes records for every link and search
+// state, so the functions that move them are inline.
+struct RecordHeap {
+    uint8_t* text = nullptr;
+    uint32_t low = 0;   // next free byte of the upward end
+    uint32_t high = 0;  // first used byte of the downward end
+};
+extern RecordHeap g_recordHeap;
+
+inline uint32_t RecordBytes(std::size_t bytes) { return static_cast<uint32_t>((bytes + 7) & ~std::size_t{7}); }
+// Upward.
+inline void* TakeRecord(std::size_t bytes) {
+    RecordHeap& h = g_recordHeap;
+    const uint32_t size = RecordBytes(bytes);
+    if (h.text == nullptr || size > h.high - h.low) return nullptr;
+    void* p = h.text + h.low;
+    h.low += size;
+    return p;
+}
+// Downward.
+inline void* TakeHighRecord(std::size_t bytes) {
+    RecordHeap& h = g_recordHeap;
+    const uint32_t size = RecordBytes(bytes);
+    if (h.text == nullptr || size > h.high - h.low) return nullptr;
+    h.high -= size;
+    return h.text + h.high;
+}
 // The upward end, to give back the records of a finished stretch.
-uint32_t RecordMark();
-void RewindRecords(uint32_t mark);
+inline uint32_t RecordMark() { return g_recordHeap.low; }
+inline void RewindRecords(uint32_t mark) {
+    if (mark <= g_recordHeap.low) g_recordHeap.low = mark;
+}
 // Bytes still free between the two ends.
-uint32_t FreeRecordBytes();
+inline uint32_t FreeRecordBytes() { return g_recordHeap.high - g_recordHeap.low; }
 
 // Value-initialised records and arrays; nullptr when the storage is exhausted.
 template <class T>

@@ -305,11 +305,11 @@ TEST_F(SearchTest, SearchesNarrowByEvery64thEntry) {
     }
 }
 
-// The lookup that guesses in proportion to the key agrees with a plain lower
-// bound on keys spread evenly, bunched at one end, growing fast, and on
-// tables too short to guess in.
-TEST(ProportionalLowerBound, FindsTheFirstKeyNotBelow) {
-    std::vector<std::vector<uint32_t>> tables = {{}, {7}, {3, 9}};
+// The halving lookup of the dictionary's sorted tables agrees with a plain
+// upper bound on keys spread evenly, bunched at one end, growing fast, and on
+// the shortest tables.
+TEST(LastNotAbove, FindsTheLastKeyNotAbove) {
+    std::vector<std::vector<uint32_t>> tables = {{7}, {3, 9}, {1, 2, 3}};
     std::vector<uint32_t> even, bunched, growing;
     for (uint32_t i = 0; i < 500; ++i) even.push_back(100 + 3 * i);
     for (uint32_t i = 0; i < 300; ++i) bunched.push_back(i);
@@ -318,13 +318,13 @@ TEST(ProportionalLowerBound, FindsTheFirstKeyNotBelow) {
     for (uint32_t v = 1; v < 0x10000; v = v * 3 / 2 + 1) growing.push_back(v);
     tables.insert(tables.end(), {even, bunched, growing});
     for (const auto& keys : tables) {
-        std::vector<uint32_t> queries = {0, 1, 70000};
+        std::vector<uint32_t> queries = {0, 70000};
         for (uint32_t k : keys) queries.insert(queries.end(), {k - 1, k, k + 1});
         for (uint32_t key : queries) {
-            const auto expected = std::lower_bound(keys.begin(), keys.end(), key) - keys.begin();
-            ASSERT_EQ(
-                ProportionalLowerBound(static_cast<uint32_t>(keys.size()), key, [&](uint32_t i) { return keys.at(i); }),
-                expected)
+            const auto above = std::upper_bound(keys.begin(), keys.end(), key) - keys.begin();
+            const auto expected = above == 0 ? 0 : above - 1;
+            ASSERT_EQ(LastNotAbove(static_cast<uint32_t>(keys.size()), key, [&](uint32_t i) { return keys.at(i); }),
+                      expected)
                 << keys.size() << " keys, key " << key;
         }
     }
