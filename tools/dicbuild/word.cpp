@@ -6,8 +6,24 @@
 
 namespace dicbuild {
 
+namespace {
+
+// The counts of Latin spellings are borrowed from their katakana forms and
+// compared by factors of 8, as their costs are: each stands for the lowest
+// count of its factor (0 for 0..3, 4 for 4..31, 32 for 32..255 ...).
+int UsefulCount(const Word& w) {
+    if (!w.latin) return w.count;
+    int bits = 0;
+    for (int c = w.count; c > 0; c >>= 1) ++bits;
+    const int rank = bits / 3;
+    return rank == 0 ? 0 : 1 << (3 * rank - 1);
+}
+
+}  // namespace
+
 bool MoreUseful(const Word& a, const Word& b) {
-    if (a.count != b.count) return a.count > b.count;
+    const int ca = UsefulCount(a), cb = UsefulCount(b);
+    if (ca != cb) return ca > cb;
     return a.cost < b.cost;
 }
 

@@ -28,6 +28,7 @@ struct Word {
     bool pairing = false;        // proper noun that takes the paired suffix reading
     bool fromTable = false;      // one of the builder's own table words, not the lexicon's
     bool common = false;         // a general dictionary marks it as an everyday word
+    bool latin = false;          // written in Latin letters (latin_words.h): costed by its count alone
     // Counter classes (dictionary 3): numeral final change, counter initial change, accent rule.
     std::uint8_t finalClass = 0;
     std::uint8_t initialClass = 0;
