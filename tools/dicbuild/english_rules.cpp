@@ -341,6 +341,7 @@ public:
     }
 
     const Bytes& Data() const { return data_; }
+    bool Fits() const { return fits_; }
 
 private:
     static Position PositionBelow(Position position, int level, int key) {
@@ -351,9 +352,10 @@ private:
         const bool first = phoneme == ep::kDefaultFirst[letter], other = phoneme == ep::kDefaultOther[letter];
         return position == Position::First ? first : position == Position::Other ? other : first && other;
     }
-    static std::uint32_t Distance(std::uint32_t here, std::uint32_t child) {
+    // A child too far back for the 18 bits of an entry makes the tree unfit.
+    std::uint32_t Distance(std::uint32_t here, std::uint32_t child) {
         const std::uint32_t d = here - child;
-        if (d == 0 || d >= ep::kLeaf) throw std::runtime_error("English rule tree too large for its offsets");
+        if (d == 0 || d >= ep::kLeaf) fits_ = false;
         return d;
     }
     static std::uint32_t Entry(int key, std::uint32_t value) { return static_cast<std::uint32_t>(key) | value << 6; }
@@ -368,6 +370,7 @@ private:
     }
 
     Bytes data_;
+    bool fits_ = true;
 };
 
 // ---- Step 3: consonant clusters -----------------------------------------------
@@ -517,17 +520,27 @@ EnglishRules EnglishRuleLearner::Build() {
             samples[pairs_[w].letters[i] - 'a'].push_back(
                 {static_cast<std::uint32_t>(w), static_cast<std::uint8_t>(i), a[i], pairs_[w].weight});
     }
-    TreeBuilder builder(pairs_, options_);
-    trees_.clear();
-    for (int letter = 0; letter < kLetters; ++letter) {
-        if (samples[letter].empty()) {
-            trees_.push_back(std::make_unique<RuleNode>());
-            trees_.back()->phoneme = ep::kDefaultOther[letter];
-            continue;
+    // A tree whose nodes lie too far apart for the offsets of the layout is
+    // grown again with branches asked to gain twice as much.
+    EnglishRuleOptions options = options_;
+    TreeWriter writer;
+    for (;;) {
+        TreeBuilder builder(pairs_, options);
+        trees_.clear();
+        for (int letter = 0; letter < kLetters; ++letter) {
+            if (samples[letter].empty()) {
+                trees_.push_back(std::make_unique<RuleNode>());
+                trees_.back()->phoneme = ep::kDefaultOther[letter];
+            } else {
+                trees_.push_back(builder.Build(samples[letter], 1));
+            }
         }
-        trees_.push_back(builder.Build(samples[letter], 1));
-        samples[letter].clear();
+        writer = TreeWriter();
+        writer.WriteRoot(trees_);
+        if (writer.Fits()) break;
+        options.minGain = std::max(1.0, 2 * options.minGain);
     }
+    rules.minGain = options.minGain;
     // What the rules read for the training words: their clusters are allowed
     // too, so that a word read a little wrong is still read, not spelled.
     for (std::size_t w = 0; w < pairs_.size(); ++w) {
@@ -537,8 +550,6 @@ EnglishRules EnglishRuleLearner::Build() {
         if (ReadPhonemes(pairs_[w].letters, predicted) == pairs_[w].reading) ++rules.readBack;
     }
 
-    TreeWriter writer;
-    writer.WriteRoot(trees_);
     rules.nodes = writer.nodes;
     rules.clusters3 = three.size();
     rules.clusters4 = four.size();

@@ -37,6 +37,7 @@ struct EnglishRules {
     std::size_t pairs = 0;     // pairs given
     std::size_t aligned = 0;   // pairs the phonemes can spell
     std::size_t nodes = 0;     // tree nodes written, the roots' node included
+    double minGain = 0;        // the gain the tree was grown with (more than asked when it did not fit)
     std::size_t readBack = 0;  // aligned pairs the rules read exactly as their reading
     std::size_t clusters3 = 0, clusters4 = 0;
 };
