@@ -6,30 +6,13 @@
 #include <limits>
 #include <stdexcept>
 
+#include "encoding.h"
+
 namespace dicbuild {
 
 namespace {
 
-// Katakana in UTF-8 (U+30A1..U+30FA and ー U+30FC): E3 82 A1..E3 83 BA, E3 83 BC.
-bool IsKatakana(std::string_view s) {
-    if (s.empty() || s.size() % 3 != 0) return false;
-    for (std::size_t i = 0; i < s.size(); i += 3) {
-        const auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]),
-                   c = static_cast<unsigned char>(s[i + 2]);
-        const unsigned code = (a & 0x0F) << 12 | (b & 0x3F) << 6 | (c & 0x3F);
-        if (a != 0xE3 || !((code >= 0x30A1 && code <= 0x30FA) || code == 0x30FC)) return false;
-    }
-    return true;
-}
-
 constexpr std::string_view kLatin = "latin";  // the lemma id of words in Latin letters
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 }  // namespace
 
@@ -55,7 +38,7 @@ bool WordFrequency::AddLine(std::string_view line) {
     if (error != std::errc() || rest != fields[3].data() + fields[3].size() || count < 0) return false;
     // A word listed twice adds up; a count past the int range stays at its top.
     if (fields[0] == kLatin) {
-        int& total = latin_[Lower(fields[1])];
+        int& total = latin_[AsciiLower(fields[1])];
         total = count > std::numeric_limits<int>::max() - total ? std::numeric_limits<int>::max() : total + count;
         return true;
     }
@@ -69,7 +52,7 @@ bool WordFrequency::AddLine(std::string_view line) {
 }
 
 int WordFrequency::LatinCount(std::string_view spelling) const {
-    auto it = latin_.find(Lower(spelling));
+    auto it = latin_.find(AsciiLower(spelling));
     return it == latin_.end() ? 0 : it->second;
 }
 

@@ -36,22 +36,8 @@ bool IsSpelling(std::u32string_view s) {
     return true;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 bool HasSmall(const std::string& s) {
     return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-}
-
-// Ranks corpus counts by factors of 8, as the word costs do: a count of 1
-// against 0 says little, so something else decides between them.
-int CountRank(int count) {
-    int bits = 0;
-    for (; count > 0; count >>= 1) ++bits;
-    return bits / 3;
 }
 
 }  // namespace
@@ -64,10 +50,10 @@ std::string PlainLatin(std::string_view utf8) {
 
 std::string StoredLatin(const std::string& plain, const std::string& lemmaEnglish) {
     if (plain.empty()) return plain;
-    if (!lemmaEnglish.empty() && Lower(plain) == Lower(lemmaEnglish)) return lemmaEnglish;
+    if (!lemmaEnglish.empty() && AsciiLower(plain) == AsciiLower(lemmaEnglish)) return lemmaEnglish;
     const bool lettersOnly = plain.find('-') == std::string::npos;
     const bool capitalFirst = plain[0] >= 'A' && plain[0] <= 'Z';
-    return lettersOnly && capitalFirst && HasSmall(plain) ? Lower(plain) : plain;
+    return lettersOnly && capitalFirst && HasSmall(plain) ? AsciiLower(plain) : plain;
 }
 
 std::string EnglishOfLemma(std::string_view lemma) {
@@ -85,11 +71,7 @@ bool CostedAsLatin(const Word& word) {
                                      [](Code c) { return c >= kFullSmallA && c <= kFullSmallZ; });
 }
 
-int LatinCostAdjustment(int count) {
-    int bits = 0;
-    for (; count > 0; count >>= 1) ++bits;
-    return std::max(-4, 24 - 3 * bits);
-}
+int LatinCostAdjustment(int count) { return std::max(-4, 24 - 3 * CountBits(count)); }
 
 bool NeedsCapitalForm(const Word& word) {
     return word.latin && word.surface.size() == 2 && std::all_of(word.surface.begin(), word.surface.end(), [](Code c) {
@@ -133,7 +115,7 @@ void LoanwordSpellings::Add(const std::string& english, const Word& word, std::u
     std::string joined;
     for (char c : english)
         if (c != '-') joined += c;
-    candidates_[StoredLatin(joined, Lower(joined) == Lower(english) ? english : std::string())].push_back(
+    candidates_[StoredLatin(joined, AsciiLower(joined) == AsciiLower(english) ? english : std::string())].push_back(
         {word, group});
 }
 
@@ -169,7 +151,7 @@ LoanwordSpellings::Result LoanwordSpellings::Words(SjisEncoder& encoder,
         w.cost = bestCost;
         w.count = std::max(w.count, written(english));
         if (!add(english, w)) continue;
-        const std::string letters = Lower(english);
+        const std::string letters = AsciiLower(english);
         if (letters.find('-') != std::string::npos) continue;
         result.pairs.push_back({letters, w.reading, 1.0 + std::log2(1.0 + w.count)});
         std::string plural;

@@ -26,12 +26,6 @@ bool AllKana(std::string_view utf8) {
     return true;
 }
 
-bool IsKatakana(std::string_view utf8) {
-    for (char32_t c : DecodeUtf8(utf8))
-        if (!((c >= U'ァ' && c <= U'ヶ') || c == U'ー')) return false;
-    return !utf8.empty();
-}
-
 // Conjugation types of UniDic mapped to the dictionary-form ending, its
 // reading and the part of speech of the stem.
 struct Conjugation {
@@ -372,7 +366,7 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
         if (w.accent != kNoAccent && w.accent > w.reading.size())
             w.accent = static_cast<std::uint8_t>(w.reading.size());
         w.kanaWritten = AllKana(surface);
-        w.kanaPreferred = AllKana(surface);
+        w.kanaPreferred = w.kanaWritten;
         if (target != &lex.inflecting && target != &lex.affixes && IsKatakana(surface)) {
             const std::string english = EnglishOfLemma(row.lemma);
             if (!english.empty()) spellings.Add(english, w, group);

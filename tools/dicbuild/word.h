@@ -41,6 +41,12 @@ struct Word {
 
 using WordList = std::vector<Word>;
 
+// The binary digits of a corpus count: 0 for 0, 1 for 1, 4 for 8..15.
+int CountBits(int count);
+// Counts compared by factors of 8, as the word costs take them: 0 for 0..3,
+// 1 for 4..31, 2 for 32..255 ... (a count of 1 against 0 says little).
+int CountRank(int count);
+
 // The order of usefulness: the word found more often in the corpus first,
 // then the one with the lower source cost.
 bool MoreUseful(const Word& a, const Word& b);
