@@ -7,6 +7,7 @@
 #include "chartable.h"
 #include "connection.h"
 #include "inventory.h"
+#include "latin_words.h"
 #include "names.h"
 #include "rules.h"
 #include "selection.h"
@@ -26,7 +27,9 @@ void AddCostEntries(const WordList& words, std::uint32_t dictionary, std::vector
 
 void SetCostAdjustments(WordList& words) {
     for (Word& w : words)
-        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.common ? std::min(w.cost, 0) : w.cost, w.count);
+        if (w.fixedSlots.empty())
+            w.costAdjust = CostedAsLatin(w) ? LatinCostAdjustment(w.count)
+                                            : CostAdjustment(w.common ? std::min(w.cost, 0) : w.cost, w.count);
 }
 
 // Verbs of saying and thinking also take a と-phrase as a dependent.
@@ -197,6 +200,10 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     sections.emplace_back(10, BoundarySection(BoundaryRules(encoder, inflecting, functions, bases)));
     sections.emplace_back(11, ParticleMaskSection(QuotingVerbMasks(encoder, inflecting, bases.base[1])));
     sections.emplace_back(12, LoanwordEndingSection());
+    EnglishRuleLearner english(std::move(lex.spellings));
+    english.Align();
+    result.english = english.Build();
+    sections.emplace_back(13, std::move(result.english.section));
     result.image = AssembleImage(sections);
 
     const WordList* dictionaries[6] = {&common, &proper, &inflecting, &affixes, &functions, &numerals};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "english_rules.h"
 #include "image.h"
 
 namespace dicbuild {
@@ -28,6 +29,7 @@ struct BuildResult {
     std::size_t lexiconRows = 0, droppedRows = 0;
     std::size_t corpusWords = 0;  // words of the frequency list
     std::size_t commonWords = 0;  // spellings with readings the common-word list marks
+    EnglishRules english;         // section 13 and how it was learned (its bytes moved into the image)
     std::size_t Words() const;
 };
 

@@ -85,6 +85,10 @@ int main(int argc, char** argv) {
                 result.alignedNames, result.nameCharacters);
     std::printf("character records: %zu (kanji with readings: %zu)\n", result.characterRecords,
                 result.kanjiWithReading);
+    const dicbuild::EnglishRules& e = result.english;
+    std::printf(
+        "English rules: %zu of %zu spellings aligned, %zu read back, %zu tree nodes (gain %g), clusters %zu + %zu\n",
+        e.aligned, e.pairs, e.readBack, e.nodes, e.minGain, e.clusters3, e.clusters4);
     std::printf("words: %zu\n", result.Words());
     std::printf("image: %s, %zu bytes, built in %.1f s\n", output.c_str(), result.image.size(), seconds);
     return 0;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "image.h"
+#include "latin_words.h"
 
 namespace dicbuild {
 
@@ -286,6 +287,7 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
     };
     std::vector<Kept> kept;
     std::vector<std::pair<std::size_t, std::uint32_t>> keptNames;
+    LoanwordSpellings spellings;
     std::string line;
     LexRow row;
     while (std::getline(in, line)) {
@@ -317,7 +319,7 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
             const Edict::Voicing v = common->CompoundVoicing(row.surface, row.kana);
             if (v.plain + v.voiced >= kVoicingEvidence && v.voiced * 4 < v.plain + v.voiced) w.rendaku = false;
         }
-        std::string surface = row.surface, kana = row.kana;
+        std::string surface = row.surface, kana = row.kana, latin;
         WordList* target = nullptr;
         StemSplit stem = SplitInflecting(row);
         if (stem.pos >= 0) {
@@ -345,6 +347,15 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
             w.pos = static_cast<std::uint16_t>(pos);
             target = t == Target::Common ? &lex.common : t == Target::Proper ? &lex.proper : &lex.affixes;
             if (t == Target::Affix) JoiningOf(row.aConType, w.joining, w.offset, w.hasOffset);
+            // Ｆｉｌｅ and ｆｉｌｅ are one word ｆｉｌｅ (latin_words.h), as
+            // frequent as the text writes it or its katakana spelling ファイル.
+            if (t != Target::Affix) latin = StoredLatin(PlainLatin(surface), EnglishOfLemma(row.lemma));
+            if (latin.size() == 1) continue;  // a lone letter is read by the character table
+            if (!latin.empty()) {
+                surface = latin;
+                w.latin = true;
+                w.count = frequency ? std::max(frequency->KatakanaCount(row.lemmaId), frequency->LatinCount(latin)) : 0;
+            }
         }
         if (!encoder.Encode(surface, w.surface) || !KanaToMora(kana, w.reading) || w.reading.empty() ||
             w.surface.size() > kMaxSurface || w.reading.size() > kMaxReading) {
@@ -356,6 +367,10 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
             w.accent = static_cast<std::uint8_t>(w.reading.size());
         w.kanaWritten = AllKana(surface);
         w.kanaPreferred = w.kanaWritten;
+        if (target != &lex.inflecting && target != &lex.affixes && IsKatakana(surface)) {
+            const std::string english = EnglishOfLemma(row.lemma);
+            if (!english.empty()) spellings.Add(english, w, group);
+        }
         kept.push_back({target, target->size(), group});
         target->push_back(std::move(w));
     }
@@ -371,6 +386,15 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
     }
     for (auto [index, group] : keptNames)
         lex.givenNames[index].cost = RelativeCost(lex.givenNames[index].cost, median[group]);
+    LoanwordSpellings::Result spelled = spellings.Words(encoder, median, frequency);
+    lex.common.insert(lex.common.end(), spelled.common.begin(), spelled.common.end());
+    lex.proper.insert(lex.proper.end(), spelled.proper.begin(), spelled.proper.end());
+    lex.spellings = std::move(spelled.pairs);
+    for (WordList* list : {&lex.common, &lex.proper}) {
+        const std::size_t n = list->size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (NeedsCapitalForm((*list)[i])) list->push_back(CapitalForm((*list)[i]));
+    }
     return lex;
 }
 

@@ -11,6 +11,7 @@
 
 #include "encoding.h"
 #include "edict.h"
+#include "english_rules.h"
 #include "frequency.h"
 #include "word.h"
 
@@ -70,6 +71,8 @@ struct Lexicon {
     std::vector<GivenName> givenNames;
     // Accent-connection field of particles and auxiliaries, by surface.
     std::map<std::string, std::string> functionJoining;
+    // Loanwords in katakana with their English spelling (for the English rules).
+    std::vector<SpellingPair> spellings;
     std::size_t rows = 0, dropped = 0;
 };
 

@@ -28,6 +28,7 @@ struct Word {
     bool pairing = false;        // proper noun that takes the paired suffix reading
     bool fromTable = false;      // one of the builder's own table words, not the lexicon's
     bool common = false;         // a general dictionary marks it as an everyday word
+    bool latin = false;          // written in Latin letters (latin_words.h): costed by its count alone
     // Counter classes (dictionary 3): numeral final change, counter initial change, accent rule.
     std::uint8_t finalClass = 0;
     std::uint8_t initialClass = 0;
@@ -39,6 +40,12 @@ struct Word {
 };
 
 using WordList = std::vector<Word>;
+
+// The binary digits of a corpus count: 0 for 0, 1 for 1, 4 for 8..15.
+int CountBits(int count);
+// Counts compared by factors of 8, as the word costs take them: 0 for 0..3,
+// 1 for 4..31, 2 for 32..255 ... (a count of 1 against 0 says little).
+int CountRank(int count);
 
 // The order of usefulness: the word found more often in the corpus first,
 // then the one with the lower source cost.
