@@ -106,6 +106,8 @@ int SearchReadings(CandidateCollector& collector, const KanaReading& r, const ui
             // the kana's place and be read silently (ナノ as ナ).
             const int partOfSpeech = FoundPartOfSpeech(&cursor, id);
             if (partOfSpeech >= kFirstSignPos && partOfSpeech <= kLastSignPos) continue;
+            // Nor is it ever Latin letters: たい is no "tie", found by its reading タイ.
+            if (WrittenInLatin(id)) continue;
             const int rc = collector.Add(id, partOfSpeech, r.charsOf[found]);
             if (rc != kOk) return rc;
         }

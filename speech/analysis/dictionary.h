@@ -118,6 +118,9 @@ enum WordFlag : int {
 // dictionaries 0..2 the WordFlag bits; dictionary 3 bit 0 its flag (bit 9 of
 // the third word) and bit 1 the word-cost attribute (bit 14); 0 elsewhere.
 int WordFlags(uint32_t id);
+// True for a word of dictionaries 0..3 written in Latin letters (ｆｉｌｅ),
+// which kana text never spells: a search by reading passes over it.
+bool WrittenInLatin(uint32_t id);
 // Joining kind (for the accent combination) and accent offset of a word of
 // dictionaries 3, 4 and 5; the offset is -1 when none. False for other ids
 // (and for parts of speech below 32 in dictionaries 4 and 5, which hold an accent).

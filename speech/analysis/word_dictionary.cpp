@@ -37,6 +37,9 @@
 namespace pelorin::analysis {
 namespace {
 
+// Full-width Ａ and ｚ in Shift-JIS: the Latin letters lie between them.
+constexpr uint16_t kFirstLatinLetter = 0x8260, kLastLatinLetter = 0x829A;
+
 OffsetFit ReadFit(ByteReader& r) {
     OffsetFit fit;
     fit.whole = r.U16();
@@ -372,6 +375,16 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
         }
     }
     if (index != nullptr) d.secondCharOfBlock = index->charBlocks;
+    d.latinBegin = d.latinEnd = d.recordCount;
+    for (uint32_t c = 0; c < d.firstCharCount; ++c) {
+        const uint16_t code = Le16(d.firstChars + 4 * c), first = Le16(d.firstChars + 4 * c + 2);
+        if (code >= kFirstLatinLetter && d.latinBegin == d.recordCount) d.latinBegin = first;
+        if (code > kLastLatinLetter) {
+            d.latinEnd = first;
+            break;
+        }
+    }
+    if (d.latinBegin > d.latinEnd) d.latinBegin = d.latinEnd;
     d.present = true;
     *out = d;
     return true;

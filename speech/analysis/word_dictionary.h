@@ -77,6 +77,10 @@ struct WordDictionary {
     // The same by surface: the second character of every 64th record (0 for
     // one character). nullptr for the small dictionaries 4, 5 and 11.
     const uint16_t* secondCharOfBlock = nullptr;
+    // Made with them: the records whose surface begins with a full-width
+    // Latin letter (Ｌｉｎｕｘ, ｆｉｌｅ), one run since records are sorted by
+    // surface: [latinBegin, latinEnd), empty when there are none.
+    uint32_t latinBegin = 0, latinEnd = 0;
     const uint8_t* components = nullptr;  // type 16: u32 word ids
     uint32_t componentCount = 0;
     const uint8_t* shortReadingOffsets = nullptr;  // type 6: u16 per record
@@ -129,6 +133,8 @@ struct WordDictionary {
         const int64_t found = (static_cast<int64_t>(word) << 6) + 63 - std::countl_zero(bits);
         return found >= lo ? found : -1;
     }
+
+    bool WrittenInLatin(uint32_t k) const { return k >= latinBegin && k < latinEnd; }
 
     // Whole surface of record k into out (kMaxEntryUnits + 1); its length or -1.
     int DecodeSurface(uint32_t k, uint16_t* out) const;

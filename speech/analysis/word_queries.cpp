@@ -171,6 +171,13 @@ int WordFlags(uint32_t id) {
     return d ? d->Flags(k) : 0;
 }
 
+bool WrittenInLatin(uint32_t id) {
+    if (DictionaryOf(id) > 3) return false;
+    uint32_t k = 0;
+    const WordDictionary* d = RecordOf(id, &k);
+    return d != nullptr && d->WrittenInLatin(k);
+}
+
 const uint8_t* WordRecord(uint32_t id, int* width) {
     uint32_t k = 0;
     const WordDictionary* d = RecordOf(id, &k);

@@ -62,5 +62,19 @@ TEST_F(LatinWordsOverBuiltDictionary, OtherWordsAreReadWholeUnlessTheyCannotBeWo
     EXPECT_EQ(engine_->Reading("file"), "エフアイエルイー");
 }
 
+TEST_F(LatinWordsOverBuiltDictionary, KanaTextNeverBecomesALatinWord) {
+    // たい reads タイ as "tie" and "Thai" do, ない as "nai": found by their
+    // readings they would cut verbs and endings apart (取り戻し|タイ).
+    struct Case {
+        const char* text;
+        const char* symbols;
+    };
+    const Case cases[] = {
+        {"取り戻したい", "ﾄﾘﾓﾄﾞｼ>ﾀ'ｲ."},
+        {"見たいです", "ﾐﾀ'ｲﾃﾞｽ>."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine_->Symbols(c.text), c.symbols) << c.text;
+}
+
 }  // namespace
 }  // namespace pelorin::analysis

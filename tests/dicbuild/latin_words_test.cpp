@@ -103,7 +103,13 @@ TEST(LatinWords, EachSpellingTakesItsMostFrequentLoanword) {
     spellings.Add("profile", Loanword("プロフィール", 0, 5, -2000), 1);
     spellings.Add("profile", Loanword("プロファイル", 0, 455, -1000), 1);
     spellings.Add("phone", Loanword("フォーン", 0, 1, 1000), 1);
-    spellings.Add("phone", Loanword("フォン", 0, 0, -2000), 1);
+    spellings.Add("phone", Loanword("フォン", 0, 2, -2000), 1);
+    // A spelling of a loanword the corpus never shows takes no record unless
+    // the everyday-word list knows the loanword; both still teach the rules.
+    spellings.Add("tie", Loanword("タイ", 0, 0, 0), 1);
+    Word tea = Loanword("ティー", 0, 0, 0);
+    tea.common = true;
+    spellings.Add("tea", tea, 1);
     spellings.Add("e-mail", Loanword("イーメール", 1, 40, 0), 1);
     spellings.Add("Google", Loanword("グーグル", 4, 40, 0), 2);
     SjisEncoder encoder;
@@ -123,9 +129,12 @@ TEST(LatinWords, EachSpellingTakesItsMostFrequentLoanword) {
         bool proper;
     };
     const Case cases[] = {
-        {"profile", "プロファイル", false}, {"phone", "フォン", false},        {"e-mail", "イーメール", false},
-        {"email", "イーメール", false},     {"emails", "イーメールズ", false},  // a frequent noun's plural
-        {"phones", nullptr, false},         {"Google", "グーグル", true},      {"Googles", nullptr, true},
+        {"profile", "プロファイル", false}, {"phone", "フォン", false},
+        {"e-mail", "イーメール", false},    {"email", "イーメール", false},
+        {"emails", "イーメールズ", false},  // a frequent noun's plural
+        {"phones", nullptr, false},         {"Google", "グーグル", true},
+        {"Googles", nullptr, true},         {"tie", nullptr, false},
+        {"tea", "ティー", false},
     };
     for (const Case& c : cases) {
         const Word* w = find(c.proper ? r.proper : r.common, c.spelling);
@@ -139,7 +148,7 @@ TEST(LatinWords, EachSpellingTakesItsMostFrequentLoanword) {
     std::vector<std::string> letters;
     for (const SpellingPair& p : r.pairs) letters.push_back(p.letters);
     std::sort(letters.begin(), letters.end());
-    EXPECT_EQ(letters, (std::vector<std::string>{"email", "google", "phone", "profile"}));
+    EXPECT_EQ(letters, (std::vector<std::string>{"email", "google", "phone", "profile", "tea", "tie"}));
 }
 
 TEST(LatinWords, TwoLetterWordsAreAlsoWrittenWithACapital) {

@@ -150,10 +150,15 @@ LoanwordSpellings::Result LoanwordSpellings::Words(SjisEncoder& encoder,
         Word w = best->word;
         w.cost = bestCost;
         w.count = std::max(w.count, written(english));
-        if (!add(english, w)) continue;
         const std::string letters = AsciiLower(english);
-        if (letters.find('-') != std::string::npos) continue;
-        result.pairs.push_back({letters, w.reading, 1.0 + std::log2(1.0 + w.count)});
+        const bool hyphened = letters.find('-') != std::string::npos;
+        if (!hyphened) result.pairs.push_back({letters, w.reading, 1.0 + std::log2(1.0 + w.count)});
+        // Every spelling teaches the English rules, but only the words the
+        // corpus or the everyday-word list knows take a record: the records
+        // of dictionaries 0 and 1 are few, and a spelling nobody writes would
+        // push out a Japanese word that the text does use.
+        if (w.count == 0 && !w.common) continue;
+        if (!add(english, w) || hyphened) continue;
         std::string plural;
         Reading pluralReading;
         if ((w.pos == 0 || w.pos == 1) && letters == english && CountRank(w.count) >= kPluralRank &&

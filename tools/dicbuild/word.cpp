@@ -30,6 +30,10 @@ int UsefulCount(const Word& w) {
 bool MoreUseful(const Word& a, const Word& b) {
     const int ca = UsefulCount(a), cb = UsefulCount(b);
     if (ca != cb) return ca > cb;
+    // Among words the corpus shows as often, the Japanese ones first: a
+    // spelling in Latin letters the text seldom uses would otherwise take the
+    // place of a word it does, and the English pronouncer reads it anyway.
+    if (a.latin != b.latin) return b.latin;
     return a.cost < b.cost;
 }
 
