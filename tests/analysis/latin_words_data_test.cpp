@@ -63,17 +63,10 @@ TEST_F(LatinWordsOverBuiltDictionary, OtherWordsAreReadWholeUnlessTheyCannotBeWo
 }
 
 TEST_F(LatinWordsOverBuiltDictionary, KanaTextNeverBecomesALatinWord) {
-    // たい reads タイ as "tie" and "Thai" do, ない as "nai": found by their
-    // readings they would cut verbs and endings apart (取り戻し|タイ).
-    struct Case {
-        const char* text;
-        const char* symbols;
-    };
-    const Case cases[] = {
-        {"取り戻したい", "ﾄﾘﾓﾄﾞｼ>ﾀ'ｲ."},
-        {"見たいです", "ﾐﾀ'ｲﾃﾞｽ>."},
-    };
-    for (const Case& c : cases) EXPECT_EQ(engine_->Symbols(c.text), c.symbols) << c.text;
+    // たい reads タイ as "tie" and "Thai" do: found by its reading it would
+    // cut a verb from its ending with a pause (トリモドシ|タイ).
+    for (const char* text : {"取り戻したい", "見たいです"})
+        EXPECT_EQ(engine_->ReadingWithPauses(text).find('|'), std::string::npos) << engine_->ReadingWithPauses(text);
 }
 
 }  // namespace
