@@ -117,6 +117,16 @@ TEST(Joining, AccentConnectionFieldsMapToJoiningKinds) {
     }
 }
 
+TEST(SequentialVoicing, VoicedAndMixedInitialChangesTakeIt) {
+    struct Case {
+        const char* iType;
+        bool voiced;
+    };
+    const Case cases[] = {{"カ濁", true},    {"ヒ混合", true}, {"ハ混合", true},
+                          {"基本形", false}, {"*", false},     {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(TakesSequentialVoicing(c.iType), c.voiced) << c.iType;
+}
+
 TEST(Accent, FirstNumberAndLongNucleiFlat) {
     EXPECT_EQ(AccentOf("1"), 1);
     EXPECT_EQ(AccentOf("0,2"), 0);

@@ -273,6 +273,10 @@ bool WrittenWithDigits(const std::string& surface) {
 // Compounds that must show a word before their voicing decides its mark.
 constexpr int kVoicingEvidence = 3;
 
+bool TakesSequentialVoicing(std::string_view iType) {
+    return iType.find("濁") != std::string_view::npos || iType.find("混合") != std::string_view::npos;
+}
+
 Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency, const Edict* common) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
@@ -311,10 +315,10 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
         w.count = frequency ? frequency->Count(row.lemmaId, row.orthBase, row.formBase) : 0;
         w.common = common != nullptr && common->Contains(row.surface, row.kana);
         if (w.common && w.count == 0) w.count = 1;
-        w.rendaku = row.iType.find("濁") != std::string::npos;
         // UniDic marks words that may be voiced in a compound; EDICT's
         // compounds tell whether they mostly are (ごみ箱 ゴミバコ) or not
         // (新年会 シンネンカイ, 運動会 ウンドーカイ).
+        w.rendaku = TakesSequentialVoicing(row.iType);
         if (w.rendaku && common != nullptr) {
             const Edict::Voicing v = common->CompoundVoicing(row.surface, row.kana);
             if (v.plain + v.voiced >= kVoicingEvidence && v.voiced * 4 < v.plain + v.voiced) w.rendaku = false;

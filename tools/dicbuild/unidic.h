@@ -56,6 +56,11 @@ std::uint8_t AccentOf(std::string_view aType);
 // "動詞%F2@0,名詞%F1": the form for nouns when given, else the first one.
 void JoiningOf(std::string_view aConType, std::uint8_t& joining, std::int8_t& offset, bool& hasOffset);
 
+// Whether UniDic's initial-change type (iType) lets a word be voiced in a
+// compound: "カ濁" (会 がい), and "ヒ混合" for the は-row words that are voiced
+// or made p (日 ビ ピ, 箱 バコ), whose voiced form is the compound one.
+bool TakesSequentialVoicing(std::string_view iType);
+
 struct GivenName {
     std::string surface;
     Reading reading;
