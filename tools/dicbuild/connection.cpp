@@ -75,6 +75,7 @@ enum Left : std::uint8_t {
     L_SUFFIX,
     L_SIGN,
     L_NUMERAL,
+    L_YOU,
     kLeftCount
 };
 
@@ -160,6 +161,7 @@ Left LeftClass(int pos) {
     if (In(pos, 71, 84) || pos == 86 || pos == 90) return L_FREE;  // auxiliary verbs after て
     if (In(pos, 277, 291)) return L_SUFFIX;
     if (In(pos, 292, 295)) return L_SIGN;
+    if (pos == 29) return L_YOU;
     if (pos == 30 || pos == 31) return L_NUMERAL;
     return L_FREE;
 }
@@ -233,6 +235,11 @@ Matrix BuildMatrix() {
         if (r != R_NUMERAL) m[r][L_NUMERAL] = m[r][L_FREE];
     // ... and a noun lets one follow freely (第 ３, 全 ５, ページ ２).
     m[R_NOUN][L_NUMERAL] = m[R_SNOUN][L_NUMERAL] = 1;
+    // The formal noun よう (様) follows what a free word follows, but never a
+    // noun directly: that takes の (この様に, 次のように); 皆様 and 神様 are
+    // the suffix サマ, not ミナヨー.
+    for (int r = 0; r < kRightCount; ++r) m[r][L_YOU] = m[r][L_FREE];
+    m[R_NOUN][L_YOU] = m[R_SNOUN][L_YOU] = 3;
     return m;
 }
 
