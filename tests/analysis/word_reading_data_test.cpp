@@ -46,6 +46,9 @@ TEST_F(WordReadingOverBuiltDictionary, CompoundsAndSuffixes) {
         {"皆様", "ミナサマ"},
         {"お客様", "オキャクサマ"},
         {"次のように", "ツギノヨーニ"},
+        // A counter follows a number, not the start of a sentence: 重 and い
+        // are counters too.
+        {"重いファイル", "オモイファイル"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine_->Reading(c.text), c.reading) << c.text << " (symbols " << engine_->Symbols(c.text) << ")";

@@ -76,6 +76,7 @@ enum Left : std::uint8_t {
     L_SIGN,
     L_NUMERAL,
     L_YOU,
+    L_COUNTER,
     kLeftCount
 };
 
@@ -159,6 +160,7 @@ Left LeftClass(int pos) {
     if (In(pos, 51, 59) || In(pos, 67, 70) || pos == 106 || pos == 108 || pos == 109) return L_COPULA;
     if (In(pos, 110, 160)) return L_PARTICLE;
     if (In(pos, 71, 84) || pos == 86 || pos == 90) return L_FREE;  // auxiliary verbs after て
+    if (In(pos, 284, 290)) return L_COUNTER;
     if (In(pos, 277, 291)) return L_SUFFIX;
     if (In(pos, 292, 295)) return L_SIGN;
     if (pos == 29) return L_YOU;
@@ -240,6 +242,10 @@ Matrix BuildMatrix() {
     // the suffix サマ, not ミナヨー.
     for (int r = 0; r < kRightCount; ++r) m[r][L_YOU] = m[r][L_FREE];
     m[R_NOUN][L_YOU] = m[R_SNOUN][L_YOU] = 3;
+    // Counters follow what suffixes follow, except a sign: so a stretch never
+    // starts with one either (重い is no counter 重 エ with a counter い).
+    for (int r = 0; r < kRightCount; ++r) m[r][L_COUNTER] = m[r][L_SUFFIX];
+    m[R_SIGN][L_COUNTER] = 0;
     return m;
 }
 
