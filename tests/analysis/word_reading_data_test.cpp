@@ -49,6 +49,13 @@ TEST_F(WordReadingOverBuiltDictionary, CompoundsAndSuffixes) {
         // A counter follows a number, not the start of a sentence: 重 and い
         // are counters too.
         {"重いファイル", "オモイファイル"},
+        // The linking ヵ, in any spelling, takes the counter that needs it;
+        // か that is no link is a particle before です.
+        {"3か月前", "サンカゲツマエ"},
+        {"1ヶ月", "イッカゲツ"},
+        {"5か所", "ゴカショ"},
+        {"3カ国", "サンカコク"},
+        {"いずれかです", "イズレカデス"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine_->Reading(c.text), c.reading) << c.text << " (symbols " << engine_->Symbols(c.text) << ")";

@@ -42,6 +42,8 @@ enum Right : std::uint8_t {
     R_PREFIX,
     R_SIGN,
     R_NUMERAL,
+    R_COUNTER_LINK,
+    R_KA,
     kRightCount
 };
 
@@ -77,6 +79,8 @@ enum Left : std::uint8_t {
     L_NUMERAL,
     L_YOU,
     L_COUNTER,
+    L_LINKED_COUNTER,
+    L_COUNTER_LINK,
     kLeftCount
 };
 
@@ -132,6 +136,7 @@ Right RightClass(int pos) {
     if (OneOf(pos, {35, 36, 37, 39, 64})) return R_KATEI;
     if (OneOf(pos, {65, 66})) return R_MEIREI;
     if (In(pos, 32, 70)) return R_FINAL;
+    if (pos == 127 || pos == 146) return R_KA;
     if (In(pos, 110, 160)) return R_PARTICLE;
     // Endings by form.
     if (In(pos, 161, 185) || pos == 254 || pos == 255 || pos == 264) return R_MIZEN;
@@ -143,6 +148,7 @@ Right RightClass(int pos) {
     if (In(pos, 237, 253) || pos == 262 || pos == 273) return R_MEIREI;
     if (In(pos, 274, 276)) return R_PREFIX;
     if (pos == 291) return R_ADJ;  // adjective-making suffixes inflect like adjective stems
+    if (pos == 286) return R_COUNTER_LINK;
     if (In(pos, 277, 290)) return R_NOUN;
     return R_SIGN;  // 292..297
 }
@@ -160,6 +166,8 @@ Left LeftClass(int pos) {
     if (In(pos, 51, 59) || In(pos, 67, 70) || pos == 106 || pos == 108 || pos == 109) return L_COPULA;
     if (In(pos, 110, 160)) return L_PARTICLE;
     if (In(pos, 71, 84) || pos == 86 || pos == 90) return L_FREE;  // auxiliary verbs after て
+    if (pos == 290) return L_LINKED_COUNTER;
+    if (pos == 286) return L_COUNTER_LINK;
     if (In(pos, 284, 290)) return L_COUNTER;
     if (In(pos, 277, 291)) return L_SUFFIX;
     if (In(pos, 292, 295)) return L_SIGN;
@@ -246,6 +254,19 @@ Matrix BuildMatrix() {
     // starts with one either (重い is no counter 重 エ with a counter い).
     for (int r = 0; r < kRightCount; ++r) m[r][L_COUNTER] = m[r][L_SUFFIX];
     m[R_SIGN][L_COUNTER] = 0;
+    // The linking ヵ (３ヵ月, ３か月) continues as a counter does, but what
+    // follows it is the counter that needs it: 月 ゲツ, not 月 ガツ of ３月.
+    m[R_COUNTER_LINK] = m[R_NOUN];
+    m[R_COUNTER_LINK][L_COUNTER] = 3;
+    m[R_COUNTER_LINK][L_LINKED_COUNTER] = 1;
+    // ... and the link itself follows a number (or 数, 何), nothing else: the
+    // か of ３か月 is the link, that of これか the particle.
+    for (int r = 0; r < kRightCount; ++r) m[r][L_COUNTER_LINK] = 0;
+    m[R_NUMERAL][L_COUNTER_LINK] = m[R_PREFIX][L_COUNTER_LINK] = 1;
+    // The particle か is followed by です as a noun is (いずれかです, どれか
+    // です), where other particles rather take で as a particle.
+    m[R_KA] = m[R_PARTICLE];
+    m[R_KA][L_COPULA] = 1;
     return m;
 }
 
@@ -296,6 +317,10 @@ std::uint8_t BaseCost(int pos) {
     // 高さ is タカ + サ, not the suffix 高 ダカ + the noun suffix さ.
     if (pos == 281) return 10;
     if (In(pos, 274, 283) || pos == 291) return 40;
+    // The link ヵ and the counters that need it (月 ゲツ) follow nothing else
+    // than a number and each other, where they beat the particle か and the
+    // noun 月 ツキ.
+    if (pos == 286 || pos == 290) return 10;
     if (In(pos, 284, 290)) return 20;
     if (pos == 295) return 120;
     if (pos == 296 || pos == 297) return 20;
