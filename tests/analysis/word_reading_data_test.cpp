@@ -56,6 +56,10 @@ TEST_F(WordReadingOverBuiltDictionary, CompoundsAndSuffixes) {
         {"5か所", "ゴカショ"},
         {"3カ国", "サンカコク"},
         {"いずれかです", "イズレカデス"},
+        // A continuative that ends a clause: the stem of a one-row verb (or
+        // of れる) before a comma.
+        {"処理が行われ、終了する", "ショリガオコナワレシューリョースル"},
+        {"画面が開かれ、", "ガメンガヒラカレ"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine_->Reading(c.text), c.reading) << c.text << " (symbols " << engine_->Symbols(c.text) << ")";

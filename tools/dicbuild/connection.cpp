@@ -208,7 +208,9 @@ Matrix BuildMatrix() {
     // Stems: only their own endings (and, for the one-row verbs, the auxiliaries directly).
     set(R_ADJ, {L_ADJ, L_AUX_RENYOU}, 1);
     set(R_ADJ, {L_SUFFIX}, 3);
-    set(R_V1, {L_ICHI, L_AUX_MIZEN, L_AUX_RENYOU, L_TA}, 1);
+    // The stem alone is the continuative form, which also ends a clause
+    // (書かれ、 食べ、).
+    set(R_V1, {L_ICHI, L_AUX_MIZEN, L_AUX_RENYOU, L_TA, L_SIGN}, 1);
     set(R_V1, {L_FREE, L_PARTICLE, L_SUFFIX}, 3);
     const std::pair<Right, Left> rows[] = {{R_VK, L_K}, {R_VK2, L_K},       {R_VK2, L_K2},     {R_VG, L_G},
                                            {R_VS, L_S}, {R_VT, L_T},        {R_VN, L_N},       {R_VB, L_B},
