@@ -60,6 +60,8 @@ TEST_F(WordReadingOverBuiltDictionary, CompoundsAndSuffixes) {
         // of れる) before a comma.
         {"処理が行われ、終了する", "ショリガオコナワレシューリョースル"},
         {"画面が開かれ、", "ガメンガヒラカレ"},
+        // 下さる in kanji takes い as くださる does.
+        {"確認して下さい", "カクニンシテクダサイ"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine_->Reading(c.text), c.reading) << c.text << " (symbols " << engine_->Symbols(c.text) << ")";

@@ -125,6 +125,11 @@ StemSplit SplitInflecting(const LexRow& row) {
             else split("する", "スル", 26);
         }
         if (s.pos == 16 && row.lemma == "行く") s.pos = 17;
+        // The honorific ら-row verbs take い in the continuative and the
+        // imperative (下さい, なさい, ございます), as their kana forms do.
+        if (s.pos == 24 && row.lemma == "下さる") s.pos = 75;
+        if (s.pos == 24 && row.lemma == "為さる") s.pos = 80;
+        if (s.pos == 24 && row.lemma == "御座る") s.pos = 76;
     } else if (row.pos1 == "形容詞" && row.cType == "形容詞") {
         split("い", "イ", 7);
         if (s.pos == 7 && EndsWith(s.stem, "し")) s.pos = 8;
