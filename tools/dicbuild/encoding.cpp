@@ -119,6 +119,12 @@ bool IsKatakana(std::string_view utf8) {
     return !utf8.empty();
 }
 
+bool IsHiragana(std::string_view utf8) {
+    for (char32_t c : DecodeUtf8(utf8))
+        if (!((c >= U'ぁ' && c <= U'ゖ') || c == U'ー')) return false;
+    return !utf8.empty();
+}
+
 std::string AsciiLower(std::string_view s) {
     std::string out(s);
     for (char& c : out)

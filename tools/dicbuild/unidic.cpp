@@ -353,6 +353,10 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
                 }
                 continue;
             }
+            // A name or place written in hiragana that the corpus never shows
+            // only cuts ordinary kana text apart (それらの as それ + a surname
+            // らの).
+            if (t == Target::Proper && w.count == 0 && IsHiragana(surface)) continue;
             w.pos = static_cast<std::uint16_t>(pos);
             target = t == Target::Common ? &lex.common : t == Target::Proper ? &lex.proper : &lex.affixes;
             if (t == Target::Affix) JoiningOf(row.aConType, w.joining, w.offset, w.hasOffset);
