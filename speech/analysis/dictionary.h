@@ -110,6 +110,7 @@ int WordAccent(uint32_t id);
 // Flags of dictionaries 0..2 (carried by the word's reading-index entry).
 enum WordFlag : int {
     kFlagPairing = 1,            // pairing attribute of dictionary 1 (homograph selection)
+    kFlagFlatNoun = 1,           // dictionary 2: the verb's continuative form is a flat noun (呼び出し)
     kFlagCostAttribute = 2,      // the attribute the lattice's word cost consults (kana-written word)
     kFlagSequentialVoicing = 4,  // rendaku attribute for compounds
     kFlagKanaPreference = 8,     // preferred when the text is written in kana

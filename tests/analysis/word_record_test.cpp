@@ -175,12 +175,19 @@ TEST_F(FillWordRecordTest, TakesJoiningAndCounterFieldsFromTheRecord) {
 TEST_F(FillWordRecordTest, AccentAttributesClassAndSignFlag) {
     const Entry voicing = AddWord(0, "かわ", "カワ", 0, 2, kFlagSequentialVoicing);
     const Entry unaccented = AddWord(0, "やま", "ヤマ", 0, 0x80, kFlagPairing | kFlagKanaPreference);
+    // A verb stem whose continuative form is a flat noun (呼び出し): the same
+    // bit that pairs a word of dictionary 1.
+    const Entry flatNoun = AddWord(2, "よびだ", "ヨビダ", 19, 3, kFlagFlatNoun | kFlagSequentialVoicing);
     AddChar("「", "", 0, true);
     AddChar("ー", "ー");
     testing::PartOfSpeechSpec noun;
     noun.compareClass = 1;
     SetPartOfSpeech(0, noun);
     Load();
+
+    const Word* stem = FillOne("よびだ", Id(flatNoun), 19);
+    EXPECT_EQ(stem->accent, 3);
+    EXPECT_EQ(stem->attributes, kAttrSequentialVoicing | kAttrBit3);
 
     const Word* w = FillOne("かわ", Id(voicing), 0);
     EXPECT_EQ(w->accent, 2);
