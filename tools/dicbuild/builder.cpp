@@ -1,7 +1,7 @@
 #include "builder.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 #include <stdexcept>
 
 #include "chartable.h"
@@ -107,6 +107,32 @@ std::vector<BoundaryRule> BoundaryRules(SjisEncoder& encoder, const WordList& in
     return rules;
 }
 
+// A counter costs this much more (units of 5) than its table gives when a
+// noun of the same spelling and reading is at hand: a tie after a noun
+// (noun + noun costs 10, noun + counter 0), which the noun, found first, wins.
+constexpr int kCounterBehindNoun = 2;
+
+// 時 ジ, 度 ド, 回 カイ, 時間 ジカン, 秒 ビョー are counters after a numeral and
+// nouns elsewhere: after a noun the counter would win by its free connection
+// (実行時 read as 実行 + the counter 時, which keeps 実行's flat accent, where
+// the compound ジッコ'ージ is meant), and alone by its lower cost. The extra
+// cost makes the noun win there; after a numeral the counter still wins by
+// the numeral's connections (a noun after a numeral costs 50). The reading
+// is the same either way: only the accent and the phrases change. Only the
+// noun's first reading counts: 時 the noun is first トキ, and 実行時 must not
+// become ジッコードキ.
+void YieldCountersToNouns(const WordList& common, const WordList& proper, WordList& affixes) {
+    std::map<CodeString, Reading> firstReading;  // of the nouns of each spelling, most useful first
+    for (const WordList* d : {&common, &proper})
+        for (const Word& w : *d)
+            if (w.pos <= 1) firstReading.emplace(w.surface, w.reading);
+    for (Word& w : affixes) {
+        const bool counter = w.pos >= 284 && w.pos <= 290 && w.pos != 288;
+        auto it = firstReading.find(w.surface);
+        if (counter && it != firstReading.end() && it->second == w.reading) w.costAdjust += kCounterBehindNoun;
+    }
+}
+
 }  // namespace
 
 std::size_t BuildResult::Words() const {
@@ -171,6 +197,7 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
         const bool counter = w.pos >= 284 && w.pos <= 290;
         if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.fromTable ? 0 : w.cost, counter ? 0 : w.count);
     }
+    YieldCountersToNouns(common, proper, affixes);
     SortBySurface(affixes, true);
     for (WordList* d : {&functions, &numerals}) SortBySurface(*d);
 
