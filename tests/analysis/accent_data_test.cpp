@@ -45,6 +45,8 @@ TEST_F(AccentOverBuiltDictionary, WordsTakeTheAccentTheirDataGives) {
         {"３時間", "ｻ'ﾝｼﾞｶﾝ."},
         {"秒", "ﾋﾞｮ'ｰ."},
         {"３秒", "ｻ'ﾝﾋﾞｮｰ."},
+        // A noun that also stands as an adverb ends a run of nouns.
+        {"すべて選択", "ｽ'ﾍﾞﾃ/ｾﾝﾀｸ."},
     };
     for (const Case& c : cases) EXPECT_EQ(pelorin::testing::Utf8(engine_->Symbols(c.text)), c.symbols) << c.text;
 }

@@ -177,6 +177,22 @@ TEST_F(FixtureImage, VerbStemsCarryTheirNounFormAndTheNucleusInTheirEnding) {
     }
 }
 
+TEST_F(FixtureImage, NounsThatAlsoStandAsAdverbsAreMarked) {
+    // 現在 is UniDic's 副詞可能: it stands alone; 学校 does not.
+    const std::pair<const char*, bool> cases[] = {{"現在", true}, {"学校", false}};
+    for (const auto& [text, alone] : cases) {
+        SCOPED_TRACE(text);
+        CodeString codes;
+        ASSERT_TRUE(encoder_.Encode(text, codes));
+        pa::SearchCursor cursor;
+        int length = 0;
+        const std::uint32_t id =
+            pa::SurfaceSearchFirst(&cursor, 0, codes.data(), static_cast<int>(codes.size()), &length);
+        ASSERT_NE(id, pa::kNoWord);
+        EXPECT_EQ((pa::WordFlags(id) & pa::kFlagStandsAlone) != 0, alone);
+    }
+}
+
 TEST_F(FixtureImage, PrefixWithoutAccentReadsFlat) {
     CodeString codes;
     ASSERT_TRUE(encoder_.Encode("新", codes));

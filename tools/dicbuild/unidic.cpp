@@ -334,6 +334,7 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
         w.common = common != nullptr && common->Contains(row.surface, row.kana);
         if (w.common && w.count == 0) w.count = 1;
         w.rendaku = row.iType.find("濁") != std::string::npos;
+        w.standsAlone = row.pos1 == "名詞" && row.pos2 == "普通名詞" && row.pos3 == "副詞可能";
         // UniDic marks words that may be voiced in a compound; EDICT's
         // compounds tell whether they mostly are (ごみ箱 ゴミバコ) or not
         // (新年会 シンネンカイ, 運動会 ウンドーカイ).

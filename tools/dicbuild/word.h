@@ -30,6 +30,11 @@ struct Word {
     // 組み合わせ クミアワセ): read as a noun, the merged word is flat. Stored
     // in the bit that dictionary 1 uses for pairing (dictionary 2 has no pairs).
     bool flatNoun = false;
+    // Common noun that also stands as an adverb (全て, 現在, 一時: UniDic's
+    // 副詞可能): it stands alone, ending a run of nouns and starting no
+    // compound with the verb after it. The same bit: pairing is for proper
+    // nouns only.
+    bool standsAlone = false;
     bool fromTable = false;  // one of the builder's own table words, not the lexicon's
     bool common = false;     // a general dictionary marks it as an everyday word
     bool latin = false;      // written in Latin letters (latin_words.h): costed by its count alone
