@@ -45,6 +45,11 @@ TEST_F(AccentOverBuiltDictionary, WordsTakeTheAccentTheirDataGives) {
         {"３時間", "ｻ'ﾝｼﾞｶﾝ."},
         {"秒", "ﾋﾞｮ'ｰ."},
         {"３秒", "ｻ'ﾝﾋﾞｮｰ."},
+        // 時 after a noun or a verb form is ジ, the last part of a compound;
+        // elsewhere トキ.
+        {"実行時", "ｼﾞｯｺ'ｰｼﾞ."},
+        {"書き込み時に", "ｶｷｺﾐ'ｼﾞﾆ."},
+        {"その時", "ｿﾉﾄｷ."},
         // A noun that also stands as an adverb ends a run of nouns.
         {"すべて選択", "ｽ'ﾍﾞﾃ/ｾﾝﾀｸ."},
     };
