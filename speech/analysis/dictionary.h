@@ -110,6 +110,8 @@ int WordAccent(uint32_t id);
 // Flags of dictionaries 0..2 (carried by the word's reading-index entry).
 enum WordFlag : int {
     kFlagPairing = 1,            // pairing attribute of dictionary 1 (homograph selection)
+    kFlagFlatNoun = 1,           // dictionary 2: the verb's continuative form is a flat noun (呼び出し)
+    kFlagStandsAlone = 1,        // common nouns of dictionaries 0, 1: also an adverb (全て, 現在)
     kFlagCostAttribute = 2,      // the attribute the lattice's word cost consults (kana-written word)
     kFlagSequentialVoicing = 4,  // rendaku attribute for compounds
     kFlagKanaPreference = 8,     // preferred when the text is written in kana
@@ -118,6 +120,10 @@ enum WordFlag : int {
 // dictionaries 0..2 the WordFlag bits; dictionary 3 bit 0 its flag (bit 9 of
 // the third word) and bit 1 the word-cost attribute (bit 14); 0 elsewhere.
 int WordFlags(uint32_t id);
+// A proper noun of dictionary 1 whose pairing attribute is set: it takes the
+// second of the paired suffix readings (町 チョウ rather than マチ). The bit
+// means something else for common nouns (kFlagStandsAlone).
+bool IsPairingPlace(uint32_t id);
 // True for a word of dictionaries 0..3 written in Latin letters (ｆｉｌｅ),
 // which kana text never spells: a search by reading passes over it.
 bool WrittenInLatin(uint32_t id);

@@ -1,7 +1,7 @@
 #include "builder.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 #include <stdexcept>
 
 #include "chartable.h"
@@ -62,17 +62,35 @@ int FindRecord(SjisEncoder& encoder, const WordList& words, const char* surface,
     return -1;
 }
 
+// A noun read otherwise alone (時 トキ) that takes this reading right after a
+// noun (実行時 ジッコージ, 終了時, 書き込み時): a homograph rule selects it there, and the
+// counter of the same spelling yields to it (YieldCountersToNouns).
+struct ReadingAfterNoun {
+    const char* surface;
+    const char* kana;
+};
+constexpr ReadingAfterNoun kReadingsAfterNouns[] = {{"時", "ジ"}};
+
 // Homograph rules of thumb.  方 after a verb's continuative form is カタ
-// (書き方, 食べ方), a sequence of the form's part of speech and the word.
+// (書き方, 食べ方), a sequence of the form's part of speech and the word;
+// the words above after a common or さ変 noun or a noun suffix (書き込み時).
 std::vector<HomographRule> HomographRules(SjisEncoder& encoder, const WordList& common, const UnifiedBases& bases) {
     std::vector<HomographRule> rules;
+    auto after = [&](std::uint16_t word, int pos) {
+        rules.push_back({word, true, 1, {static_cast<std::uint16_t>(bases.base[7] + pos), word}});
+    };
+    auto afterContinuative = [&](std::uint16_t word) {
+        after(word, 15);
+        for (int pos = 186; pos <= 198; ++pos) after(word, pos);
+    };
     int kata = FindRecord(encoder, common, "方", "カタ", 0);
-    if (kata >= 0) {
-        auto word = static_cast<std::uint16_t>(kata);
-        std::vector<int> continuative{15};
-        for (int pos = 186; pos <= 198; ++pos) continuative.push_back(pos);
-        for (int pos : continuative)
-            rules.push_back({word, true, 1, {static_cast<std::uint16_t>(bases.base[7] + pos), word}});
+    if (kata >= 0) afterContinuative(static_cast<std::uint16_t>(kata));
+    for (const ReadingAfterNoun& r : kReadingsAfterNouns) {
+        int record = FindRecord(encoder, common, r.surface, r.kana, 0);
+        if (record < 0) continue;
+        const auto word = static_cast<std::uint16_t>(record);
+        for (int pos : {0, 1, 277, 278, 279, 280}) after(word, pos);
+        afterContinuative(word);  // a verb form read as a noun: 書き込み時
     }
     return rules;
 }
@@ -105,6 +123,37 @@ std::vector<BoundaryRule> BoundaryRules(SjisEncoder& encoder, const WordList& in
     add(iu, to);
     add(iu, tte);
     return rules;
+}
+
+// A counter costs this much more (units of 5) than its table gives when a
+// noun of the same spelling and reading is at hand: a tie after a noun
+// (noun + noun costs 10, noun + counter 0), which the noun, found first, wins.
+constexpr int kCounterBehindNoun = 2;
+
+// 時 ジ, 度 ド, 回 カイ, 時間 ジカン, 秒 ビョー are counters after a numeral and
+// nouns elsewhere: after a noun the counter would win by its free connection
+// (実行時 read as 実行 + the counter 時, which keeps 実行's flat accent, where
+// the compound ジッコ'ージ is meant), and alone by its lower cost. The extra
+// cost makes the noun win there; after a numeral the counter still wins by
+// the numeral's connections (a noun after a numeral costs 50). The reading
+// is the same either way: only the accent and the phrases change. Only the
+// noun's first reading counts, or the reading a homograph rule gives after a
+// noun: 時 the noun is first トキ, and 実行時 must not become ジッコードキ.
+void YieldCountersToNouns(SjisEncoder& encoder, const WordList& common, const WordList& proper, WordList& affixes) {
+    std::map<CodeString, Reading> firstReading;  // of the nouns of each spelling, most useful first
+    for (const ReadingAfterNoun& r : kReadingsAfterNouns) {
+        CodeString s;
+        Reading k;
+        if (encoder.Encode(r.surface, s) && KanaToMora(r.kana, k)) firstReading.emplace(s, k);
+    }
+    for (const WordList* d : {&common, &proper})
+        for (const Word& w : *d)
+            if (w.pos <= 1) firstReading.emplace(w.surface, w.reading);
+    for (Word& w : affixes) {
+        const bool counter = w.pos >= 284 && w.pos <= 290 && w.pos != 288;
+        auto it = firstReading.find(w.surface);
+        if (counter && it != firstReading.end() && it->second == w.reading) w.costAdjust += kCounterBehindNoun;
+    }
 }
 
 }  // namespace
@@ -171,6 +220,7 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
         const bool counter = w.pos >= 284 && w.pos <= 290;
         if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.fromTable ? 0 : w.cost, counter ? 0 : w.count);
     }
+    YieldCountersToNouns(encoder, common, proper, affixes);
     SortBySurface(affixes, true);
     for (WordList* d : {&functions, &numerals}) SortBySurface(*d);
 

@@ -28,16 +28,21 @@ bool AllKana(std::string_view utf8) {
 
 // Conjugation types of UniDic mapped to the dictionary-form ending, its
 // reading and the part of speech of the stem.
+// The continuative ending (書く: 書き) is what the verb's noun form ends in.
 struct Conjugation {
     const char* type;
     const char* ending;
     const char* endingKana;
     int pos;
+    const char* continuative;
+    const char* continuativeKana;
 };
 constexpr Conjugation kConjugations[] = {
-    {"五段-カ行", "く", "ク", 16}, {"五段-ガ行", "ぐ", "グ", 18}, {"五段-サ行", "す", "ス", 19},
-    {"五段-タ行", "つ", "ツ", 20}, {"五段-ナ行", "ぬ", "ヌ", 21}, {"五段-バ行", "ぶ", "ブ", 22},
-    {"五段-マ行", "む", "ム", 23}, {"五段-ラ行", "る", "ル", 24}, {"五段-ワア行", "う", "ウ", 25},
+    {"五段-カ行", "く", "ク", 16, "き", "キ"},   {"五段-ガ行", "ぐ", "グ", 18, "ぎ", "ギ"},
+    {"五段-サ行", "す", "ス", 19, "し", "シ"},   {"五段-タ行", "つ", "ツ", 20, "ち", "チ"},
+    {"五段-ナ行", "ぬ", "ヌ", 21, "に", "ニ"},   {"五段-バ行", "ぶ", "ブ", 22, "び", "ビ"},
+    {"五段-マ行", "む", "ム", 23, "み", "ミ"},   {"五段-ラ行", "る", "ル", 24, "り", "リ"},
+    {"五段-ワア行", "う", "ウ", 25, "い", "イ"},
 };
 
 }  // namespace
@@ -116,10 +121,21 @@ StemSplit SplitInflecting(const LexRow& row) {
         s.stemKana = DropTail(row.kana, endingKana);
         if (!s.stem.empty() && !s.stemKana.empty()) s.pos = pos;
     };
+    auto continuative = [&](std::string_view ending, std::string_view endingKana) {
+        if (s.pos < 0) return;
+        s.continuative = s.stem + std::string(ending);
+        s.continuativeKana = s.stemKana + std::string(endingKana);
+    };
     if (row.pos1 == "動詞") {
-        for (const Conjugation& c : kConjugations)
-            if (row.cType == c.type) split(c.ending, c.endingKana, c.pos);
-        if (row.cType.rfind("上一段-", 0) == 0 || row.cType.rfind("下一段-", 0) == 0) split("る", "ル", 15);
+        for (const Conjugation& c : kConjugations) {
+            if (row.cType != c.type) continue;
+            split(c.ending, c.endingKana, c.pos);
+            continuative(c.continuative, c.continuativeKana);
+        }
+        if (row.cType.rfind("上一段-", 0) == 0 || row.cType.rfind("下一段-", 0) == 0) {
+            split("る", "ル", 15);
+            continuative("", "");
+        }
         if (row.cType == "サ行変格") {
             if (EndsWith(row.surface, "ずる")) split("ずる", "ズル", 27);
             else split("する", "スル", 26);
@@ -297,6 +313,10 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
     std::vector<Kept> kept;
     std::vector<std::pair<std::size_t, std::uint32_t>> keptNames;
     LoanwordSpellings spellings;
+    // Accents of the common nouns, and the continuative form of every stem kept,
+    // to tell which verbs stand in as a flat noun (see Word::flatNoun).
+    std::map<std::pair<std::string, std::string>, std::uint8_t> nounAccents;
+    std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> continuatives;
     std::string line;
     LexRow row;
     while (std::getline(in, line)) {
@@ -307,6 +327,8 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
         groupCosts[group].push_back(row.cost);
         // Sound-changed variants (rendaku or gemination forms) are made by rule at run time.
         if ((row.iForm != "*" && row.iForm != "基本形") || (row.fForm != "*" && row.fForm != "基本形")) continue;
+        if (row.pos1 == "名詞" && row.pos2 == "普通名詞")
+            nounAccents.emplace(std::make_pair(row.surface, row.kana), AccentOf(row.aType));
         if (row.pos1 == "助詞" || row.pos1 == "助動詞") {
             auto it = functionCost.find(row.surface);
             if (it == functionCost.end() || row.cost < it->second) {
@@ -320,6 +342,7 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
         w.count = frequency ? frequency->Count(row.lemmaId, row.orthBase, row.formBase) : 0;
         w.common = common != nullptr && common->Contains(row.surface, row.kana);
         if (w.common && w.count == 0) w.count = 1;
+        w.standsAlone = row.pos1 == "名詞" && row.pos2 == "普通名詞" && row.pos3 == "副詞可能";
         // UniDic marks words that may be voiced in a compound; EDICT's
         // compounds tell whether they mostly are (ごみ箱 ゴミバコ) or not
         // (新年会 シンネンカイ, 運動会 ウンドーカイ).
@@ -376,16 +399,28 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
             continue;
         }
         w.accent = AccentOf(row.aType);
-        if (w.accent != kNoAccent && w.accent > w.reading.size())
-            w.accent = static_cast<std::uint8_t>(w.reading.size());
+        // A stem's nucleus may lie in its ending (関する カンス'ル: the stem
+        // カン carries 3); other words are clamped to their own morae.
+        std::size_t accentLimit = w.reading.size();
+        if (target == &lex.inflecting) {
+            Reading whole;
+            if (KanaToMora(row.kana, whole)) accentLimit = whole.size();
+        }
+        if (w.accent != kNoAccent && w.accent > accentLimit) w.accent = static_cast<std::uint8_t>(accentLimit);
         w.kanaWritten = AllKana(surface);
         w.kanaPreferred = w.kanaWritten;
         if (target != &lex.inflecting && target != &lex.affixes && IsKatakana(surface)) {
             const std::string english = EnglishOfLemma(row.lemma);
             if (!english.empty()) spellings.Add(english, w, group);
         }
+        if (target == &lex.inflecting && !stem.continuativeKana.empty())
+            continuatives.push_back({target->size(), {stem.continuative, stem.continuativeKana}});
         kept.push_back({target, target->size(), group});
         target->push_back(std::move(w));
+    }
+    for (const auto& [index, form] : continuatives) {
+        auto it = nounAccents.find(form);
+        if (it != nounAccents.end() && it->second == 0) lex.inflecting[index].flatNoun = true;
     }
     std::map<std::uint32_t, int> median;
     for (auto& [group, costs] : groupCosts) {

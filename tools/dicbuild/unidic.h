@@ -46,6 +46,9 @@ struct StemSplit {
     std::string stem;      // written stem (UTF-8)
     std::string stemKana;  // its katakana reading
     int pos = -1;          // 7, 8, 15..27; -1 when the word is not split
+    // The continuative form a verb stands in as a noun (呼び出す: 呼び出し
+    // ヨビダシ, 組み合わせる: 組み合わせ); empty for adjectives and する verbs.
+    std::string continuative, continuativeKana;
 };
 StemSplit SplitInflecting(const LexRow& row);
 
