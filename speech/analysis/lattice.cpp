@@ -50,10 +50,11 @@ uint32_t g_stretchStamp = 0;
 // start node the last word of the finished stretches.
 PrecedingWord WordBefore(const LatticeNode* node, const Word* tail) {
     PrecedingWord w;
-    if (node->bestLink != nullptr) {
-        w.partOfSpeech = node->bestLink->group->partOfSpeech;
-        w.start = node->bestLink->from->end;
-        w.length = node->bestLink->group->length;
+    if (const LatticeLink* best = node->BestLink(); best != nullptr) {
+        const CandidateGroup* group = best->Group();
+        w.partOfSpeech = group->partOfSpeech;
+        w.start = best->From()->end;
+        w.length = group->length;
     } else if (tail != nullptr) {
         w.partOfSpeech = tail->partOfSpeech;
         w.start = tail->start;
@@ -63,7 +64,7 @@ PrecedingWord WordBefore(const LatticeNode* node, const Word* tail) {
 }
 
 PrecedingWord WordBeforeThat(const LatticeNode* node, const Word* tail) {
-    if (node->bestLink != nullptr) return WordBefore(node->bestLink->from, tail);
+    if (const LatticeLink* best = node->BestLink(); best != nullptr) return WordBefore(best->From(), tail);
     return tail != nullptr ? WordBefore(node, tail->prev) : PrecedingWord{};
 }
 
@@ -76,18 +77,18 @@ public:
     int Run(int start, int startClass, int* end, int* endClass) {
         start_ = NewRecord<LatticeNode>();
         if (start_ == nullptr) return kStorageExhausted;
-        start_->end = start;
-        start_->connectionClass = startClass;
+        start_->end = static_cast<uint16_t>(start);
+        start_->connectionClass = static_cast<uint8_t>(startClass);
         head_ = start_;
         ++g_stretchStamp;
         NoteLast(start_);
         LatticeNode* open = head_;  // first node that ends at or after the position
         for (int position = start;; ++position) {
-            while (open != nullptr && open->end < position) open = open->next;
+            while (open != nullptr && open->end < position) open = open->Next();
             if (open == nullptr) return kNoPath;
             position = open->end;
             int openCount = 0;
-            for (const LatticeNode* n = open; n != nullptr; n = n->next) ++openCount;
+            for (const LatticeNode* n = open; n != nullptr; n = n->Next()) ++openCount;
             if (position >= chunk_.length || (position > start && openCount == 1)) break;
             const int rc = ExpandPosition(open, position);
             if (rc != kOk) return rc;
@@ -95,7 +96,7 @@ public:
         // Nodes at the end differ by connection class, a byte.
         LatticeNode* finals[kMaxConnectionClasses];
         int finalCount = 0;
-        for (LatticeNode* n = open; n != nullptr && finalCount < kMaxConnectionClasses; n = n->next)
+        for (LatticeNode* n = open; n != nullptr && finalCount < kMaxConnectionClasses; n = n->Next())
             finals[finalCount++] = n;
         LatticeNode* last = finals[0];
         for (int i = 1; i < finalCount; ++i)
@@ -122,7 +123,7 @@ private:
             costs[i].to = nullptr;
         }
         const ForbiddenContext forbidden = ForbiddenContextAt(chunk_, position);
-        for (LatticeNode* n = first; n != nullptr && n->end == position; n = n->next) {
+        for (LatticeNode* n = first; n != nullptr && n->end == position; n = n->Next()) {
             const int linkRc = LinkFrom(n, position, set, costs, forbidden);
             if (linkRc != kOk) return linkRc;
         }
@@ -152,15 +153,15 @@ private:
             costs[i].to = to;
             auto* link = NewRecord<LatticeLink>();
             if (to == nullptr || link == nullptr) return kStorageExhausted;
-            link->from = from;
-            link->group = &group;
-            link->cost = cost;
+            link->from = RefOf(from);
+            link->group = RefOf(&group);
+            link->cost = static_cast<int16_t>(cost);
             link->nextIncoming = to->incoming;
-            to->incoming = link;
+            to->incoming = RefOf(link);
             const int total = from->bestCost + cost;
-            if (to->bestLink == nullptr || total < to->bestCost) {
+            if (to->bestLink == kNoRecord || total < to->bestCost) {
                 to->bestCost = total;
-                to->bestLink = link;
+                to->bestLink = to->incoming;
             }
             ++linked;
         }
@@ -185,24 +186,26 @@ private:
             prev = nullptr;
             for (int e = end - 1; prev == nullptr && e > after->end; --e) prev = LastAt(e);
             if (prev == nullptr) prev = LastAt(after->end);
-            while (prev->next != nullptr && prev->next->end == end && prev->next->connectionClass < connectionClass)
-                prev = prev->next;
-            if (prev->next != nullptr && prev->next->end == end && prev->next->connectionClass == connectionClass)
-                return prev->next;
+            for (LatticeNode* n = prev->Next(); n != nullptr && n->end == end && n->connectionClass < connectionClass;
+                 n = n->Next())
+                prev = n;
+            LatticeNode* following = prev->Next();
+            if (following != nullptr && following->end == end && following->connectionClass == connectionClass)
+                return following;
         }
         auto* node = NewRecord<LatticeNode>();
         if (node == nullptr) return nullptr;
-        node->end = end;
-        node->connectionClass = connectionClass;
+        node->end = static_cast<uint16_t>(end);
+        node->connectionClass = static_cast<uint8_t>(connectionClass);
         node->next = prev->next;
-        prev->next = node;
+        prev->next = RefOf(node);
         if (last == nullptr || prev == last) NoteLast(node);
         return node;
     }
 
     int WriteWords(const LatticeNode* last, LatticeNode* const* finals, int finalCount) {
         BestPath best;
-        for (const LatticeNode* n = last; n->bestLink != nullptr; n = n->bestLink->from) ++best.linkCount;
+        for (const LatticeNode* n = last; n->bestLink != kNoRecord; n = n->BestLink()->From()) ++best.linkCount;
         const int count = best.linkCount;
         best.links = static_cast<const LatticeLink**>(TakeRecord(sizeof(LatticeLink*) * (count + 1)));
         best.words = static_cast<PathWord*>(TakeRecord(sizeof(PathWord) * (count + 1)));
@@ -211,7 +214,8 @@ private:
         Word** records = static_cast<Word**>(TakeRecord(sizeof(Word*) * (count + 1)));
         if (!best.links || !best.words || !best.extras || !best.extraCounts || !records) return kStorageExhausted;
         int k = count;
-        for (const LatticeNode* n = last; n->bestLink != nullptr; n = n->bestLink->from) best.links[--k] = n->bestLink;
+        for (const LatticeNode* n = last; n->bestLink != kNoRecord; n = n->BestLink()->From())
+            best.links[--k] = n->BestLink();
         best.wordCount = FoldPath(best.links, count, best.words);
 
         uint32_t reserve = 256;
