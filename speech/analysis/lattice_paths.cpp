@@ -34,39 +34,46 @@ struct SearchState {
     const SearchState* Parent() const { return RecordAt<const SearchState>(parent); }
 };
 
+// The cost levels, cheapest first, in a ring: taking the cheapest level away
+// and putting a new cheapest one in front move nothing.
 class LevelQueue {
 public:
     // Push keeps a state of this priority: there is room for another level,
     // or the dearest level costs as much or more.
-    bool Keeps(int priority) const { return count_ < kCostLevels || levels_[count_ - 1].priority >= priority; }
+    bool Keeps(int priority) const { return count_ < kCostLevels || At(count_ - 1).priority >= priority; }
 
     void Push(SearchState* state, int priority) {
         // The levels below the priority. Most states go onto the cheapest level
         // or at or past the dearest, so look from both ends.
         int i = count_;
-        if (count_ > 0 && levels_[0].priority >= priority) i = 0;
-        while (i > 0 && levels_[i - 1].priority >= priority) --i;
-        if (i < count_ && levels_[i].priority == priority) {
-            state->below = RefOf(levels_[i].top);
-            levels_[i].top = state;
+        if (count_ > 0 && At(0).priority >= priority) i = 0;
+        while (i > 0 && At(i - 1).priority >= priority) --i;
+        if (i < count_ && At(i).priority == priority) {
+            state->below = RefOf(At(i).top);
+            At(i).top = state;
             return;
         }
         if (count_ == kCostLevels) {
             if (i == count_) return;  // beyond the ten cheapest levels
             --count_;
         }
-        for (int k = count_; k > i; --k) levels_[k] = levels_[k - 1];
-        levels_[i] = Level{priority, state};
+        if (i == 0) {
+            first_ = (first_ + kRing - 1) & (kRing - 1);
+        } else {
+            for (int k = count_; k > i; --k) At(k) = At(k - 1);
+        }
+        At(i) = Level{priority, state};
         state->below = kNoRecord;
         ++count_;
     }
 
     SearchState* Pop() {
         if (count_ == 0) return nullptr;
-        SearchState* state = levels_[0].top;
-        levels_[0].top = RecordAt<SearchState>(state->below);
-        if (levels_[0].top == nullptr) {
-            for (int k = 1; k < count_; ++k) levels_[k - 1] = levels_[k];
+        Level& cheapest = At(0);
+        SearchState* state = cheapest.top;
+        cheapest.top = RecordAt<SearchState>(state->below);
+        if (cheapest.top == nullptr) {
+            first_ = (first_ + 1) & (kRing - 1);
             --count_;
         }
         return state;
@@ -77,7 +84,12 @@ private:
         int priority;
         SearchState* top;
     };
-    Level levels_[kCostLevels];
+    static constexpr unsigned kRing = 16;  // a power of two above kCostLevels
+    Level& At(int k) { return levels_[(first_ + static_cast<unsigned>(k)) & (kRing - 1)]; }
+    const Level& At(int k) const { return levels_[(first_ + static_cast<unsigned>(k)) & (kRing - 1)]; }
+
+    Level levels_[kRing];
+    unsigned first_ = 0;
     int count_ = 0;
 };
 
