@@ -39,8 +39,8 @@ struct LatticeLink {
     int16_t cost = 0;
 
     LatticeLink* NextIncoming() const { return RecordAt<LatticeLink>(nextIncoming); }
-    LatticeNode* From() const { return RecordAt<LatticeNode>(from); }
-    const CandidateGroup* Group() const { return RecordAt<const CandidateGroup>(group); }
+    LatticeNode* From() const { return ExistingRecordAt<LatticeNode>(from); }
+    const CandidateGroup* Group() const { return ExistingRecordAt<const CandidateGroup>(group); }
 };
 static_assert(sizeof(LatticeLink) == 8 && sizeof(LatticeNode) <= 16);
 

@@ -29,7 +29,7 @@ struct SearchState {
     RecordRef parent = kNoRecord;  // state at the end of `via`
     RecordRef below = kNoRecord;   // next state of the same cost level
 
-    const LatticeNode* Node() const { return RecordAt<const LatticeNode>(node); }
+    const LatticeNode* Node() const { return ExistingRecordAt<const LatticeNode>(node); }
     const LatticeLink* Via() const { return RecordAt<const LatticeLink>(via); }
     const SearchState* Parent() const { return RecordAt<const SearchState>(parent); }
 };

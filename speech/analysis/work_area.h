@@ -93,6 +93,11 @@ template <class T>
 T* RecordAt(RecordRef ref) {
     return ref == kNoRecord ? nullptr : reinterpret_cast<T*>(g_recordHeap.text + 8u * (ref - 1u));
 }
+// The same for a number that always names a record.
+template <class T>
+T* ExistingRecordAt(RecordRef ref) {
+    return reinterpret_cast<T*>(g_recordHeap.text + 8u * (ref - 1u));
+}
 
 // Value-initialised records and arrays; nullptr when the storage is exhausted.
 template <class T>
