@@ -19,6 +19,7 @@
 #include "analysis/char_table.h"
 #include "analysis/lattice_costs.h"
 #include "analysis/lattice_graph.h"
+#include "analysis/parts_of_speech.h"
 #include "analysis/work_area.h"
 
 namespace pelorin::analysis {
@@ -31,6 +32,8 @@ constexpr int kMaxWordLength = 255;
 struct GroupCosts {
     int word = 0;
     GroupConnection connection;
+    GroupForbidden forbidden;
+    bool suffix = false;        // may pay the suffix penalty
     LatticeNode* to = nullptr;  // the node the last link of the group reached
 };
 GroupCosts g_groupCosts[kMaxCandidateGroups];
@@ -115,23 +118,24 @@ private:
         // counted from the first group of the same length; and the part of the
         // connection that is the same from every node.
         GroupCosts* costs = g_groupCosts;
+        const ForbiddenContext forbidden = ForbiddenContextAt(chunk_, position);
         for (int i = 0; i < set.count; ++i) {
             int firstOfLength = 0;
             while (set.groups[firstOfLength].length != set.groups[i].length) ++firstOfLength;
             costs[i].word = GroupWordCost(chunk_, position, set.groups[i]) + (i - firstOfLength);
             costs[i].connection = ConnectionOf(chunk_, position, set.groups[i]);
+            costs[i].forbidden = ForbiddenGroupIn(forbidden, set.groups[i]);
+            costs[i].suffix = IsSuffixOrCounterPos(set.groups[i].partOfSpeech);
             costs[i].to = nullptr;
         }
-        const ForbiddenContext forbidden = ForbiddenContextAt(chunk_, position);
         for (LatticeNode* n = first; n != nullptr && n->end == position; n = n->Next()) {
-            const int linkRc = LinkFrom(n, position, set, costs, forbidden);
+            const int linkRc = LinkFrom(n, position, set, costs);
             if (linkRc != kOk) return linkRc;
         }
         return kOk;
     }
 
-    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set, GroupCosts* costs,
-                 const ForbiddenContext& forbidden) {
+    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set, GroupCosts* costs) {
         const PrecedingWord before = WordBefore(from, *tail_);
         const PrecedingWord beforeThat = WordBeforeThat(from, *tail_);
         const bool chunkStart = from == start_ && from->connectionClass == kStartClass;
@@ -140,12 +144,13 @@ private:
             const CandidateGroup& group = set.groups[i];
             int toClass = 0;
             int connection = ConnectionCostFrom(costs[i].connection, from->connectionClass, &toClass);
-            if (connection == kNotConnectable || IsForbiddenIn(forbidden, group, before, beforeThat)) {
+            if (connection == kNotConnectable || IsForbiddenAfter(costs[i].forbidden, before, beforeThat)) {
                 // The last candidate keeps a path going from a node nothing else left.
                 if (i != set.count - 1 || linked > 0 || chunkStart) continue;
                 connection = kFallbackConnectionCost;
             }
-            const int cost = connection + costs[i].word + SuffixPenalty(chunk_, position, group, before);
+            const int cost =
+                connection + costs[i].word + (costs[i].suffix ? SuffixPenalty(chunk_, position, group, before) : 0);
             // Every node here links a group to the same end, and but for a
             // transparent sign to the same class.
             LatticeNode* to = costs[i].to;
