@@ -211,7 +211,8 @@ uint32_t NextReadingEntry(SearchCursor* c, int* length) {
 // at or after (matched, next).
 uint32_t NextShortReading(SearchCursor* c, int* length) {
     const WordDictionary* d = c->words;
-    if (d == nullptr || d->shortReadingOffsets == nullptr) return Finish(c);
+    if (d == nullptr || d->shortReadingOffsets == nullptr || !d->SomeShortReadingBeginsWith(c->reading[0]))
+        return Finish(c);
     int bestLength = kMaxEntryUnits + 1;
     uint32_t best = 0;
     for (uint32_t k = 0; k < d->recordCount; ++k) {

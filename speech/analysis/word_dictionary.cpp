@@ -349,6 +349,10 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
             if (length > kMaxEntryUnits ||
                 !Inside(offset + 1ull, static_cast<uint64_t>(length), d.shortReadingPoolSize))
                 return false;
+            if (length > 0) {
+                const uint8_t first = d.shortReadingPool[offset + 1];
+                d.shortReadingFirstMorae[first >> 6] |= 1ull << (first & 63);
+            }
         }
     }
 

@@ -86,6 +86,13 @@ struct WordDictionary {
     const uint8_t* shortReadingOffsets = nullptr;  // type 6: u16 per record
     const uint8_t* shortReadingPool = nullptr;
     uint32_t shortReadingPoolSize = 0;
+    // Made at load time with them: bit m is set when some record's own reading
+    // begins with mora m. A search by reading scans every record for each hit,
+    // so the kana that no reading begins with (most) end it at once.
+    uint64_t shortReadingFirstMorae[4] = {};
+    bool SomeShortReadingBeginsWith(uint8_t mora) const {
+        return (shortReadingFirstMorae[mora >> 6] >> (mora & 63)) & 1;
+    }
 
     // The accessors the searches call for every entry they pass, inline.
     const uint8_t* Record(uint32_t k) const { return records + static_cast<uint64_t>(k) * recordWidth; }
