@@ -18,6 +18,7 @@
 // Everything else is checked as the layout states; any failure gives -4 and
 // leaves nothing loaded.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -72,6 +73,11 @@ SystemDictionaryState g_dic;
 // bit answers for them without a search of the list (8 KiB a dictionary).
 constexpr uint32_t kCostBitsKinds = 4;
 uint64_t g_costBits[kCostBitsKinds][65536 / 64];
+// With them, the bits set in the words before each word (2 KiB a
+// dictionary): the list holds one entry per such record in record order, so
+// a record's entry lies that many places, plus the bits below it in its own
+// word, after the first entry of its kind.
+uint16_t g_costRanks[kCostBitsKinds][65536 / 64];
 
 bool IsRepresentedPos(int pos) { return (pos >= 93 && pos <= 101) || (pos >= 161 && pos <= 253); }
 
@@ -97,6 +103,13 @@ bool ParseConnections(const uint8_t* data, uint32_t size) {
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t id = Le32(list + 4 * i);
         if ((id >> 28) < kCostBitsKinds) g_costBits[id >> 28][(id & 0xFFFF) / 64] |= 1ull << (id & 63);
+    }
+    for (uint32_t kind = 0; kind < kCostBitsKinds; ++kind) {
+        uint32_t rank = 0;
+        for (uint32_t word = 0; word < 65536 / 64; ++word) {
+            g_costRanks[kind][word] = static_cast<uint16_t>(rank);
+            rank += static_cast<uint32_t>(std::popcount(g_costBits[kind][word]));
+        }
     }
     g_dic.posTable = posTable;
     g_dic.matrix = matrix;
@@ -389,7 +402,14 @@ int WordCostAdjustment(uint32_t id) {
     // the adjustment between them; an id with bits there has none.
     if ((id & 0x0FFF0000) != 0) return 0;
     const uint32_t kind = id >> 28;
-    if (kind < kCostBitsKinds && (g_costBits[kind][(id & 0xFFFF) / 64] >> (id & 63) & 1) == 0) return 0;
+    if (kind < kCostBitsKinds) {
+        const uint32_t word = (id & 0xFFFF) / 64;
+        const uint64_t bits = g_costBits[kind][word];
+        const uint64_t bit = 1ull << (id & 63);
+        if ((bits & bit) == 0) return 0;
+        const uint32_t i = g_dic.costsOfKind[kind] + g_costRanks[kind][word] + std::popcount(bits & (bit - 1));
+        return static_cast<int8_t>((Le32(g_dic.costList + 4 * i) >> 16) & 0xFF) * 5;
+    }
     const uint32_t begin = g_dic.costsOfKind[kind], count = g_dic.costsOfKind[kind + 1] - begin;
     if (count == 0) return 0;
     const uint8_t* entries = g_dic.costList + 4 * begin;
