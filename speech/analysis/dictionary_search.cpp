@@ -188,10 +188,15 @@ uint32_t NextSurfaceRecord(SearchCursor* c, int* length) {
 bool StartSurfaceRecords(SearchCursor* c) {
     const WordDictionary* d = c->words = LoadedWordDictionary(c->dictionary);
     if (d == nullptr) return false;
-    auto codeAt = [d](uint32_t i) -> uint32_t { return Le16(d->firstChars + 4 * i); };
-    if (d->firstCharCount == 0) return false;
-    const uint32_t i = LastNotAbove(d->firstCharCount, c->text[0], codeAt);
-    if (codeAt(i) != c->text[0]) return false;
+    uint32_t lo = 0, hi = d->firstCharCount;
+    if (d->firstCharsOfLead != nullptr) {
+        lo = d->firstCharsOfLead[c->text[0] >> 8];
+        hi = d->firstCharsOfLead[(c->text[0] >> 8) + 1];
+    }
+    if (lo == hi) return false;
+    auto codeAt = [d, lo](uint32_t i) -> uint32_t { return Le16(d->firstChars + 4 * (lo + i)); };
+    const uint32_t i = lo + LastNotAbove(hi - lo, c->text[0], codeAt);
+    if (Le16(d->firstChars + 4 * i) != c->text[0]) return false;
     c->next = Le16(d->firstChars + 4 * i + 2);
     c->end = i + 1 < d->firstCharCount ? Le16(d->firstChars + 4 * (i + 1) + 2) : d->recordCount;
     c->jumpPending = c->length >= 2;

@@ -58,6 +58,7 @@ struct SecondUnitIndex {
     uint64_t moraBits[65536 / 64];
     uint8_t moraBlocks[65536 / 64];
     uint16_t charBlocks[65536 / 64];
+    uint16_t firstCharsOfLead[257];
 };
 SecondUnitIndex g_secondUnitIndex[5];
 
@@ -304,6 +305,15 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
         const uint8_t* entry = d.firstChars + 4 * c;
         if (Le16(entry + 2) >= d.recordCount) return false;
         if (c > 0 && Le16(entry) <= Le16(entry - 4)) return false;
+    }
+    // The first characters of every lead byte: [firstCharsOfLead[b], firstCharsOfLead[b + 1]).
+    if (SecondUnitIndex* index = SecondUnitIndexOf(number); index != nullptr) {
+        uint32_t c = 0;
+        for (uint32_t lead = 0; lead <= 256; ++lead) {
+            while (c < d.firstCharCount && (Le16(d.firstChars + 4 * c) >> 8) < lead) ++c;
+            index->firstCharsOfLead[lead] = static_cast<uint16_t>(c);
+        }
+        d.firstCharsOfLead = index->firstCharsOfLead;
     }
 
     // Reading index, first-mora table: every entry inside the pool, buckets

@@ -59,6 +59,11 @@ struct WordDictionary {
     uint32_t surfacePoolSize = 0;
     const uint8_t* firstChars = nullptr;  // 4-byte entries: code, first record
     uint32_t firstCharCount = 0;
+    // Made at load time for dictionaries 0..3 and the user dictionary: the
+    // first characters with each lead byte b are the entries
+    // [firstCharsOfLead[b], firstCharsOfLead[b + 1]), so that finding a
+    // character halves some hundred entries instead of thousands.
+    const uint16_t* firstCharsOfLead = nullptr;
     const uint8_t* readingPool = nullptr;
     uint32_t readingPoolSize = 0;
     const uint8_t* readingIndex = nullptr;  // 4-byte entries
