@@ -50,7 +50,7 @@ struct SystemDictionaryState {
     uint32_t matrixRowBytes = 0;
     uint32_t matrixRows = 0;
     // Word dictionaries by number (0..5, 10, 11).
-    WordDictionary words[12];
+    WordDictionary words[kWordDictionarySlots];
     HomographRuleTables homographs;
     // Section 10.
     const uint8_t* boundaryKeys = nullptr;
@@ -272,15 +272,22 @@ bool ParseUserDictionary(const uint8_t* image, uint32_t size) {
 
 }  // namespace
 
-const WordDictionary* LoadedWordDictionary(int number) {
-    if (!g_dic.loaded || number < 0 || number >= 12) return nullptr;
-    const WordDictionary& d = g_dic.words[number];
-    return d.present ? &d : nullptr;
+const WordDictionary* g_loadedWordDictionaries[kWordDictionarySlots] = {};
+
+namespace {
+
+// After every change to the loaded state.
+void NoteLoadedWordDictionaries() {
+    for (int n = 0; n < kWordDictionarySlots; ++n)
+        g_loadedWordDictionaries[n] = g_dic.loaded && g_dic.words[n].present ? &g_dic.words[n] : nullptr;
 }
+
+}  // namespace
 
 void UnloadDictionaries() {
     g_dic = SystemDictionaryState{};
     std::fill(std::begin(g_dic.representatives), std::end(g_dic.representatives), kNoWord);
+    NoteLoadedWordDictionaries();
     ClearCharTable();
     ClearGivenNames();
     ClearTemporaryWordStore();
@@ -297,6 +304,7 @@ int LoadSystemDictionary(const uint8_t* image, uint32_t size, const uint8_t* use
         return kLoadMalformed;
     }
     g_dic.loaded = true;
+    NoteLoadedWordDictionaries();
     ResetSignDefaults();
     ApplyDictionaryToOptions(HasLatinTables());
     return 0;
@@ -305,8 +313,9 @@ int LoadSystemDictionary(const uint8_t* image, uint32_t size, const uint8_t* use
 int LoadUserDictionary(const uint8_t* userImage, uint32_t userSize) {
     if (!g_dic.loaded) return -6;
     g_dic.words[kUserDictionary] = WordDictionary{};
-    if (userImage == nullptr || userSize == 0) return 0;
-    return ParseUserDictionary(userImage, userSize) ? 0 : kLoadMalformed;
+    const bool ok = userImage == nullptr || userSize == 0 || ParseUserDictionary(userImage, userSize);
+    NoteLoadedWordDictionaries();
+    return ok ? 0 : kLoadMalformed;
 }
 
 bool DictionaryLoaded() { return g_dic.loaded; }

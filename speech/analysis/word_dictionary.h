@@ -175,6 +175,12 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
                          WordDictionary* out);
 
 // The loaded dictionaries by number (0..5, 10, 11); nullptr when absent.
-const WordDictionary* LoadedWordDictionary(int number);
+// The loader keeps the table at every load, reload and unload; every search
+// starts by reading it.
+inline constexpr int kWordDictionarySlots = 12;
+extern const WordDictionary* g_loadedWordDictionaries[kWordDictionarySlots];
+inline const WordDictionary* LoadedWordDictionary(int number) {
+    return number >= 0 && number < kWordDictionarySlots ? g_loadedWordDictionaries[number] : nullptr;
+}
 
 }  // namespace pelorin::analysis
