@@ -164,7 +164,16 @@ struct PartOfSpeechInfo {
     uint8_t leftClass;     // connection class towards a preceding word (matrix column)
     uint8_t baseCost;
 };
-bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info);
+// The part-of-speech table of the loaded dictionary (4 bytes a part of
+// speech), nullptr while none is loaded; kept by the loader and read inline,
+// as the lattice asks for every group and every path it compares.
+extern const uint8_t* g_partOfSpeechTable;
+inline bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info) {
+    if (g_partOfSpeechTable == nullptr || partOfSpeech < 0 || partOfSpeech >= kPartOfSpeechCount) return false;
+    const uint8_t* p = g_partOfSpeechTable + 4 * partOfSpeech;
+    *info = PartOfSpeechInfo{p[0], p[1], p[2], p[3]};
+    return true;
+}
 // Connection cost from a word of class rowClass to a following word of class
 // columnClass: 0, 10 or 50, -1 when not connectable; 50 when either class is 255.
 int ConnectionCost(int rowClass, int columnClass);

@@ -273,13 +273,16 @@ bool ParseUserDictionary(const uint8_t* image, uint32_t size) {
 }  // namespace
 
 const WordDictionary* g_loadedWordDictionaries[kWordDictionarySlots] = {};
+const uint8_t* g_partOfSpeechTable = nullptr;
 
 namespace {
 
-// After every change to the loaded state.
-void NoteLoadedWordDictionaries() {
+// After every change to the loaded state: the tables the searches and the
+// lattice read inline.
+void NoteLoadedTables() {
     for (int n = 0; n < kWordDictionarySlots; ++n)
         g_loadedWordDictionaries[n] = g_dic.loaded && g_dic.words[n].present ? &g_dic.words[n] : nullptr;
+    g_partOfSpeechTable = g_dic.loaded ? g_dic.posTable : nullptr;
 }
 
 }  // namespace
@@ -287,7 +290,7 @@ void NoteLoadedWordDictionaries() {
 void UnloadDictionaries() {
     g_dic = SystemDictionaryState{};
     std::fill(std::begin(g_dic.representatives), std::end(g_dic.representatives), kNoWord);
-    NoteLoadedWordDictionaries();
+    NoteLoadedTables();
     ClearCharTable();
     ClearGivenNames();
     ClearTemporaryWordStore();
@@ -304,7 +307,7 @@ int LoadSystemDictionary(const uint8_t* image, uint32_t size, const uint8_t* use
         return kLoadMalformed;
     }
     g_dic.loaded = true;
-    NoteLoadedWordDictionaries();
+    NoteLoadedTables();
     ResetSignDefaults();
     ApplyDictionaryToOptions(HasLatinTables());
     return 0;
@@ -314,7 +317,7 @@ int LoadUserDictionary(const uint8_t* userImage, uint32_t userSize) {
     if (!g_dic.loaded) return -6;
     g_dic.words[kUserDictionary] = WordDictionary{};
     const bool ok = userImage == nullptr || userSize == 0 || ParseUserDictionary(userImage, userSize);
-    NoteLoadedWordDictionaries();
+    NoteLoadedTables();
     return ok ? 0 : kLoadMalformed;
 }
 
@@ -382,13 +385,6 @@ uint32_t RepresentativeWord(int partOfSpeech) {
 uint32_t RecordCount(int dictionary) {
     const WordDictionary* d = LoadedWordDictionary(dictionary);
     return d ? d->recordCount : 0;
-}
-
-bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info) {
-    if (!g_dic.loaded || partOfSpeech < 0 || partOfSpeech >= kPartOfSpeechCount) return false;
-    const uint8_t* p = g_dic.posTable + 4 * partOfSpeech;
-    *info = PartOfSpeechInfo{p[0], p[1], p[2], p[3]};
-    return true;
 }
 
 ConnectionColumn ConnectionColumnOf(int columnClass) {
