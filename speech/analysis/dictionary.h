@@ -44,7 +44,10 @@ int LoadSystemDictionary(const uint8_t* image, uint32_t size, const uint8_t* use
 // previous user dictionary is then dropped. Needs a loaded system dictionary (-6).
 int LoadUserDictionary(const uint8_t* userImage, uint32_t userSize);
 void UnloadDictionaries();
-bool DictionaryLoaded();
+// From a successful load to the unload; kept by the loader, read inline by
+// every search.
+extern bool g_dictionaryLoaded;
+inline bool DictionaryLoaded() { return g_dictionaryLoaded; }
 
 // Section presence in the loaded image (types 0..16).
 bool HasSection(int type);

@@ -274,6 +274,7 @@ bool ParseUserDictionary(const uint8_t* image, uint32_t size) {
 
 const WordDictionary* g_loadedWordDictionaries[kWordDictionarySlots] = {};
 const uint8_t* g_partOfSpeechTable = nullptr;
+bool g_dictionaryLoaded = false;
 
 namespace {
 
@@ -283,6 +284,7 @@ void NoteLoadedTables() {
     for (int n = 0; n < kWordDictionarySlots; ++n)
         g_loadedWordDictionaries[n] = g_dic.loaded && g_dic.words[n].present ? &g_dic.words[n] : nullptr;
     g_partOfSpeechTable = g_dic.loaded ? g_dic.posTable : nullptr;
+    g_dictionaryLoaded = g_dic.loaded;
 }
 
 }  // namespace
@@ -320,8 +322,6 @@ int LoadUserDictionary(const uint8_t* userImage, uint32_t userSize) {
     NoteLoadedTables();
     return ok ? 0 : kLoadMalformed;
 }
-
-bool DictionaryLoaded() { return g_dic.loaded; }
 
 bool HasSection(int type) { return g_dic.loaded && type >= 0 && type < kSectionTypes && g_dic.sectionPresent[type]; }
 bool HasLatinTables() { return HasSection(13); }
