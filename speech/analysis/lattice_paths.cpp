@@ -278,20 +278,16 @@ int FoldPath(const LatticeLink* const* links, int count, PathWord* words) {
     for (int i = 0; i < count; ++i) {
         const CandidateGroup* g = links[i]->Group();
         const uint32_t bits = FoldedBitsOf(g->partOfSpeech);
-        // A word record holds at most 255 characters.
-        if (n > 0 && CanFold(bits, words[n - 1].partOfSpeech, words[n - 1].folded) &&
+        // Most links are no ending and start a word. A word record holds at
+        // most 255 characters.
+        if (bits != 0 && n > 0 && CanFold(bits, words[n - 1].partOfSpeech, words[n - 1].folded) &&
             words[n - 1].length + g->length <= 255) {
             words[n - 1].folded |= bits;
             words[n - 1].length += g->length;
             continue;
         }
-        PathWord& w = words[n++];
-        w = PathWord{};
-        w.start = links[i]->From()->end;
-        w.length = g->length;
-        w.partOfSpeech = g->partOfSpeech;
-        w.group = g;
-        w.leadingEnding = n == 1 && bits != 0;
+        words[n] = PathWord{links[i]->From()->end, g->length, g->partOfSpeech, g, 0, n == 0 && bits != 0};
+        ++n;
     }
     return n;
 }
