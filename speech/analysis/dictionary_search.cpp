@@ -68,8 +68,11 @@ struct SurfaceEntries {
     int Unit(const PoolEntry& e, int i) const { return d.SurfaceUnit(e, i); }
     uint32_t RecordOf(uint32_t k) const { return k; }
     const uint16_t* Blocks() const { return d.secondCharOfBlock; }
-    // Records sharing their first two characters are few: a walk back.
+    // Records sharing their first two characters are few, but walking back
+    // over them reads a record and its entry each: the bits made at load
+    // time, where there are any.
     int64_t SecondUnitEntry(uint32_t k, uint32_t lo) const {
+        if (d.secondCharRecords != nullptr) return d.SecondCharRecordAtOrBefore(k, lo);
         while (At(k).shared > 1) {
             if (k == lo) return -1;
             --k;

@@ -82,6 +82,9 @@ struct WordDictionary {
     // The same by surface: the second character of every 64th record (0 for
     // one character). nullptr for the small dictionaries 4, 5 and 11.
     const uint16_t* secondCharOfBlock = nullptr;
+    // And bit k set when record k stores its second character (or is one
+    // character long), as secondMoraEntries. nullptr with secondCharOfBlock.
+    const uint64_t* secondCharRecords = nullptr;
     // Made with them: the records whose surface begins with a full-width
     // Latin letter (Ｌｉｎｕｘ, ｆｉｌｅ), one run since records are sorted by
     // surface: [latinBegin, latinEnd), empty when there are none.
@@ -136,14 +139,11 @@ struct WordDictionary {
     // The last entry of [lo, j] that stores its second mora (see
     // secondMoraEntries), -1 when there is none.
     int64_t SecondMoraEntryAtOrBefore(uint32_t j, uint32_t lo) const {
-        uint32_t word = j >> 6;
-        uint64_t bits = secondMoraEntries[word] & (~0ull >> (63 - (j & 63)));
-        while (bits == 0) {
-            if (word <= (lo >> 6)) return -1;
-            bits = secondMoraEntries[--word];
-        }
-        const int64_t found = (static_cast<int64_t>(word) << 6) + 63 - std::countl_zero(bits);
-        return found >= lo ? found : -1;
+        return LastSetAtOrBefore(secondMoraEntries, j, lo);
+    }
+    // The same by surface (see secondCharRecords).
+    int64_t SecondCharRecordAtOrBefore(uint32_t k, uint32_t lo) const {
+        return LastSetAtOrBefore(secondCharRecords, k, lo);
     }
 
     bool WrittenInLatin(uint32_t k) const { return k >= latinBegin && k < latinEnd; }
@@ -163,6 +163,18 @@ struct WordDictionary {
     int Flags(uint32_t k) const;
 
 private:
+    // The last set bit of [lo, j], -1 when none is.
+    static int64_t LastSetAtOrBefore(const uint64_t* set, uint32_t j, uint32_t lo) {
+        uint32_t word = j >> 6;
+        uint64_t bits = set[word] & (~0ull >> (63 - (j & 63)));
+        while (bits == 0) {
+            if (word <= (lo >> 6)) return -1;
+            bits = set[--word];
+        }
+        const int64_t found = (static_cast<int64_t>(word) << 6) + 63 - std::countl_zero(bits);
+        return found >= lo ? found : -1;
+    }
+
     // An offset outside 32 bits (before the pool, or far past it) as one that
     // no pool holds.
     static uint32_t Clamped(int64_t offset) {
