@@ -44,7 +44,10 @@ int LoadSystemDictionary(const uint8_t* image, uint32_t size, const uint8_t* use
 // previous user dictionary is then dropped. Needs a loaded system dictionary (-6).
 int LoadUserDictionary(const uint8_t* userImage, uint32_t userSize);
 void UnloadDictionaries();
-bool DictionaryLoaded();
+// From a successful load to the unload; kept by the loader, read inline by
+// every search.
+extern bool g_dictionaryLoaded;
+inline bool DictionaryLoaded() { return g_dictionaryLoaded; }
 
 // Section presence in the loaded image (types 0..16).
 bool HasSection(int type);
@@ -170,7 +173,16 @@ struct PartOfSpeechInfo {
     uint8_t leftClass;     // connection class towards a preceding word (matrix column)
     uint8_t baseCost;
 };
-bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info);
+// The part-of-speech table of the loaded dictionary (4 bytes a part of
+// speech), nullptr while none is loaded; kept by the loader and read inline,
+// as the lattice asks for every group and every path it compares.
+extern const uint8_t* g_partOfSpeechTable;
+inline bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info) {
+    if (g_partOfSpeechTable == nullptr || partOfSpeech < 0 || partOfSpeech >= kPartOfSpeechCount) return false;
+    const uint8_t* p = g_partOfSpeechTable + 4 * partOfSpeech;
+    *info = PartOfSpeechInfo{p[0], p[1], p[2], p[3]};
+    return true;
+}
 // Connection cost from a word of class rowClass to a following word of class
 // columnClass: 0, 10 or 50, -1 when not connectable; 50 when either class is 255.
 int ConnectionCost(int rowClass, int columnClass);

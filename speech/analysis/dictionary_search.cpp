@@ -68,8 +68,11 @@ struct SurfaceEntries {
     int Unit(const PoolEntry& e, int i) const { return d.SurfaceUnit(e, i); }
     uint32_t RecordOf(uint32_t k) const { return k; }
     const uint16_t* Blocks() const { return d.secondCharOfBlock; }
-    // Records sharing their first two characters are few: a walk back.
+    // Records sharing their first two characters are few, but walking back
+    // over them reads a record and its entry each: the bits made at load
+    // time, where there are any.
     int64_t SecondUnitEntry(uint32_t k, uint32_t lo) const {
+        if (d.secondCharRecords != nullptr) return d.SecondCharRecordAtOrBefore(k, lo);
         while (At(k).shared > 1) {
             if (k == lo) return -1;
             --k;
@@ -188,10 +191,15 @@ uint32_t NextSurfaceRecord(SearchCursor* c, int* length) {
 bool StartSurfaceRecords(SearchCursor* c) {
     const WordDictionary* d = c->words = LoadedWordDictionary(c->dictionary);
     if (d == nullptr) return false;
-    auto codeAt = [d](uint32_t i) -> uint32_t { return Le16(d->firstChars + 4 * i); };
-    if (d->firstCharCount == 0) return false;
-    const uint32_t i = LastNotAbove(d->firstCharCount, c->text[0], codeAt);
-    if (codeAt(i) != c->text[0]) return false;
+    uint32_t lo = 0, hi = d->firstCharCount;
+    if (d->firstCharsOfLead != nullptr) {
+        lo = d->firstCharsOfLead[c->text[0] >> 8];
+        hi = d->firstCharsOfLead[(c->text[0] >> 8) + 1];
+    }
+    if (lo == hi) return false;
+    auto codeAt = [d, lo](uint32_t i) -> uint32_t { return Le16(d->firstChars + 4 * (lo + i)); };
+    const uint32_t i = lo + LastNotAbove(hi - lo, c->text[0], codeAt);
+    if (Le16(d->firstChars + 4 * i) != c->text[0]) return false;
     c->next = Le16(d->firstChars + 4 * i + 2);
     c->end = i + 1 < d->firstCharCount ? Le16(d->firstChars + 4 * (i + 1) + 2) : d->recordCount;
     c->jumpPending = c->length >= 2;
@@ -211,7 +219,8 @@ uint32_t NextReadingEntry(SearchCursor* c, int* length) {
 // at or after (matched, next).
 uint32_t NextShortReading(SearchCursor* c, int* length) {
     const WordDictionary* d = c->words;
-    if (d == nullptr || d->shortReadingOffsets == nullptr) return Finish(c);
+    if (d == nullptr || d->shortReadingOffsets == nullptr || !d->SomeShortReadingBeginsWith(c->reading[0]))
+        return Finish(c);
     int bestLength = kMaxEntryUnits + 1;
     uint32_t best = 0;
     for (uint32_t k = 0; k < d->recordCount; ++k) {

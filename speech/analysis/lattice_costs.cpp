@@ -180,22 +180,30 @@ ForbiddenContext ForbiddenContextAt(const Chunk& chunk, int position) {
     return c;
 }
 
-bool IsForbiddenIn(const ForbiddenContext& context, const CandidateGroup& group, const PrecedingWord& before,
-                   const PrecedingWord& beforeThat) {
-    const int pos = group.partOfSpeech;
+bool ForbiddenAfterSingleCharacter(const PrecedingWord& before, const PrecedingWord& beforeThat) {
     // A one-character noun, verb stem or suffix after a one-character noun-like
     // word: two single characters are rarely two words of their own.
-    const bool oneCharContent = group.length == 1 && (IsNoun(pos) || pos == kPartOfSpeechIchidanVerb || pos == 277 ||
-                                                      (pos >= 279 && pos <= 291));
     const int b = before.partOfSpeech;
-    if (oneCharContent && before.length == 1 &&
-        (IsNoun(b) || b == 12 || b == 274 || b == kPartOfSpeechSingleCharacter)) {
-        const int bb = beforeThat.partOfSpeech;
-        if (!(IsNoun(bb) || (bb >= 146 && bb <= 157))) return true;
-    }
-    if (context.insideMashita || (pos == 9 && context.atMashita)) return true;
-    // A particle character between two non-kana words is a particle.
-    return context.particleBetween && !(pos >= 110 && pos <= 160) && !(pos >= 264 && pos <= 273);
+    if (before.length != 1 || !(IsNoun(b) || b == 12 || b == 274 || b == kPartOfSpeechSingleCharacter)) return false;
+    const int bb = beforeThat.partOfSpeech;
+    return !(IsNoun(bb) || (bb >= 146 && bb <= 157));
+}
+
+GroupForbidden ForbiddenGroupIn(const ForbiddenContext& context, const CandidateGroup& group) {
+    const int pos = group.partOfSpeech;
+    GroupForbidden f;
+    f.afterSingleCharacter = group.length == 1 && (IsNoun(pos) || pos == kPartOfSpeechIchidanVerb || pos == 277 ||
+                                                   (pos >= 279 && pos <= 291));
+    // No word at the し of ました, no adjectival noun まし before it; a particle
+    // character between two non-kana words is a particle.
+    f.byText = context.insideMashita || (pos == 9 && context.atMashita) ||
+               (context.particleBetween && !(pos >= 110 && pos <= 160) && !(pos >= 264 && pos <= 273));
+    return f;
+}
+
+bool IsForbiddenIn(const ForbiddenContext& context, const CandidateGroup& group, const PrecedingWord& before,
+                   const PrecedingWord& beforeThat) {
+    return IsForbiddenAfter(ForbiddenGroupIn(context, group), before, beforeThat);
 }
 
 bool IsForbidden(const Chunk& chunk, int position, const CandidateGroup& group, const PrecedingWord& before,

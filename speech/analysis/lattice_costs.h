@@ -78,6 +78,21 @@ ForbiddenContext ForbiddenContextAt(const Chunk& chunk, int position);
 bool IsForbiddenIn(const ForbiddenContext& context, const CandidateGroup& group, const PrecedingWord& before,
                    const PrecedingWord& beforeThat);
 
+// IsForbiddenIn once more in two steps, for the lattice that tests a group
+// after every path reaching its position: what the text and the group decide,
+// once per group; then the rule on the words before, for the one-character
+// words it concerns.
+struct GroupForbidden {
+    bool byText = false;                // forbidden after any words
+    bool afterSingleCharacter = false;  // forbidden after some one-character words
+};
+GroupForbidden ForbiddenGroupIn(const ForbiddenContext& context, const CandidateGroup& group);
+bool ForbiddenAfterSingleCharacter(const PrecedingWord& before, const PrecedingWord& beforeThat);
+inline bool IsForbiddenAfter(const GroupForbidden& group, const PrecedingWord& before,
+                             const PrecedingWord& beforeThat) {
+    return group.byText || (group.afterSingleCharacter && ForbiddenAfterSingleCharacter(before, beforeThat));
+}
+
 // The word follows a transparent sign (bracket) whose character attribute is set.
 bool FollowsMarkedSign(const Chunk& chunk, const PrecedingWord& before);
 

@@ -58,6 +58,8 @@ struct SecondUnitIndex {
     uint64_t moraBits[65536 / 64];
     uint8_t moraBlocks[65536 / 64];
     uint16_t charBlocks[65536 / 64];
+    uint16_t firstCharsOfLead[257];
+    uint64_t charBits[65536 / 64];
 };
 SecondUnitIndex g_secondUnitIndex[5];
 
@@ -305,6 +307,15 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
         if (Le16(entry + 2) >= d.recordCount) return false;
         if (c > 0 && Le16(entry) <= Le16(entry - 4)) return false;
     }
+    // The first characters of every lead byte: [firstCharsOfLead[b], firstCharsOfLead[b + 1]).
+    if (SecondUnitIndex* index = SecondUnitIndexOf(number); index != nullptr) {
+        uint32_t c = 0;
+        for (uint32_t lead = 0; lead <= 256; ++lead) {
+            while (c < d.firstCharCount && (Le16(d.firstChars + 4 * c) >> 8) < lead) ++c;
+            index->firstCharsOfLead[lead] = static_cast<uint16_t>(c);
+        }
+        d.firstCharsOfLead = index->firstCharsOfLead;
+    }
 
     // Reading index, first-mora table: every entry inside the pool, buckets
     // rising. The entries that store their second mora get their bit.
@@ -349,6 +360,10 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
             if (length > kMaxEntryUnits ||
                 !Inside(offset + 1ull, static_cast<uint64_t>(length), d.shortReadingPoolSize))
                 return false;
+            if (length > 0) {
+                const uint8_t first = d.shortReadingPool[offset + 1];
+                d.shortReadingFirstMorae[first >> 6] |= 1ull << (first & 63);
+            }
         }
     }
 
@@ -363,7 +378,13 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
         if (!Inside(offset + 1ull, 2ull * count, d.surfacePoolSize)) return false;
         const PoolEntry e = d.SurfaceEntryAt(offset);
         if (e.shared <= 1) second = 1 - e.shared < e.count ? d.SurfaceUnit(e, 1 - e.shared) : 0;
-        if (index != nullptr && k % 64 == 0) index->charBlocks[k / 64] = static_cast<uint16_t>(second);
+        if (index != nullptr) {
+            if (k % 64 == 0) {
+                index->charBlocks[k / 64] = static_cast<uint16_t>(second);
+                index->charBits[k / 64] = 0;
+            }
+            if (e.shared <= 1) index->charBits[k / 64] |= 1ull << (k % 64);
+        }
         if (d.ReadingNumber(k) > d.readingIndexCount) return false;
         if (layout == WordDictionaryLayout::kPhrases) {
             const uint32_t word = Le32(d.Record(k));
@@ -374,7 +395,10 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
             return false;
         }
     }
-    if (index != nullptr) d.secondCharOfBlock = index->charBlocks;
+    if (index != nullptr) {
+        d.secondCharOfBlock = index->charBlocks;
+        d.secondCharRecords = index->charBits;
+    }
     d.latinBegin = d.latinEnd = d.recordCount;
     for (uint32_t c = 0; c < d.firstCharCount; ++c) {
         const uint16_t code = Le16(d.firstChars + 4 * c), first = Le16(d.firstChars + 4 * c + 2);

@@ -59,6 +59,11 @@ struct WordDictionary {
     uint32_t surfacePoolSize = 0;
     const uint8_t* firstChars = nullptr;  // 4-byte entries: code, first record
     uint32_t firstCharCount = 0;
+    // Made at load time for dictionaries 0..3 and the user dictionary: the
+    // first characters with each lead byte b are the entries
+    // [firstCharsOfLead[b], firstCharsOfLead[b + 1]), so that finding a
+    // character halves some hundred entries instead of thousands.
+    const uint16_t* firstCharsOfLead = nullptr;
     const uint8_t* readingPool = nullptr;
     uint32_t readingPoolSize = 0;
     const uint8_t* readingIndex = nullptr;  // 4-byte entries
@@ -77,6 +82,9 @@ struct WordDictionary {
     // The same by surface: the second character of every 64th record (0 for
     // one character). nullptr for the small dictionaries 4, 5 and 11.
     const uint16_t* secondCharOfBlock = nullptr;
+    // And bit k set when record k stores its second character (or is one
+    // character long), as secondMoraEntries. nullptr with secondCharOfBlock.
+    const uint64_t* secondCharRecords = nullptr;
     // Made with them: the records whose surface begins with a full-width
     // Latin letter (Ｌｉｎｕｘ, ｆｉｌｅ), one run since records are sorted by
     // surface: [latinBegin, latinEnd), empty when there are none.
@@ -86,6 +94,13 @@ struct WordDictionary {
     const uint8_t* shortReadingOffsets = nullptr;  // type 6: u16 per record
     const uint8_t* shortReadingPool = nullptr;
     uint32_t shortReadingPoolSize = 0;
+    // Made at load time with them: bit m is set when some record's own reading
+    // begins with mora m. A search by reading scans every record for each hit,
+    // so the kana that no reading begins with (most) end it at once.
+    uint64_t shortReadingFirstMorae[4] = {};
+    bool SomeShortReadingBeginsWith(uint8_t mora) const {
+        return (shortReadingFirstMorae[mora >> 6] >> (mora & 63)) & 1;
+    }
 
     // The accessors the searches call for every entry they pass, inline.
     const uint8_t* Record(uint32_t k) const { return records + static_cast<uint64_t>(k) * recordWidth; }
@@ -124,14 +139,11 @@ struct WordDictionary {
     // The last entry of [lo, j] that stores its second mora (see
     // secondMoraEntries), -1 when there is none.
     int64_t SecondMoraEntryAtOrBefore(uint32_t j, uint32_t lo) const {
-        uint32_t word = j >> 6;
-        uint64_t bits = secondMoraEntries[word] & (~0ull >> (63 - (j & 63)));
-        while (bits == 0) {
-            if (word <= (lo >> 6)) return -1;
-            bits = secondMoraEntries[--word];
-        }
-        const int64_t found = (static_cast<int64_t>(word) << 6) + 63 - std::countl_zero(bits);
-        return found >= lo ? found : -1;
+        return LastSetAtOrBefore(secondMoraEntries, j, lo);
+    }
+    // The same by surface (see secondCharRecords).
+    int64_t SecondCharRecordAtOrBefore(uint32_t k, uint32_t lo) const {
+        return LastSetAtOrBefore(secondCharRecords, k, lo);
     }
 
     bool WrittenInLatin(uint32_t k) const { return k >= latinBegin && k < latinEnd; }
@@ -151,6 +163,18 @@ struct WordDictionary {
     int Flags(uint32_t k) const;
 
 private:
+    // The last set bit of [lo, j], -1 when none is.
+    static int64_t LastSetAtOrBefore(const uint64_t* set, uint32_t j, uint32_t lo) {
+        uint32_t word = j >> 6;
+        uint64_t bits = set[word] & (~0ull >> (63 - (j & 63)));
+        while (bits == 0) {
+            if (word <= (lo >> 6)) return -1;
+            bits = set[--word];
+        }
+        const int64_t found = (static_cast<int64_t>(word) << 6) + 63 - std::countl_zero(bits);
+        return found >= lo ? found : -1;
+    }
+
     // An offset outside 32 bits (before the pool, or far past it) as one that
     // no pool holds.
     static uint32_t Clamped(int64_t offset) {
@@ -163,6 +187,12 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
                          WordDictionary* out);
 
 // The loaded dictionaries by number (0..5, 10, 11); nullptr when absent.
-const WordDictionary* LoadedWordDictionary(int number);
+// The loader keeps the table at every load, reload and unload; every search
+// starts by reading it.
+inline constexpr int kWordDictionarySlots = 12;
+extern const WordDictionary* g_loadedWordDictionaries[kWordDictionarySlots];
+inline const WordDictionary* LoadedWordDictionary(int number) {
+    return number >= 0 && number < kWordDictionarySlots ? g_loadedWordDictionaries[number] : nullptr;
+}
 
 }  // namespace pelorin::analysis

@@ -47,6 +47,7 @@ int LayoutWorkArea(uint8_t* area, uint32_t size, int longestWord, int longestRea
     // 8-byte boundary even when the area itself is only 4-byte aligned.
     const uint32_t skip = static_cast<uint32_t>((8 - (reinterpret_cast<uintptr_t>(area) & 7)) & 7);
     s.textSize = (top - skip) & ~63u;
+    if (s.textSize > kLargestTextBuffer) s.textSize = kLargestTextBuffer & ~63u;  // see RecordRef
     s.output = reinterpret_cast<char*>(area + first);
     s.outputCapacity = second;
     g_area = s;

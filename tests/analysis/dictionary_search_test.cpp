@@ -340,16 +340,27 @@ TEST_F(SearchTest, ShortAndPhraseDictionariesSearchTheSameWay) {
     WordSpec i;
     i.surface = Codes("い");
     i.reading = {6};
+    WordSpec chi;
+    chi.surface = Codes("ち");
+    chi.reading = {51};  // チ
+    WordSpec kyou;
+    kyou.surface = Codes("京");
+    kyou.reading = {139, 7};  // キョウ: a first mora past 127
     WordSpec phrase;
     phrase.surface = Codes("東京都");
     phrase.components = {MakeWordId(0, 1), MakeWordId(0, 2)};
-    const auto dic5 = testing::BuildShortDictionary(5, {first, one, i});
+    const auto dic5 = testing::BuildShortDictionary(5, {first, one, i, chi, kyou});
     Load(DictionaryImage::Minimal().Set(6, dic5.body).Set(16, testing::BuildPhraseDictionary({phrase}).body));
     const Units text = Codes("一日");
     auto id5 = [&](int k) { return MakeWordId(5, dic5.recordOf[k]); };
     EXPECT_EQ(SurfaceHits(5, text), (std::vector<Hit>{{id5(1), 1}, {id5(0), 2}}));
     // Dictionary 5 by reading: every stored reading that is a prefix, shortest first.
     EXPECT_EQ(ReadingHits(5, {6, 51, 65, 51, 5}), (std::vector<Hit>{{id5(2), 1}, {id5(1), 2}, {id5(0), 4}}));
+    // Each first mora finds its own words, whichever word of the first-mora bits holds it.
+    EXPECT_EQ(ReadingHits(5, {51, 6}), (std::vector<Hit>{{id5(3), 1}}));
+    EXPECT_EQ(ReadingHits(5, {139, 7, 6}), (std::vector<Hit>{{id5(4), 2}}));
+    EXPECT_TRUE(ReadingHits(5, {65, 51}).empty());
+    EXPECT_TRUE(ReadingHits(5, {140}).empty());
     // Dictionary 4 (the representative words, stored offsets) by surface.
     const auto reps = SurfaceHits(4, Codes("ああい"));
     ASSERT_EQ(reps.size(), 1u);
