@@ -14,6 +14,11 @@ most frequent, the one a reader alone would choose.
 Each word alone goes through the library (build/bin/sym_lines, as `pelorin
 sym`); it agrees when its symbol string is one accent phrase whose nucleus is
 UniDic's first accent type, e.g. 開く (UniDic 2): ﾋﾗ'ｸ. agrees, ﾋﾗｸ. does not.
+A nucleus on the last mora is never written (次 ツギ' alone is ﾂｷﾞ., as flat
+as 水 ミズ): for a noun, pronoun or adjectival noun of that type the word is
+read once more with が after it, and agrees when it is ﾂｷﾞ'ｶﾞ. there and
+unaccented alone. The strict figure, which counts every such word as wrong,
+is printed too.
 Prints the agreement, the share with the reading of UniDic, the disagreement
 classes (and with --openjtalk, Open JTalk's agreement on the same words), and writes every disagreement to --out (build/eval/accent_words.tsv):
 word, part of speech, count, UniDic reading and types, our symbol string,
@@ -60,6 +65,16 @@ def classify(expected, types, pos, ref_ph, ph, reading):
     return f'{pos}: UniDic {expected}, ours {got}{also}'
 
 
+# Parts of speech whose final nucleus shows before a particle.
+SHOWN_BEFORE_GA = {'名詞', '代名詞', '形状詞'}
+
+
+def final_nucleus_shown(morae, ph_ga):
+    """Whether the word read with が after it ([(morae, nucleus)]) is one accent
+    phrase with the nucleus on the word's last mora: 次が ﾂｷﾞ'ｶﾞ."""
+    return len(ph_ga) == 1 and len(ph_ga[0][0]) == morae + 1 and ph_ga[0][1] == morae
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     ap.add_argument('--corpus')
@@ -70,11 +85,11 @@ def main():
     corpus = args.corpus or development_corpus()
     counts = uc.cached(corpus, "content-words", count_words)
     ranked = sorted(counts.items(), key=lambda kv: (-sum(kv[1].values()), kv[0]))[:args.words]
-    syms = ss.symbols([w for w, _ in ranked])
+    syms = ss.symbols([w for w, _ in ranked] + [w + 'が' for w, _ in ranked])
     classes = collections.Counter()
     examples = collections.defaultdict(list)
     rows = []
-    agree = same_reading = peer_agree = ours_flat = 0
+    agree = strict = same_reading = peer_agree = ours_flat = 0
     peer = None
     if args.openjtalk:
         peer = ojt.phrases([w for w, _ in ranked], os.path.splitext(args.out)[0] + '.ojtlab', batched=True)
@@ -84,6 +99,13 @@ def main():
         sym = syms.get(word, '')
         ref_ph = ss.kana_reading(pron)
         cls = classify(types[0], types, pos, ref_ph, ss.phrases(sym), ss.sym_reading(sym))
+        strict += not cls
+        morae = len(ss.kana_morae(pron))
+        if cls and types[0] == morae and pos in SHOWN_BEFORE_GA:
+            # Unwritten alone: the final nucleus must show before が.
+            if not classify(0, types, pos, ref_ph, ss.phrases(sym), ss.sym_reading(sym)):
+                ga = syms.get(word + 'が', '')
+                cls = '' if final_nucleus_shown(morae, ss.phrases(ga)) else f'{pos}: UniDic {morae} (last mora), ours flat: {ga}'
         if peer is not None:
             # Open JTalk cannot tell flat from a nucleus on the last mora; both
             # sides are compared that way for the figures beside each other.
@@ -107,6 +129,7 @@ def main():
     print(f'words {total}  accent agrees with UniDic {100 * agree / total:.2f}%  '
           f'same reading {100 * same_reading / total:.2f}%  '
           f'agreement among same reading {100 * agree / max(same_reading, 1):.2f}%')
+    print(f'strict (a nucleus on the last mora, never written, counted wrong) {100 * strict / total:.2f}%')
     if peer is not None:
         print(f'a nucleus on the last mora counted as flat (Open JTalk cannot tell them apart): '
               f'ours {100 * ours_flat / total:.2f}%, Open JTalk {100 * peer_agree / total:.2f}% '

@@ -1,12 +1,14 @@
 // Text analysis speed with the built system dictionary.
 //
-//   analysis_bench [--corpus FILE] [--data DIR] [benchmark flags]
+//   analysis_bench [--corpus FILE] [--data DIR] [--failures] [benchmark flags]
 //
 // BM_TextAnalysis: the corpus (UTF-8, one sentence a line; default: the
 // Japanese manual pages of this machine through bench/analysis_corpus.sh) is
 // turned into Shift-JIS, cut into pieces of at most 400 bytes at character
 // boundaries as the library's segmenter does, and every piece is analysed
-// into its symbol string. Reported: Shift-JIS bytes per second of CPU.
+// into its symbol string. Reported: Shift-JIS bytes per second of CPU, and
+// the pieces that got no symbol string (with --failures, each of them once on
+// standard error, as UTF-8 with its result code).
 //
 // BM_FirstBuffer: time from the request to the first output buffer for a
 // short screen-reader string, through the library (PLTextPreset + the first
@@ -29,17 +31,19 @@ namespace {
 
 std::string g_corpus = "";
 std::string g_data = "build/data";
+bool g_showFailures = false;  // and not shown yet
 
-std::string ToSjis(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string out(utf8.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
+// A character the target lacks is left out.
+std::string Convert(const char* from, const char* to, const std::string& text) {
+    iconv_t cd = iconv_open(to, from);
+    std::string out(text.size() * 3 + 4, '\0');
+    char* in = const_cast<char*>(text.data());
+    size_t inLeft = text.size();
     char* o = out.data();
     size_t outLeft = out.size();
     while (inLeft > 0) {
         if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<size_t>(-1)) {
-            ++in;  // a character CP932 lacks is left out
+            ++in;
             --inLeft;
         }
     }
@@ -77,7 +81,7 @@ std::vector<std::string> ReadCorpus() {
     while (std::fgets(buffer, sizeof buffer, in)) {
         std::string line(buffer);
         while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-        if (!line.empty()) lines.push_back(ToSjis(line));
+        if (!line.empty()) lines.push_back(Convert("UTF-8", "CP932", line));
     }
     if (g_corpus.empty()) pclose(in);
     else std::fclose(in);
@@ -114,9 +118,15 @@ void BM_TextAnalysis(benchmark::State& state) {
     std::vector<char> out(12004);
     for (auto _ : state) {
         for (const std::string& piece : pieces) {
-            if (TextToSymbols(piece.c_str(), static_cast<int>(out.size()), out.data(), 0, 0) != kOk) ++failures;
+            const int rc = TextToSymbols(piece.c_str(), static_cast<int>(out.size()), out.data(), 0, 0);
+            if (rc != kOk) {
+                ++failures;
+                if (g_showFailures)
+                    std::fprintf(stderr, "result %d: %s\n", rc, Convert("CP932", "UTF-8", piece).c_str());
+            }
             bytes += static_cast<long long>(piece.size());
         }
+        g_showFailures = false;
     }
     state.SetBytesProcessed(bytes);
     state.counters["pieces"] = static_cast<double>(pieces.size());
@@ -138,7 +148,7 @@ void BM_FirstBuffer(benchmark::State& state) {
         state.SkipWithError("PLInitLib failed");
         return;
     }
-    const std::string text = ToSjis(kShortStrings[state.range(0)]);
+    const std::string text = Convert("UTF-8", "CP932", kShortStrings[state.range(0)]);
     std::vector<char> wave(1 << 21);
     for (auto _ : state) {
         int wavSize = 0, endFlag = 0;
@@ -163,6 +173,8 @@ int main(int argc, char** argv) {
             g_corpus = argv[++i];
         } else if (i + 1 < argc && std::strcmp(argv[i], "--data") == 0) {
             g_data = argv[++i];
+        } else if (std::strcmp(argv[i], "--failures") == 0) {
+            g_showFailures = true;
         } else {
             rest.push_back(argv[i]);
         }

@@ -68,8 +68,12 @@ int Shifted(int accent, int by) { return accent == 0 ? 0 : by + accent; }
 
 uint16_t FirstChar(const Chunk& chunk, const Word& w) { return chunk.chars && w.length > 0 ? chunk.chars[w.start] : 0; }
 
+// 御 read ゴ, オ or オン, and the polite prefixes written in kana (お使い,
+// ご確認): never a compound's first part, so no sequential voicing after them
+// (お使い is オツカイ, not オヅカイ).
 bool IsHonorificPrefix(const Word& w) {
-    return IsFixedEntry(&w, kDictionary3, 6) || IsFixedEntry(&w, kDictionary3, 7) || IsFixedEntry(&w, kDictionary3, 8);
+    return IsFixedEntry(&w, kDictionary3, 6) || IsFixedEntry(&w, kDictionary3, 7) ||
+           IsFixedEntry(&w, kDictionary3, 8) || w.partOfSpeech == kPosPolitePrefix;
 }
 
 // ---- the pair rules -------------------------------------------------------------

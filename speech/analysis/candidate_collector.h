@@ -34,7 +34,12 @@ public:
     void PreferSystemWordsFirst();
 
 private:
+    // The group of a part of speech and length, by hash: 1 + its index, 0 for none.
+    static constexpr int kGroupSlots = 256;  // a power of two, over twice kMaxCandidateGroups
+    static int SlotOf(int partOfSpeech, int length) { return (partOfSpeech * 31 + length) & (kGroupSlots - 1); }
+
     CandidateGroup groups_[kMaxCandidateGroups];
+    uint8_t groupSlots_[kGroupSlots] = {};
     int count_ = 0;
     int added_ = 0;
     bool fallback_ = false;

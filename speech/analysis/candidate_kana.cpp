@@ -94,6 +94,7 @@ uint8_t Voiceless(uint8_t mora) {
 // voicedOnly, words marked for sequential voicing only.
 int SearchReadings(CandidateCollector& collector, const KanaReading& r, const uint8_t* morae, bool voicedOnly) {
     for (int dictionary : kReadingDictionaries) {
+        if (voicedOnly && dictionary > 2) continue;  // only dictionaries 0..2 mark words for sequential voicing
         SearchCursor cursor;
         int found = 0;
         for (uint32_t id = ReadingSearchFirst(&cursor, dictionary, morae, r.moraCount, &found); id != kNoWord;
@@ -103,8 +104,10 @@ int SearchReadings(CandidateCollector& collector, const KanaReading& r, const ui
             // Signs carry readings too (－ read ノ in an address, 〃 read オナジク),
             // but kana text is never a sign: found by reading, the sign would take
             // the kana's place and be read silently (ナノ as ナ).
-            const int partOfSpeech = WordPos(id);
+            const int partOfSpeech = FoundPartOfSpeech(&cursor, id);
             if (partOfSpeech >= kFirstSignPos && partOfSpeech <= kLastSignPos) continue;
+            // Nor is it ever Latin letters: たい is no "tie", found by its reading タイ.
+            if (WrittenInLatin(id)) continue;
             const int rc = collector.Add(id, partOfSpeech, r.charsOf[found]);
             if (rc != kOk) return rc;
         }

@@ -1,11 +1,13 @@
 // Words written in Latin letters: runs of capitals spelled letter by letter
-// (ＮＨＫ エヌエイチケー), and words found through their letters folded to
-// small ones (Ｍｏｎ → ｍｏｎ) or read as romaji (ｓａｋｕｒａ → 桜 サクラ).
+// (ＮＨＫ エヌエイチケー), words found through their letters folded to small
+// ones (Ｍｏｎ → ｍｏｎ) or read as romaji (ｓａｋｕｒａ → 桜 サクラ), and the
+// other words read by the English pronouncer (Ｕｂｕｎｔｕ ウブントゥ).
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
 #include "analysis/candidate_collector.h"
 #include "analysis/dictionary.h"
 #include "analysis/dictionary_search.h"
+#include "analysis/english_pronouncer.h"
 #include "analysis/kana.h"
 #include "analysis/letter_spelling.h"
 #include "analysis/loanword_accent.h"
@@ -18,6 +20,7 @@ constexpr int kMaxCapitals = 30;
 constexpr int kMaxLatinRun = 50;  // letters given to the readers
 constexpr int kMaxSpelledMorae = 4 * kMaxCapitals + 1;
 constexpr int kMaxRomajiMorae = kMaxLatinRun + 1;
+constexpr int kMaxEnglishMorae = 3 * kMaxLatinRun + 1;  // a letter says at most three sounds
 constexpr int kPartOfSpeechNoun = 0;
 constexpr int kPartOfSpeechProperNoun = 4;  // 固有名詞
 constexpr int kSpelledCapitalsLimit = 4;    // ReadAlpha 1 spells capitals up to this many
@@ -120,12 +123,16 @@ int AddLatinWords(CandidateCollector& collector, const ChunkText& text, int posi
         return AddTemporaryCandidate(collector, text, position, run, kPartOfSpeechNoun, reading,
                                      LoanwordAccent(reading, morae));
     }
-    // ReadAlpha 1: short capital words are spelled; longer words would go to
-    // the English pronouncer, which this dictionary does not carry.
+    // ReadAlpha 1: short capital words are spelled, the others go to the
+    // English pronouncer; a word it refuses is left to its letters.
     bool allCapitals = true;
     for (int i = 0; i < run; ++i) allCapitals = allCapitals && IsCapital(text.chars[position + i]);
     if (allCapitals && run <= kSpelledCapitalsLimit) return AddSpelledWord(text, position, run, &collector);
-    return kOk;
+    uint8_t reading[kMaxEnglishMorae + 1];
+    const int morae = PronounceEnglish(LatinPronunciationTables(), letters, run, sizeof reading, reading);
+    if (morae <= 0) return kOk;
+    return AddTemporaryCandidate(collector, text, position, run, kPartOfSpeechNoun, reading,
+                                 LoanwordAccent(reading, morae));
 }
 
 }  // namespace pelorin::analysis

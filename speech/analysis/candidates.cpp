@@ -72,6 +72,7 @@ int TemporaryWordId(const ChunkText& text, int position, int length, int partOfS
 bool ChunkText::SplitPointAt(int i) const { return (classes[i] & kClassSplitPoint) != 0; }
 
 void CandidateCollector::Reset() {
+    for (uint8_t& slot : groupSlots_) slot = 0;
     count_ = 0;
     added_ = 0;
     fallback_ = false;
@@ -80,9 +81,15 @@ void CandidateCollector::Reset() {
 int CandidateCollector::Add(uint32_t id, int partOfSpeech, int length) {
     if (partOfSpeech < 0 || length < 1 || length > kMaxWordLength) return kOk;
     CandidateGroup* group = nullptr;
+    int slot = SlotOf(partOfSpeech, length);
     if (partOfSpeech != kPartOfSpeechPhrase) {
-        for (int i = 0; i < count_ && group == nullptr; ++i)
-            if (groups_[i].partOfSpeech == partOfSpeech && groups_[i].length == length) group = &groups_[i];
+        for (; groupSlots_[slot] != 0; slot = (slot + 1) & (kGroupSlots - 1)) {
+            CandidateGroup& g = groups_[groupSlots_[slot] - 1];
+            if (g.partOfSpeech == partOfSpeech && g.length == length) {
+                group = &g;
+                break;
+            }
+        }
     }
     if (group != nullptr) {
         for (int k = 0; k < group->idCount; ++k)
@@ -96,6 +103,7 @@ int CandidateCollector::Add(uint32_t id, int partOfSpeech, int length) {
         return kOk;
     }
     if (count_ >= kMaxCandidateGroups) return kOk;  // likewise: the first hundred groups are kept
+    if (partOfSpeech != kPartOfSpeechPhrase) groupSlots_[slot] = static_cast<uint8_t>(count_ + 1);
     group = &groups_[count_++];
     group->ids[0] = id;
     group->idCount = 1;
@@ -168,7 +176,7 @@ int SearchSurfaces(CandidateCollector& collector, const uint16_t* text, int leng
         int found = 0;
         for (uint32_t id = SurfaceSearchFirst(&cursor, dictionary, text, length, &found); id != kNoWord;
              id = SurfaceSearchNext(&cursor, &found)) {
-            const int rc = collector.Add(id, WordPos(id), found);
+            const int rc = collector.Add(id, FoundPartOfSpeech(&cursor, id), found);
             if (rc != kOk) return rc;
         }
     }

@@ -28,17 +28,27 @@ bool IsEndMark(uint16_t c) {
 // The stages that work on the word list, in order. Each takes the chunk and
 // returns 0 or an analysis code; the first error stops the chunk.
 using Stage = int (*)(Chunk&);
-constexpr Stage kWordListStages[] = {
-    FixUnknownWords,           // unknown words and compounds
-    ReadNumbers,               // numbers, dates, times, telephone numbers
-    ReadSigns,                 // signs, marks and bracketed readings
-    ApplyCounterSoundChanges,  // numeral and counter sound changes
-    BuildPhrases,              // phrases, compound verbs, noun accent phrases
-    JoinPhrases,               // joining strengths and boundary rules
-    FindDependencies,          // what each phrase modifies
-    PlaceBreathGroups,         // pauses within the breath-group limit
-    CombineAccents,            // the nucleus of every accent phrase
+struct NamedStage {
+    Stage run;
+    const char* name;
 };
+constexpr NamedStage kWordListStages[] = {
+    {FixUnknownWords, "unknown words"},             // unknown words and compounds
+    {ReadNumbers, "numbers"},                       // numbers, dates, times, telephone numbers
+    {ReadSigns, "signs"},                           // signs, marks and bracketed readings
+    {ApplyCounterSoundChanges, "counters"},         // numeral and counter sound changes
+    {BuildPhrases, "phrases"},                      // phrases, compound verbs, noun accent phrases
+    {JoinPhrases, "joining"},                       // joining strengths and boundary rules
+    {FindDependencies, "dependencies"},             // what each phrase modifies
+    {PlaceBreathGroups, "breath groups"},           // pauses within the breath-group limit
+    {CombineAccents, "accents"},                    // the nucleus of every accent phrase
+};
+
+WordListObserver g_observer = nullptr;
+
+void Observe(const Chunk& chunk, const char* stage) {
+    if (g_observer != nullptr) g_observer(chunk, stage);
+}
 
 int AppendPeriod() { return AppendOutput(".", 1); }
 
@@ -82,10 +92,13 @@ int PrepareChunk(uint16_t* text, int length, Chunk& chunk) {
 
 int RunStages(Chunk& chunk) {
     int rc = BuildWordList(chunk);
+    if (rc == kOk) Observe(chunk, "lattice");
     if (rc == kOk) rc = RefineWordList(chunk);
-    for (Stage stage : kWordListStages) {
+    if (rc == kOk) Observe(chunk, "refine");
+    for (const NamedStage& stage : kWordListStages) {
         if (rc != kOk) break;
-        rc = stage(chunk);
+        rc = stage.run(chunk);
+        if (rc == kOk) Observe(chunk, stage.name);
     }
     if (rc != kOk) return rc;
     int room = 0;
@@ -97,6 +110,8 @@ int RunStages(Chunk& chunk) {
 }
 
 }  // namespace
+
+void SetWordListObserver(WordListObserver observer) { g_observer = observer; }
 
 int AnalyzeChunk(uint16_t* text, int length) {
     NormalizeChunk(text, length);

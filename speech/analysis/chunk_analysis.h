@@ -12,4 +12,12 @@ namespace pelorin::analysis {
 // returned; kNothingToSay gives "." and success.
 int AnalyzeChunk(uint16_t* chunk, int length);
 
+// A development aid: when set, called with the chunk's word list after the
+// lattice ("lattice"), the refinement ("refine") and every later stage (its
+// name), so that a tool can show where a reading or an accent came from.
+// nullptr (the default) turns it off.
+struct Chunk;
+using WordListObserver = void (*)(const Chunk& chunk, const char* stage);
+void SetWordListObserver(WordListObserver observer);
+
 }  // namespace pelorin::analysis

@@ -44,7 +44,10 @@ int LoadSystemDictionary(const uint8_t* image, uint32_t size, const uint8_t* use
 // previous user dictionary is then dropped. Needs a loaded system dictionary (-6).
 int LoadUserDictionary(const uint8_t* userImage, uint32_t userSize);
 void UnloadDictionaries();
-bool DictionaryLoaded();
+// From a successful load to the unload; kept by the loader, read inline by
+// every search.
+extern bool g_dictionaryLoaded;
+inline bool DictionaryLoaded() { return g_dictionaryLoaded; }
 
 // Section presence in the loaded image (types 0..16).
 bool HasSection(int type);
@@ -110,6 +113,8 @@ int WordAccent(uint32_t id);
 // Flags of dictionaries 0..2 (carried by the word's reading-index entry).
 enum WordFlag : int {
     kFlagPairing = 1,            // pairing attribute of dictionary 1 (homograph selection)
+    kFlagFlatNoun = 1,           // dictionary 2: the verb's continuative form is a flat noun (呼び出し)
+    kFlagStandsAlone = 1,        // common nouns of dictionaries 0, 1: also an adverb (全て, 現在)
     kFlagCostAttribute = 2,      // the attribute the lattice's word cost consults (kana-written word)
     kFlagSequentialVoicing = 4,  // rendaku attribute for compounds
     kFlagKanaPreference = 8,     // preferred when the text is written in kana
@@ -118,6 +123,13 @@ enum WordFlag : int {
 // dictionaries 0..2 the WordFlag bits; dictionary 3 bit 0 its flag (bit 9 of
 // the third word) and bit 1 the word-cost attribute (bit 14); 0 elsewhere.
 int WordFlags(uint32_t id);
+// A proper noun of dictionary 1 whose pairing attribute is set: it takes the
+// second of the paired suffix readings (町 チョウ rather than マチ). The bit
+// means something else for common nouns (kFlagStandsAlone).
+bool IsPairingPlace(uint32_t id);
+// True for a word of dictionaries 0..3 written in Latin letters (ｆｉｌｅ),
+// which kana text never spells: a search by reading passes over it.
+bool WrittenInLatin(uint32_t id);
 // Joining kind (for the accent combination) and accent offset of a word of
 // dictionaries 3, 4 and 5; the offset is -1 when none. False for other ids
 // (and for parts of speech below 32 in dictionaries 4 and 5, which hold an accent).
@@ -161,10 +173,38 @@ struct PartOfSpeechInfo {
     uint8_t leftClass;     // connection class towards a preceding word (matrix column)
     uint8_t baseCost;
 };
-bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info);
+// The part-of-speech table of the loaded dictionary (4 bytes a part of
+// speech), nullptr while none is loaded; kept by the loader and read inline,
+// as the lattice asks for every group and every path it compares.
+extern const uint8_t* g_partOfSpeechTable;
+inline bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info) {
+    if (g_partOfSpeechTable == nullptr || partOfSpeech < 0 || partOfSpeech >= kPartOfSpeechCount) return false;
+    const uint8_t* p = g_partOfSpeechTable + 4 * partOfSpeech;
+    *info = PartOfSpeechInfo{p[0], p[1], p[2], p[3]};
+    return true;
+}
 // Connection cost from a word of class rowClass to a following word of class
 // columnClass: 0, 10 or 50, -1 when not connectable; 50 when either class is 255.
 int ConnectionCost(int rowClass, int columnClass);
+
+// One column of the connection matrix, for the lattice that looks up the
+// column of one word from the classes of many words before it:
+// ConnectionCost(row, column) == ConnectionColumnOf(column).CostFrom(row).
+struct ConnectionColumn {
+    const uint8_t* cells = nullptr;  // the column's byte in row 0; nullptr: every row but 255 costs `fixed`
+    uint32_t rowBytes = 0;
+    uint32_t rows = 0;
+    int shift = 0;   // of the column's two bits in its byte
+    int fixed = -1;  // 50 for column 255, else -1 (no such column, or no dictionary)
+    int CostFrom(int row) const {
+        static constexpr int kCost[4] = {-1, 0, 10, 50};
+        if (row == 255) return 50;
+        if (cells == nullptr) return fixed;
+        if (row < 0 || static_cast<uint32_t>(row) >= rows) return -1;
+        return kCost[(cells[static_cast<uint32_t>(row) * rowBytes] >> shift) & 3];
+    }
+};
+ConnectionColumn ConnectionColumnOf(int columnClass);
 // Signed cost adjustment of a word (already multiplied by 5), 0 when not listed.
 int WordCostAdjustment(uint32_t id);
 

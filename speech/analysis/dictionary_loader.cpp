@@ -18,6 +18,7 @@
 // Everything else is checked as the layout states; any failure gives -4 and
 // leaves nothing loaded.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -26,6 +27,7 @@
 #include "analysis/dictionary_sections.h"
 #include "analysis/kana.h"
 #include "analysis/mora.h"
+#include "analysis/sorted_search.h"
 #include "analysis/word_dictionary.h"
 #include "common/little_endian.h"
 
@@ -42,12 +44,13 @@ struct SystemDictionaryState {
     // Section 0.
     const uint8_t* costList = nullptr;
     uint32_t costCount = 0;
+    uint32_t costsOfKind[17] = {};  // the entries of word ids of kind k: [costsOfKind[k], costsOfKind[k + 1])
     const uint8_t* posTable = nullptr;
     const uint8_t* matrix = nullptr;
     uint32_t matrixRowBytes = 0;
     uint32_t matrixRows = 0;
     // Word dictionaries by number (0..5, 10, 11).
-    WordDictionary words[12];
+    WordDictionary words[kWordDictionarySlots];
     HomographRuleTables homographs;
     // Section 10.
     const uint8_t* boundaryKeys = nullptr;
@@ -65,6 +68,17 @@ struct SystemDictionaryState {
 
 SystemDictionaryState g_dic;
 
+// One bit for each record of dictionaries 0..3 that has an entry in the word
+// cost list, made when the list is loaded: most candidates have none, and the
+// bit answers for them without a search of the list (8 KiB a dictionary).
+constexpr uint32_t kCostBitsKinds = 4;
+uint64_t g_costBits[kCostBitsKinds][65536 / 64];
+// With them, the bits set in the words before each word (2 KiB a
+// dictionary): the list holds one entry per such record in record order, so
+// a record's entry lies that many places, plus the bits below it in its own
+// word, after the first entry of its kind.
+uint16_t g_costRanks[kCostBitsKinds][65536 / 64];
+
 bool IsRepresentedPos(int pos) { return (pos >= 93 && pos <= 101) || (pos >= 161 && pos <= 253); }
 
 bool ParseConnections(const uint8_t* data, uint32_t size) {
@@ -81,6 +95,22 @@ bool ParseConnections(const uint8_t* data, uint32_t size) {
         if ((Le32(list + 4 * i) & 0xF000FFFF) <= (Le32(list + 4 * (i - 1)) & 0xF000FFFF)) return false;
     g_dic.costList = list;
     g_dic.costCount = count;
+    for (uint32_t kind = 0, i = 0; kind <= 16; ++kind) {
+        while (i < count && (Le32(list + 4 * i) >> 28) < kind) ++i;
+        g_dic.costsOfKind[kind] = i;
+    }
+    for (auto& bits : g_costBits) std::fill(std::begin(bits), std::end(bits), 0);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t id = Le32(list + 4 * i);
+        if ((id >> 28) < kCostBitsKinds) g_costBits[id >> 28][(id & 0xFFFF) / 64] |= 1ull << (id & 63);
+    }
+    for (uint32_t kind = 0; kind < kCostBitsKinds; ++kind) {
+        uint32_t rank = 0;
+        for (uint32_t word = 0; word < 65536 / 64; ++word) {
+            g_costRanks[kind][word] = static_cast<uint16_t>(rank);
+            rank += static_cast<uint32_t>(std::popcount(g_costBits[kind][word]));
+        }
+    }
     g_dic.posTable = posTable;
     g_dic.matrix = matrix;
     g_dic.matrixRowBytes = columns;
@@ -242,15 +272,27 @@ bool ParseUserDictionary(const uint8_t* image, uint32_t size) {
 
 }  // namespace
 
-const WordDictionary* LoadedWordDictionary(int number) {
-    if (!g_dic.loaded || number < 0 || number >= 12) return nullptr;
-    const WordDictionary& d = g_dic.words[number];
-    return d.present ? &d : nullptr;
+const WordDictionary* g_loadedWordDictionaries[kWordDictionarySlots] = {};
+const uint8_t* g_partOfSpeechTable = nullptr;
+bool g_dictionaryLoaded = false;
+
+namespace {
+
+// After every change to the loaded state: the tables the searches and the
+// lattice read inline.
+void NoteLoadedTables() {
+    for (int n = 0; n < kWordDictionarySlots; ++n)
+        g_loadedWordDictionaries[n] = g_dic.loaded && g_dic.words[n].present ? &g_dic.words[n] : nullptr;
+    g_partOfSpeechTable = g_dic.loaded ? g_dic.posTable : nullptr;
+    g_dictionaryLoaded = g_dic.loaded;
 }
+
+}  // namespace
 
 void UnloadDictionaries() {
     g_dic = SystemDictionaryState{};
     std::fill(std::begin(g_dic.representatives), std::end(g_dic.representatives), kNoWord);
+    NoteLoadedTables();
     ClearCharTable();
     ClearGivenNames();
     ClearTemporaryWordStore();
@@ -267,6 +309,7 @@ int LoadSystemDictionary(const uint8_t* image, uint32_t size, const uint8_t* use
         return kLoadMalformed;
     }
     g_dic.loaded = true;
+    NoteLoadedTables();
     ResetSignDefaults();
     ApplyDictionaryToOptions(HasLatinTables());
     return 0;
@@ -275,11 +318,10 @@ int LoadSystemDictionary(const uint8_t* image, uint32_t size, const uint8_t* use
 int LoadUserDictionary(const uint8_t* userImage, uint32_t userSize) {
     if (!g_dic.loaded) return -6;
     g_dic.words[kUserDictionary] = WordDictionary{};
-    if (userImage == nullptr || userSize == 0) return 0;
-    return ParseUserDictionary(userImage, userSize) ? 0 : kLoadMalformed;
+    const bool ok = userImage == nullptr || userSize == 0 || ParseUserDictionary(userImage, userSize);
+    NoteLoadedTables();
+    return ok ? 0 : kLoadMalformed;
 }
-
-bool DictionaryLoaded() { return g_dic.loaded; }
 
 bool HasSection(int type) { return g_dic.loaded && type >= 0 && type < kSectionTypes && g_dic.sectionPresent[type]; }
 bool HasLatinTables() { return HasSection(13); }
@@ -345,35 +387,49 @@ uint32_t RecordCount(int dictionary) {
     return d ? d->recordCount : 0;
 }
 
-bool GetPartOfSpeechInfo(int partOfSpeech, PartOfSpeechInfo* info) {
-    if (!g_dic.loaded || partOfSpeech < 0 || partOfSpeech >= kPartOfSpeechCount) return false;
-    const uint8_t* p = g_dic.posTable + 4 * partOfSpeech;
-    *info = PartOfSpeechInfo{p[0], p[1], p[2], p[3]};
-    return true;
+ConnectionColumn ConnectionColumnOf(int columnClass) {
+    ConnectionColumn c;
+    if (columnClass == 255) {
+        c.fixed = 50;
+    } else if (g_dic.loaded && columnClass >= 0 && static_cast<uint32_t>(columnClass) < g_dic.matrixRowBytes * 4) {
+        c.cells = g_dic.matrix + columnClass / 4;
+        c.rowBytes = g_dic.matrixRowBytes;
+        c.rows = g_dic.matrixRows;
+        c.shift = 6 - 2 * (columnClass % 4);
+    }
+    return c;
 }
 
-int ConnectionCost(int rowClass, int columnClass) {
-    if (rowClass == 255 || columnClass == 255) return 50;
-    if (!g_dic.loaded || rowClass < 0 || columnClass < 0 || static_cast<uint32_t>(rowClass) >= g_dic.matrixRows ||
-        static_cast<uint32_t>(columnClass) >= g_dic.matrixRowBytes * 4)
-        return -1;
-    const uint8_t byte = g_dic.matrix[rowClass * g_dic.matrixRowBytes + columnClass / 4];
-    const int code = (byte >> (6 - 2 * (columnClass % 4))) & 3;
-    static constexpr int kCost[4] = {-1, 0, 10, 50};
-    return kCost[code];
-}
+int ConnectionCost(int rowClass, int columnClass) { return ConnectionColumnOf(columnClass).CostFrom(rowClass); }
 
 int WordCostAdjustment(uint32_t id) {
-    uint32_t lo = 0, hi = g_dic.costCount;
-    while (lo < hi) {
-        const uint32_t mid = (lo + hi) / 2;
-        const uint32_t entry = Le32(g_dic.costList + 4 * mid);
-        const uint32_t entryId = entry & 0xF000FFFF;
-        if (entryId == id) return static_cast<int8_t>((entry >> 16) & 0xFF) * 5;
-        if (entryId < id) lo = mid + 1;
-        else hi = mid;
+    // Entries hold the kind and the record of an id (bits 28..31, 0..15) with
+    // the adjustment between them; an id with bits there has none.
+    if ((id & 0x0FFF0000) != 0) return 0;
+    const uint32_t kind = id >> 28;
+    if (kind < kCostBitsKinds) {
+        const uint32_t word = (id & 0xFFFF) / 64;
+        const uint64_t bits = g_costBits[kind][word];
+        const uint64_t bit = 1ull << (id & 63);
+        if ((bits & bit) == 0) return 0;
+        const uint32_t i = g_dic.costsOfKind[kind] + g_costRanks[kind][word] + std::popcount(bits & (bit - 1));
+        return static_cast<int8_t>((Le32(g_dic.costList + 4 * i) >> 16) & 0xFF) * 5;
     }
-    return 0;
+    const uint32_t begin = g_dic.costsOfKind[kind], count = g_dic.costsOfKind[kind + 1] - begin;
+    if (count == 0) return 0;
+    const uint8_t* entries = g_dic.costList + 4 * begin;
+    // The list is too large to stay cached: both entries the next halving may
+    // read are fetched while this one is compared.
+    uint32_t i = 0;
+    for (uint32_t n = count; n > 1;) {
+        const uint32_t half = n / 2, next = (n - half) / 2;
+        __builtin_prefetch(entries + 4 * (i + next));
+        __builtin_prefetch(entries + 4 * (i + half + next));
+        i = (Le32(entries + 4 * (i + half)) & 0xFFFF) <= (id & 0xFFFF) ? i + half : i;
+        n -= half;
+    }
+    const uint32_t found = Le32(entries + 4 * i);
+    return (found & 0xFFFF) == (id & 0xFFFF) ? static_cast<int8_t>((found >> 16) & 0xFF) * 5 : 0;
 }
 
 const HomographRuleTables& HomographRules() { return g_dic.homographs; }

@@ -1,19 +1,25 @@
 // Surface and reading search over the front-coded pools.
 //
-// A surface search walks the records from the first one with the text's first
-// character. An entry that shares exactly as many units with the entry before
-// it as the text has matched so far is compared with the text; one that shares
-// more cannot match (its predecessor already parted from the text); one that
-// shares fewer, or a unit above the text's, ends the walk since the pool is
-// sorted. Records that reuse the previous record's entry are homographs and
-// follow their hit directly.
+// A surface search walks the records with the text's first character, a
+// reading search the reading-index entries of the bucket of its first mora.
+// Past the entries of one unit, a binary search finds the first entry with
+// the text's second unit, and the walk goes on from there. An entry that
+// shares exactly as many units with the entry before it as the text has
+// matched so far is compared with the text; one that shares more cannot match
+// (its predecessor already parted from the text); one that shares fewer, or a
+// unit above the text's, ends the walk since the pool is sorted. Records that
+// reuse the previous record's entry are homographs and follow their hit
+// directly.
 #include "analysis/dictionary_search.h"
+
+#include <algorithm>
 
 #include "analysis/char_table.h"
 #include "analysis/dictionary.h"
 #include "analysis/dictionary_internal_names.h"
 #include "analysis/dictionary_sections.h"
 #include "analysis/kana.h"
+#include "analysis/sorted_search.h"
 #include "analysis/temporary_words.h"
 #include "analysis/word_dictionary.h"
 #include "common/little_endian.h"
@@ -49,123 +55,190 @@ EntryMatch MatchEntry(SearchCursor* c, const PoolEntry& e, int textUnit(const Se
 int SurfaceTextUnit(const SearchCursor* c, int i) { return c->text[i]; }
 int ReadingTextUnit(const SearchCursor* c, int i) { return c->reading[i]; }
 
-// ---- word dictionaries by surface ----
-
-uint32_t NextSurfaceRecord(SearchCursor* c, int* length) {
-    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
-    if (d == nullptr) return Finish(c);
-    while (c->next < c->end) {
-        const uint32_t k = c->next++;
-        const uint32_t offset = d->SurfaceOffset(k);
-        if (offset == c->lastOffset) {  // same entry as the record before
-            if (!c->lastWasHit) continue;
-            *length = c->matched;
-            return MakeWordId(c->dictionary, k);
+// The entries of a word dictionary in search order, by surface (records) or
+// by reading (reading-index entries): where each one's pool entry lies, the
+// entry, its stored units, the record it names, the second units the loader
+// kept for every 64th entry, and the last entry of [lo, k] that stores its
+// second unit (-1 when none does).
+struct SurfaceEntries {
+    const WordDictionary& d;
+    uint32_t Offset(uint32_t k) const { return d.SurfaceOffset(k); }
+    PoolEntry EntryAt(uint32_t offset) const { return d.SurfaceEntryAt(offset); }
+    PoolEntry At(uint32_t k) const { return EntryAt(Offset(k)); }
+    int Unit(const PoolEntry& e, int i) const { return d.SurfaceUnit(e, i); }
+    uint32_t RecordOf(uint32_t k) const { return k; }
+    const uint16_t* Blocks() const { return d.secondCharOfBlock; }
+    // Records sharing their first two characters are few, but walking back
+    // over them reads a record and its entry each: the bits made at load
+    // time, where there are any.
+    int64_t SecondUnitEntry(uint32_t k, uint32_t lo) const {
+        if (d.secondCharRecords != nullptr) return d.SecondCharRecordAtOrBefore(k, lo);
+        while (At(k).shared > 1) {
+            if (k == lo) return -1;
+            --k;
         }
-        c->lastOffset = offset;
-        const PoolEntry e = d->SurfaceEntryAt(offset);
-        const EntryMatch m = MatchEntry(c, e, SurfaceTextUnit, [&](int i) { return d->SurfaceUnit(e, i); });
-        if (m == EntryMatch::kStop) break;
-        c->lastWasHit = m == EntryMatch::kHit;
-        if (c->lastWasHit) {
-            *length = c->matched;
-            return MakeWordId(c->dictionary, k);
+        return k;
+    }
+};
+struct ReadingEntries {
+    const WordDictionary& d;
+    uint32_t Offset(uint32_t j) const { return d.ReadingEntryOffset(j); }
+    PoolEntry EntryAt(uint32_t offset) const { return d.ReadingEntryAt(offset); }
+    PoolEntry At(uint32_t j) const { return EntryAt(Offset(j)); }
+    int Unit(const PoolEntry& e, int i) const { return e.units[i]; }
+    uint32_t RecordOf(uint32_t j) const { return d.IndexRecord(j); }
+    // Readings sharing their first two morae are often hundreds (カン..., コウ...):
+    // the bits made at load time.
+    int64_t SecondUnitEntry(uint32_t j, uint32_t lo) const { return d.SecondMoraEntryAtOrBefore(j, lo); }
+    const uint8_t* Blocks() const { return d.secondMoraOfBlock; }
+};
+
+// The 64th entries inside [lo, hi) rise by their second unit too: halving over
+// the second units the loader kept for them leaves at most 64 entries to probe.
+template <typename Unit>
+void NarrowByBlocks(const Unit* blocks, uint32_t* lo, uint32_t* hi, int unit) {
+    if (blocks == nullptr) return;
+    uint32_t first = (*lo + 63) / 64, last = (*hi + 63) / 64;  // blocks whose first entry lies in [lo, hi)
+    while (first < last) {
+        const uint32_t mid = first + (last - first) / 2;
+        if (blocks[mid] < unit) {
+            *lo = 64 * mid + 1;
+            first = mid + 1;
+        } else {
+            *hi = 64 * mid;
+            last = mid;
         }
     }
-    return Finish(c);
 }
 
-bool StartSurfaceRecords(SearchCursor* c) {
-    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
-    if (d == nullptr) return false;
-    uint32_t lo = 0, hi = d->firstCharCount;
+// First entry in [lo, hi) whose second unit (character or mora) is at least
+// `unit`, where every entry of [lo, hi) has the text's first unit and they
+// rise by their second. Only an entry that shares at most the first unit with
+// the one before it stores its second unit; the entries after it repeat it.
+// So a probe looks back for that entry, never below lo: when every entry of
+// [lo, mid] repeats, they carry the second unit of lo - 1, which is below
+// `unit` (lo starts at the first entry of two units or more, and every later
+// lo follows an entry found to be below).
+//   by reading, bucket カ, unit キ: カ カア カアイ カキ カキク カク → カキ (the fourth)
+template <typename Entries>
+uint32_t LowerBoundSecondUnit(const Entries& entries, uint32_t lo, uint32_t hi, int unit) {
+    NarrowByBlocks(entries.Blocks(), &lo, &hi, unit);
     while (lo < hi) {
-        const uint32_t mid = (lo + hi) / 2;
-        const uint16_t code = Le16(d->firstChars + 4 * mid);
-        if (code == c->text[0]) {
-            c->next = Le16(d->firstChars + 4 * mid + 2);
-            c->end = d->recordCount;
-            return true;
+        const uint32_t mid = lo + (hi - lo) / 2;
+        const int64_t head = entries.SecondUnitEntry(mid, lo);
+        int second = -1;  // one unit long, or repeating lo - 1's
+        if (head >= 0) {
+            const PoolEntry e = entries.At(static_cast<uint32_t>(head));
+            if (1 - e.shared < e.count) second = entries.Unit(e, 1 - e.shared);
         }
-        if (code < c->text[0]) lo = mid + 1;
-        else hi = mid;
-    }
-    return false;
-}
-
-// ---- word dictionaries by reading ----
-
-// First index entry in [lo, hi) whose second mora is at least `mora`.
-uint32_t LowerBoundSecondMora(const WordDictionary& d, uint32_t lo, uint32_t hi, uint8_t mora) {
-    uint8_t reading[kMaxEntryUnits + 1];
-    while (lo < hi) {
-        const uint32_t mid = (lo + hi) / 2;
-        const int length = d.DecodeReading(mid, reading);
-        const int second = length < 0 ? 256 : length < 2 ? -1 : reading[1];
-        if (second < mora) lo = mid + 1;
-        else hi = mid;
+        if (second < unit) lo = mid + 1;
+        else hi = static_cast<uint32_t>(head);
     }
     return lo;
 }
 
-uint32_t NextReadingEntry(SearchCursor* c, int* length) {
-    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
-    if (d == nullptr) return Finish(c);
+// Entries left to walk below which a binary search does not pay.
+constexpr uint32_t kShortWalk = 8;
+
+// Walks the entries from c->next, reporting those equal to a prefix of the
+// text (see MatchEntry). Entries that reuse the previous entry's pool entry
+// are homographs and follow their hit directly. Once past the entries of one
+// unit, the walk jumps to the first entry with the text's second unit or above.
+template <typename Entries>
+uint32_t NextPrefixEntry(SearchCursor* c, const Entries& entries, int textUnit(const SearchCursor*, int), int* length) {
     while (c->next < c->end) {
-        const uint32_t j = c->next;
-        uint32_t offset = d->ReadingEntryOffset(j);
-        if (c->jumpPending) {
-            const PoolEntry e = d->ReadingEntryAt(offset);
-            if (e.shared + e.count > 1) {  // past the one-mora readings: narrow by the second mora
-                c->jumpPending = false;
-                c->next = LowerBoundSecondMora(*d, j, c->end, c->reading[1]);
-                c->lastOffset = 0xFFFFFFFF;
-                c->lastWasHit = false;
-                c->matched = 1;
-                continue;
-            }
+        const uint32_t k = c->next;
+        const uint32_t offset = entries.Offset(k);
+        const PoolEntry e = entries.EntryAt(offset);
+        if (c->jumpPending && e.shared + e.count > 1) {
+            c->jumpPending = false;
+            if (c->end - k <= kShortWalk) continue;  // walking them costs less
+            c->next = LowerBoundSecondUnit(entries, k, c->end, textUnit(c, 1));
+            if (c->next >= c->end) break;
+            // The entry there shares at most the first unit, the text's, with the one before it.
+            c->matched = std::min(entries.At(c->next).shared, 1);
+            c->lastOffset = 0xFFFFFFFF;
+            c->lastWasHit = false;
+            continue;
         }
         ++c->next;
-        if (offset == c->lastOffset) {
+        if (offset == c->lastOffset) {  // same entry as the one before
             if (!c->lastWasHit) continue;
             *length = c->matched;
-            return MakeWordId(c->dictionary, d->IndexRecord(j));
+            return MakeWordId(c->dictionary, entries.RecordOf(k));
         }
         c->lastOffset = offset;
-        const PoolEntry e = d->ReadingEntryAt(offset);
-        const EntryMatch m = MatchEntry(c, e, ReadingTextUnit, [&](int i) { return static_cast<int>(e.units[i]); });
+        const EntryMatch m = MatchEntry(c, e, textUnit, [&](int i) { return entries.Unit(e, i); });
         if (m == EntryMatch::kStop) break;
         c->lastWasHit = m == EntryMatch::kHit;
         if (c->lastWasHit) {
             *length = c->matched;
-            return MakeWordId(c->dictionary, d->IndexRecord(j));
+            return MakeWordId(c->dictionary, entries.RecordOf(k));
         }
     }
     return Finish(c);
 }
 
-// Dictionary 5 keeps readings per record without an index: readings that are a
-// prefix of the text, by length (matched) and then by record (next).
-uint32_t NextShortReading(SearchCursor* c, int* length) {
-    const WordDictionary* d = LoadedWordDictionary(c->dictionary);
-    if (d == nullptr || d->shortReadingOffsets == nullptr) return Finish(c);
-    uint8_t reading[kMaxEntryUnits + 1];
-    while (c->matched <= c->length && c->matched <= kMaxEntryUnits) {
-        while (c->next < d->recordCount) {
-            const uint32_t k = c->next++;
-            const int n = d->StoredReading(k, reading);
-            if (n != c->matched) continue;
-            bool equal = true;
-            for (int i = 0; i < n && equal; ++i) equal = reading[i] == c->reading[i];
-            if (equal) {
-                *length = n;
-                return MakeWordId(c->dictionary, k);
-            }
-        }
-        ++c->matched;
-        c->next = 0;
+// ---- word dictionaries by surface ----
+
+uint32_t NextSurfaceRecord(SearchCursor* c, int* length) {
+    if (c->words == nullptr) return Finish(c);
+    return NextPrefixEntry(c, SurfaceEntries{*c->words}, SurfaceTextUnit, length);
+}
+
+// The records with the text's first character: from the first-character
+// table's record for it to the next character's.
+bool StartSurfaceRecords(SearchCursor* c) {
+    const WordDictionary* d = c->words = LoadedWordDictionary(c->dictionary);
+    if (d == nullptr) return false;
+    uint32_t lo = 0, hi = d->firstCharCount;
+    if (d->firstCharsOfLead != nullptr) {
+        lo = d->firstCharsOfLead[c->text[0] >> 8];
+        hi = d->firstCharsOfLead[(c->text[0] >> 8) + 1];
     }
-    return Finish(c);
+    if (lo == hi) return false;
+    auto codeAt = [d, lo](uint32_t i) -> uint32_t { return Le16(d->firstChars + 4 * (lo + i)); };
+    const uint32_t i = lo + LastNotAbove(hi - lo, c->text[0], codeAt);
+    if (Le16(d->firstChars + 4 * i) != c->text[0]) return false;
+    c->next = Le16(d->firstChars + 4 * i + 2);
+    c->end = i + 1 < d->firstCharCount ? Le16(d->firstChars + 4 * (i + 1) + 2) : d->recordCount;
+    c->jumpPending = c->length >= 2;
+    return true;
+}
+
+// ---- word dictionaries by reading ----
+
+uint32_t NextReadingEntry(SearchCursor* c, int* length) {
+    if (c->words == nullptr) return Finish(c);
+    return NextPrefixEntry(c, ReadingEntries{*c->words}, ReadingTextUnit, length);
+}
+
+// Dictionary 5 keeps readings per record without an index: the hits are the
+// records whose reading is a prefix of the text, by length (matched) and then
+// by record (next). Each call looks over the records once for the first hit
+// at or after (matched, next).
+uint32_t NextShortReading(SearchCursor* c, int* length) {
+    const WordDictionary* d = c->words;
+    if (d == nullptr || d->shortReadingOffsets == nullptr || !d->SomeShortReadingBeginsWith(c->reading[0]))
+        return Finish(c);
+    int bestLength = kMaxEntryUnits + 1;
+    uint32_t best = 0;
+    for (uint32_t k = 0; k < d->recordCount; ++k) {
+        int n = 0;
+        const uint8_t* reading = d->ShortReading(k, &n);
+        if (n < c->matched || (n == c->matched && k < c->next) || n > c->length || n >= bestLength) continue;
+        bool equal = true;
+        for (int i = 0; i < n && equal; ++i) equal = reading[i] == c->reading[i];
+        if (equal) {
+            bestLength = n;
+            best = k;
+        }
+    }
+    if (bestLength > kMaxEntryUnits) return Finish(c);
+    c->matched = bestLength;
+    c->next = best + 1;
+    *length = bestLength;
+    return MakeWordId(c->dictionary, best);
 }
 
 // ---- given names ----
@@ -177,6 +250,8 @@ uint32_t NextNameBySurface(SearchCursor* c, int* length) {
             *length = c->matched;
             return MakeWordId(kGivenNames, c->hitNext++);
         }
+        // A key one fragment longer than the last lies after the names equal to that one.
+        uint32_t from = c->hitEnd;
         if (c->prefixLength > c->nameChars) {
             // Advance the odometer: the last character's choice turns fastest.
             int i = c->nameChars - 1;
@@ -185,32 +260,42 @@ uint32_t NextNameBySurface(SearchCursor* c, int* length) {
             ++c->choice[i];
             for (int k = i + 1; k < c->nameChars; ++k) c->choice[k] = 0;
             c->prefixLength = i + 1;  // shorter prefixes did not change
+            from = 0;
         }
-        int keyLength = 0;
+        int keyLength = 0, last = 0;
         for (int i = 0; i < c->prefixLength; ++i) {
-            int n = 0;
-            const uint8_t* fragment = GivenNameFragment(c->choiceList[i], c->choice[i], &n);
-            for (int k = 0; k < n; ++k) key[keyLength++] = fragment[k];
+            const uint8_t* fragment = GivenNameFragment(c->choiceList[i], c->choice[i], &last);
+            for (int k = 0; k < last; ++k) key[keyLength++] = fragment[k];
         }
-        if (GivenNameEqualRange(key, keyLength, &c->hitNext, &c->hitEnd)) c->matched = c->prefixLength;
+        if (last == 0) from = 0;  // the same key again
+        if (GivenNameEqualRange(key, keyLength, &c->hitNext, &c->hitEnd, from)) c->matched = c->prefixLength;
         ++c->prefixLength;
     }
 }
 
+bool NameStartsWith(uint32_t index, const uint8_t* key, int keyLength) {
+    int n = 0;
+    const uint8_t* reading = GivenNameReading(index, &n);
+    if (reading == nullptr || n < keyLength) return false;
+    for (int i = 0; i < keyLength; ++i)
+        if (reading[i] != key[i]) return false;
+    return true;
+}
+
+// Names sorted by reading hold the ones equal to the text's first L morae in
+// one run, and the runs for L = 1, 2, ... in that order; once no name starts
+// with the first L morae, no longer one can match.
 uint32_t NextNameByReading(SearchCursor* c, int* length) {
-    while (c->next < c->end) {
-        const uint32_t index = c->next++;
-        int n = 0;
-        const uint8_t* reading = GivenNameReading(index, &n);
-        if (n > c->length) continue;
-        bool prefix = true;
-        for (int i = 0; i < n && prefix; ++i) prefix = reading[i] == c->reading[i];
-        if (prefix) {
-            *length = n;
-            return MakeWordId(kGivenNames, index);
-        }
+    while (c->hitNext >= c->hitEnd) {
+        if (c->matched >= c->length) return Finish(c);
+        ++c->matched;
+        // The names equal to a shorter prefix are all below the longer one.
+        if (!GivenNameEqualRange(c->reading, c->matched, &c->hitNext, &c->hitEnd, c->hitEnd) &&
+            !NameStartsWith(c->hitNext, c->reading, c->matched))
+            return Finish(c);
     }
-    return Finish(c);
+    *length = c->matched;
+    return MakeWordId(kGivenNames, c->hitNext++);
 }
 
 // ---- temporary words ----
@@ -236,7 +321,7 @@ uint32_t NextTemporary(SearchCursor* c, int* length) {
 }  // namespace
 
 uint32_t SurfaceSearchFirst(SearchCursor* c, int dictionary, const uint16_t* text, int textLength, int* length) {
-    *c = SearchCursor{};
+    static_cast<SearchWalk&>(*c) = SearchWalk{};
     c->dictionary = dictionary;
     c->text = text;
     c->length = textLength;
@@ -245,6 +330,7 @@ uint32_t SurfaceSearchFirst(SearchCursor* c, int dictionary, const uint16_t* tex
     switch (dictionary) {
         case kTemporaryWords: c->next = static_cast<uint32_t>(TemporaryLowerBound(text, 1)); break;
         case kGivenNames:
+            c->nameChars = 0;
             while (c->nameChars < kMaxNameCharacters && c->nameChars < textLength) {
                 const uint16_t code = text[c->nameChars];
                 const int cls = CharClass(code);
@@ -254,6 +340,7 @@ uint32_t SurfaceSearchFirst(SearchCursor* c, int dictionary, const uint16_t* tex
                 if (choices <= 0) break;
                 c->choiceCount[c->nameChars] = choices;
                 c->choiceList[c->nameChars] = list;
+                c->choice[c->nameChars] = 0;
                 ++c->nameChars;
             }
             if (c->nameChars == 0) return Finish(c);
@@ -276,7 +363,7 @@ uint32_t SurfaceSearchNext(SearchCursor* c, int* length) {
 }
 
 uint32_t ReadingSearchFirst(SearchCursor* c, int dictionary, const uint8_t* reading, int readingLength, int* length) {
-    *c = SearchCursor{};
+    static_cast<SearchWalk&>(*c) = SearchWalk{};
     c->dictionary = dictionary;
     c->byReading = true;
     c->reading = reading;
@@ -285,12 +372,14 @@ uint32_t ReadingSearchFirst(SearchCursor* c, int dictionary, const uint8_t* read
     c->done = false;
     if (dictionary == kGivenNames) {
         if (!GivenNameBucket(reading[0], &c->next, &c->end)) return Finish(c);
+        c->matched = 0;
     } else if (dictionary == 5) {
+        c->words = LoadedWordDictionary(dictionary);
         c->matched = 1;
     } else if (dictionary == 4 || dictionary == kPhraseDictionary || dictionary == kTemporaryWords) {
         return Finish(c);  // no readings to search
     } else {
-        const WordDictionary* d = LoadedWordDictionary(dictionary);
+        const WordDictionary* d = c->words = LoadedWordDictionary(dictionary);
         if (d == nullptr || !d->Bucket(reading[0], &c->next, &c->end)) return Finish(c);
         c->matched = 1;  // the bucket is the first mora
         c->jumpPending = readingLength >= 2;
@@ -303,6 +392,11 @@ uint32_t ReadingSearchNext(SearchCursor* c, int* length) {
     if (c->dictionary == kGivenNames) return NextNameByReading(c, length);
     if (c->dictionary == 5) return NextShortReading(c, length);
     return NextReadingEntry(c, length);
+}
+
+int FoundPartOfSpeech(const SearchCursor* c, uint32_t id) {
+    if (c->words != nullptr && DictionaryOf(id) == c->dictionary) return c->words->PartOfSpeech(id & 0x0FFFFFFF);
+    return WordPos(id);
 }
 
 }  // namespace pelorin::analysis

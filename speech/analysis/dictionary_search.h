@@ -11,10 +11,14 @@
 
 namespace pelorin::analysis {
 
+struct WordDictionary;
+
 inline constexpr int kMaxNameCharacters = 5;
 
-struct SearchCursor {
+// Where a search stands, reset by every First.
+struct SearchWalk {
     int dictionary = -1;
+    const WordDictionary* words = nullptr;  // dictionaries 0..5, 10, 11: the one searched
     bool done = true;
     bool byReading = false;
     const uint16_t* text = nullptr;    // surface search
@@ -26,14 +30,19 @@ struct SearchCursor {
     uint32_t lastOffset = 0xFFFFFFFF;  // pool entry of the last record looked at
     int matched = 0;                   // units of the text that entry matched
     bool lastWasHit = false;
-    bool jumpPending = false;  // reading search: skip to the second mora once
-    // Given names: one choice per character, the odometer of combinations.
-    int nameChars = 0;
-    int choiceCount[kMaxNameCharacters] = {};
-    int choiceList[kMaxNameCharacters] = {};  // index of the character's choice list
-    int choice[kMaxNameCharacters] = {};
-    int prefixLength = 0;              // k: characters whose fragments are being looked up
-    uint32_t hitNext = 0, hitEnd = 0;  // names equal to the current concatenation
+    bool jumpPending = false;          // skip to the entries with the text's second unit once
+    uint32_t hitNext = 0, hitEnd = 0;  // given names equal to the current key
+};
+
+struct SearchCursor : SearchWalk {
+    // Given names by surface: one choice per character, the odometer of
+    // combinations; set up where such a search starts (every other search
+    // leaves them alone, so that starting one costs little).
+    int nameChars;
+    int choiceCount[kMaxNameCharacters];
+    int choiceList[kMaxNameCharacters];  // index of the character's choice list
+    int choice[kMaxNameCharacters];
+    int prefixLength;  // k: characters whose fragments are being looked up
 };
 
 // dictionary: 0..5, 7 (temporary words), 9 (given names), 10 (user), 11 (phrases).
@@ -45,5 +54,8 @@ uint32_t SurfaceSearchNext(SearchCursor* cursor, int* length);
 uint32_t ReadingSearchFirst(SearchCursor* cursor, int dictionary, const uint8_t* reading, int readingLength,
                             int* length);
 uint32_t ReadingSearchNext(SearchCursor* cursor, int* length);
+
+// WordPos of an id the cursor found, read straight from its record.
+int FoundPartOfSpeech(const SearchCursor* cursor, uint32_t id);
 
 }  // namespace pelorin::analysis

@@ -42,8 +42,8 @@ int CompareName(uint32_t index, const uint8_t* key, int keyLength) {
     int length = 0;
     const uint8_t* reading = GivenNameReading(index, &length);
     const int common = std::min(length, keyLength);
-    const int c = std::memcmp(reading, key, common);
-    if (c != 0) return c;
+    for (int i = 0; i < common; ++i)
+        if (reading[i] != key[i]) return reading[i] < key[i] ? -1 : 1;
     return length - keyLength;
 }
 
@@ -114,10 +114,21 @@ bool GivenNameBucket(int mora, uint32_t* begin, uint32_t* end) {
     return *begin < *end;
 }
 
-bool GivenNameEqualRange(const uint8_t* key, int keyLength, uint32_t* begin, uint32_t* end) {
+bool GivenNameEqualRange(const uint8_t* key, int keyLength, uint32_t* begin, uint32_t* end, uint32_t from) {
     uint32_t lo = 0, hi = 0;
     if (keyLength < 1 || !GivenNameBucket(key[0], &lo, &hi)) return false;
     uint32_t a = lo, b = hi;
+    if (from > lo) {
+        // The key is often just past `from`: the names 1, 2, 4 ... on from it first.
+        a = std::min(from, hi);
+        for (uint32_t step = 1; a + step - 1 < b; step *= 2) {
+            if (CompareName(a + step - 1, key, keyLength) >= 0) {
+                b = a + step - 1;
+                break;
+            }
+            a += step;
+        }
+    }
     while (a < b) {  // first name not below the key
         const uint32_t mid = (a + b) / 2;
         if (CompareName(mid, key, keyLength) < 0) a = mid + 1;

@@ -176,7 +176,7 @@ int SequenceScore(const ScoringContext& c, const Word* w, const HomographRule& r
 int PairingScore(const ScoringContext& c, const Word* w) {
     if (DictionaryOf(w->id) != 1 || w->next == nullptr) return 0;
     const uint32_t next = WithoutFoldedEndings(w->next->id);
-    const bool pairing = (WordFlags(w->id) & kFlagPairing) != 0;
+    const bool pairing = IsPairingPlace(w->id);
     for (int p = 0; p < 2; ++p) {
         if (next == c.pairedFirst[p] && !pairing) return -kPairingBonus;
         if (next == c.pairedSecond[p] && pairing) return -kPairingBonus;

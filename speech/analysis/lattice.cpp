@@ -19,6 +19,7 @@
 #include "analysis/char_table.h"
 #include "analysis/lattice_costs.h"
 #include "analysis/lattice_graph.h"
+#include "analysis/parts_of_speech.h"
 #include "analysis/work_area.h"
 
 namespace pelorin::analysis {
@@ -27,17 +28,36 @@ namespace {
 constexpr int kMaxConnectionClasses = 256;
 constexpr int kMaxWordLength = 255;
 
-// Storage for the per-group costs at one position.
-int g_groupCosts[kMaxCandidateGroups];
+// What the groups at one position cost, apart from the node they are linked from.
+struct GroupCosts {
+    int word = 0;
+    GroupConnection connection;
+    GroupForbidden forbidden;
+    bool suffix = false;        // may pay the suffix penalty
+    LatticeNode* to = nullptr;  // the node the last link of the group reached
+};
+GroupCosts g_groupCosts[kMaxCandidateGroups];
+
+// The last node (highest class) of every end from the position being expanded
+// to a word's length past it, so that a link reaches its node without walking
+// the list: by end modulo kEndSlots, valid for the stretch whose stamp it has.
+constexpr int kEndSlots = 256;  // more than kMaxWordLength
+struct EndSlot {
+    LatticeNode* last = nullptr;
+    uint32_t stamp = 0;
+};
+EndSlot g_endSlots[kEndSlots];
+uint32_t g_stretchStamp = 0;
 
 // The word that ends a path at `node`: its best link, or for the stretch's
 // start node the last word of the finished stretches.
 PrecedingWord WordBefore(const LatticeNode* node, const Word* tail) {
     PrecedingWord w;
-    if (node->bestLink != nullptr) {
-        w.partOfSpeech = node->bestLink->group->partOfSpeech;
-        w.start = node->bestLink->from->end;
-        w.length = node->bestLink->group->length;
+    if (const LatticeLink* best = node->BestLink(); best != nullptr) {
+        const CandidateGroup* group = best->Group();
+        w.partOfSpeech = group->partOfSpeech;
+        w.start = best->From()->end;
+        w.length = group->length;
     } else if (tail != nullptr) {
         w.partOfSpeech = tail->partOfSpeech;
         w.start = tail->start;
@@ -47,7 +67,7 @@ PrecedingWord WordBefore(const LatticeNode* node, const Word* tail) {
 }
 
 PrecedingWord WordBeforeThat(const LatticeNode* node, const Word* tail) {
-    if (node->bestLink != nullptr) return WordBefore(node->bestLink->from, tail);
+    if (const LatticeLink* best = node->BestLink(); best != nullptr) return WordBefore(best->From(), tail);
     return tail != nullptr ? WordBefore(node, tail->prev) : PrecedingWord{};
 }
 
@@ -60,16 +80,18 @@ public:
     int Run(int start, int startClass, int* end, int* endClass) {
         start_ = NewRecord<LatticeNode>();
         if (start_ == nullptr) return kStorageExhausted;
-        start_->end = start;
-        start_->connectionClass = startClass;
+        start_->end = static_cast<uint16_t>(start);
+        start_->connectionClass = static_cast<uint8_t>(startClass);
         head_ = start_;
+        ++g_stretchStamp;
+        NoteLast(start_);
         LatticeNode* open = head_;  // first node that ends at or after the position
         for (int position = start;; ++position) {
-            while (open != nullptr && open->end < position) open = open->next;
+            while (open != nullptr && open->end < position) open = open->Next();
             if (open == nullptr) return kNoPath;
             position = open->end;
             int openCount = 0;
-            for (const LatticeNode* n = open; n != nullptr; n = n->next) ++openCount;
+            for (const LatticeNode* n = open; n != nullptr; n = n->Next()) ++openCount;
             if (position >= chunk_.length || (position > start && openCount == 1)) break;
             const int rc = ExpandPosition(open, position);
             if (rc != kOk) return rc;
@@ -77,7 +99,7 @@ public:
         // Nodes at the end differ by connection class, a byte.
         LatticeNode* finals[kMaxConnectionClasses];
         int finalCount = 0;
-        for (LatticeNode* n = open; n != nullptr && finalCount < kMaxConnectionClasses; n = n->next)
+        for (LatticeNode* n = open; n != nullptr && finalCount < kMaxConnectionClasses; n = n->Next())
             finals[finalCount++] = n;
         LatticeNode* last = finals[0];
         for (int i = 1; i < finalCount; ++i)
@@ -93,20 +115,27 @@ private:
         const int rc = CollectCandidates(chunk_, position, &set);
         if (rc != kOk) return rc;
         // Word cost and order penalty: the group's place among the groups here,
-        // counted from the first group of the same length.
+        // counted from the first group of the same length; and the part of the
+        // connection that is the same from every node.
+        GroupCosts* costs = g_groupCosts;
+        const ForbiddenContext forbidden = ForbiddenContextAt(chunk_, position);
         for (int i = 0; i < set.count; ++i) {
             int firstOfLength = 0;
             while (set.groups[firstOfLength].length != set.groups[i].length) ++firstOfLength;
-            g_groupCosts[i] = GroupWordCost(chunk_, position, set.groups[i]) + (i - firstOfLength);
+            costs[i].word = GroupWordCost(chunk_, position, set.groups[i]) + (i - firstOfLength);
+            costs[i].connection = ConnectionOf(chunk_, position, set.groups[i]);
+            costs[i].forbidden = ForbiddenGroupIn(forbidden, set.groups[i]);
+            costs[i].suffix = IsSuffixOrCounterPos(set.groups[i].partOfSpeech);
+            costs[i].to = nullptr;
         }
-        for (LatticeNode* n = first; n != nullptr && n->end == position; n = n->next) {
-            const int linkRc = LinkFrom(n, position, set);
+        for (LatticeNode* n = first; n != nullptr && n->end == position; n = n->Next()) {
+            const int linkRc = LinkFrom(n, position, set, costs);
             if (linkRc != kOk) return linkRc;
         }
         return kOk;
     }
 
-    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set) {
+    int LinkFrom(LatticeNode* from, int position, const CandidateSet& set, GroupCosts* costs) {
         const PrecedingWord before = WordBefore(from, *tail_);
         const PrecedingWord beforeThat = WordBeforeThat(from, *tail_);
         const bool chunkStart = from == start_ && from->connectionClass == kStartClass;
@@ -114,51 +143,74 @@ private:
         for (int i = 0; i < set.count; ++i) {
             const CandidateGroup& group = set.groups[i];
             int toClass = 0;
-            int connection = GroupConnectionCost(chunk_, position, group, from->connectionClass, &toClass);
-            if (connection == kNotConnectable || IsForbidden(chunk_, position, group, before, beforeThat)) {
+            int connection = ConnectionCostFrom(costs[i].connection, from->connectionClass, &toClass);
+            if (connection == kNotConnectable || IsForbiddenAfter(costs[i].forbidden, before, beforeThat)) {
                 // The last candidate keeps a path going from a node nothing else left.
                 if (i != set.count - 1 || linked > 0 || chunkStart) continue;
                 connection = kFallbackConnectionCost;
             }
-            const int cost = connection + g_groupCosts[i] + SuffixPenalty(chunk_, position, group, before);
-            LatticeNode* to = NodeAt(from, position + group.length, toClass);
+            const int cost =
+                connection + costs[i].word + (costs[i].suffix ? SuffixPenalty(chunk_, position, group, before) : 0);
+            // Every node here links a group to the same end, and but for a
+            // transparent sign to the same class.
+            LatticeNode* to = costs[i].to;
+            if (to == nullptr || to->connectionClass != toClass) to = NodeAt(from, position + group.length, toClass);
+            costs[i].to = to;
             auto* link = NewRecord<LatticeLink>();
             if (to == nullptr || link == nullptr) return kStorageExhausted;
-            link->from = from;
-            link->group = &group;
-            link->cost = cost;
+            link->from = RefOf(from);
+            link->group = RefOf(&group);
+            link->cost = static_cast<int16_t>(cost);
             link->nextIncoming = to->incoming;
-            to->incoming = link;
+            to->incoming = RefOf(link);
             const int total = from->bestCost + cost;
-            if (to->bestLink == nullptr || total < to->bestCost) {
+            if (to->bestLink == kNoRecord || total < to->bestCost) {
                 to->bestCost = total;
-                to->bestLink = link;
+                to->bestLink = to->incoming;
             }
             ++linked;
         }
         return kOk;
     }
 
-    // The node (end, class), created in end-then-class order after `after`.
+    // The last node that ends at `end`, or nullptr.
+    static LatticeNode* LastAt(int end) {
+        const EndSlot& slot = g_endSlots[end % kEndSlots];
+        return slot.stamp == g_stretchStamp && slot.last->end == end ? slot.last : nullptr;
+    }
+    static void NoteLast(LatticeNode* node) { g_endSlots[node->end % kEndSlots] = EndSlot{node, g_stretchStamp}; }
+
+    // The node (end, class), created in end-then-class order after `after`
+    // (which ends at the position, before `end`).
     LatticeNode* NodeAt(LatticeNode* after, int end, int connectionClass) {
-        LatticeNode* prev = after;
-        while (prev->next != nullptr &&
-               (prev->next->end < end || (prev->next->end == end && prev->next->connectionClass < connectionClass)))
-            prev = prev->next;
-        if (prev->next != nullptr && prev->next->end == end && prev->next->connectionClass == connectionClass)
-            return prev->next;
+        LatticeNode* last = LastAt(end);
+        if (last != nullptr && last->connectionClass == connectionClass) return last;
+        LatticeNode* prev = last;
+        if (last == nullptr || last->connectionClass > connectionClass) {
+            // From the last node of the nearest end before, through this end's nodes.
+            prev = nullptr;
+            for (int e = end - 1; prev == nullptr && e > after->end; --e) prev = LastAt(e);
+            if (prev == nullptr) prev = LastAt(after->end);
+            for (LatticeNode* n = prev->Next(); n != nullptr && n->end == end && n->connectionClass < connectionClass;
+                 n = n->Next())
+                prev = n;
+            LatticeNode* following = prev->Next();
+            if (following != nullptr && following->end == end && following->connectionClass == connectionClass)
+                return following;
+        }
         auto* node = NewRecord<LatticeNode>();
         if (node == nullptr) return nullptr;
-        node->end = end;
-        node->connectionClass = connectionClass;
+        node->end = static_cast<uint16_t>(end);
+        node->connectionClass = static_cast<uint8_t>(connectionClass);
         node->next = prev->next;
-        prev->next = node;
+        prev->next = RefOf(node);
+        if (last == nullptr || prev == last) NoteLast(node);
         return node;
     }
 
     int WriteWords(const LatticeNode* last, LatticeNode* const* finals, int finalCount) {
         BestPath best;
-        for (const LatticeNode* n = last; n->bestLink != nullptr; n = n->bestLink->from) ++best.linkCount;
+        for (const LatticeNode* n = last; n->bestLink != kNoRecord; n = n->BestLink()->From()) ++best.linkCount;
         const int count = best.linkCount;
         best.links = static_cast<const LatticeLink**>(TakeRecord(sizeof(LatticeLink*) * (count + 1)));
         best.words = static_cast<PathWord*>(TakeRecord(sizeof(PathWord) * (count + 1)));
@@ -167,7 +219,8 @@ private:
         Word** records = static_cast<Word**>(TakeRecord(sizeof(Word*) * (count + 1)));
         if (!best.links || !best.words || !best.extras || !best.extraCounts || !records) return kStorageExhausted;
         int k = count;
-        for (const LatticeNode* n = last; n->bestLink != nullptr; n = n->bestLink->from) best.links[--k] = n->bestLink;
+        for (const LatticeNode* n = last; n->bestLink != kNoRecord; n = n->BestLink()->From())
+            best.links[--k] = n->BestLink();
         best.wordCount = FoldPath(best.links, count, best.words);
 
         uint32_t reserve = 256;

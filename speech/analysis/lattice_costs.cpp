@@ -113,30 +113,37 @@ bool IsSignOrHiragana(const Chunk& chunk, int i) {
 
 }  // namespace
 
-int GroupConnectionCost(const Chunk& chunk, int position, const CandidateGroup& group, int fromClass, int* toClass) {
-    const int pos = group.partOfSpeech;
-    if (pos == kPartOfSpeechTransparentSign) {
-        *toClass = fromClass;
-        return 0;
+GroupConnection ConnectionOf(const Chunk& chunk, int position, const CandidateGroup& group) {
+    GroupConnection c;
+    c.partOfSpeech = group.partOfSpeech;
+    if (c.partOfSpeech == kPartOfSpeechTransparentSign) {
+        c.keepsClass = true;
+        return c;
     }
-    int left = pos, right = pos;
+    int left = c.partOfSpeech, right = c.partOfSpeech;
     ConnectingParts(group, &left, &right);
-    *toClass = Info(right).rightClass;
-    if (pos == kPartOfSpeechSingleCharacter) {
-        const uint16_t c = chunk.chars[position];
-        if (fromClass == kStartClass || IsHiragana(c) || IsKatakana(c)) return kSingleCharacterKanaCost;
-        return ConnectionCost(fromClass, Info(kPartOfSpeechNoun).leftClass);
+    c.toClass = Info(right).rightClass;
+    if (c.partOfSpeech == kPartOfSpeechSingleCharacter) {  // a kanji as a noun; kana on their own
+        const uint16_t ch = chunk.chars[position];
+        if (IsHiragana(ch) || IsKatakana(ch)) c.fixedCost = kSingleCharacterKanaCost;
+        c.column = ConnectionColumnOf(Info(kPartOfSpeechNoun).leftClass);
+    } else {
+        c.column = ConnectionColumnOf(Info(left).leftClass);
     }
-    const int column = Info(left).leftClass;
-    if (fromClass == kStartClass) {
-        if (ConnectionCost(Info(kPartOfSpeechNoun).rightClass, column) < 0 &&
-            ConnectionCost(Info(kPartOfSpeechVerbalNoun).rightClass, column) < 0)
-            return kNotConnectable;
-        if (ConnectionCost(Info(kPartOfSpeechPunctuation).rightClass, column) >= 0) return kStartAfterPunctuationCost;
-        return pos >= 277 && pos <= 283 ? kStartSuffixCost : kStartOtherCost;
-    }
-    const int cost = ConnectionCost(fromClass, column);
-    return cost < 0 ? kNotConnectable : cost;
+    return c;
+}
+
+int StartConnectionCost(const GroupConnection& c) {
+    if (c.partOfSpeech == kPartOfSpeechSingleCharacter) return kSingleCharacterKanaCost;
+    if (c.column.CostFrom(Info(kPartOfSpeechNoun).rightClass) < 0 &&
+        c.column.CostFrom(Info(kPartOfSpeechVerbalNoun).rightClass) < 0)
+        return kNotConnectable;
+    if (c.column.CostFrom(Info(kPartOfSpeechPunctuation).rightClass) >= 0) return kStartAfterPunctuationCost;
+    return c.partOfSpeech >= 277 && c.partOfSpeech <= 283 ? kStartSuffixCost : kStartOtherCost;
+}
+
+int GroupConnectionCost(const Chunk& chunk, int position, const CandidateGroup& group, int fromClass, int* toClass) {
+    return ConnectionCostFrom(ConnectionOf(chunk, position, group), fromClass, toClass);
 }
 
 int GroupWordCost(const Chunk& chunk, int position, const CandidateGroup& group) {
@@ -162,29 +169,46 @@ int SuffixPenalty(const Chunk& chunk, int position, const CandidateGroup& group,
     return splitPoint || FollowsMarkedSign(chunk, before) ? kSuffixPenaltyCost : 0;
 }
 
-bool IsForbidden(const Chunk& chunk, int position, const CandidateGroup& group, const PrecedingWord& before,
-                 const PrecedingWord& beforeThat) {
-    const int pos = group.partOfSpeech;
-    // A one-character noun, verb stem or suffix after a one-character noun-like
-    // word: two single characters are rarely two words of their own.
-    const bool oneCharContent = group.length == 1 && (IsNoun(pos) || pos == kPartOfSpeechIchidanVerb || pos == 277 ||
-                                                      (pos >= 279 && pos <= 291));
-    const int b = before.partOfSpeech;
-    if (oneCharContent && before.length == 1 &&
-        (IsNoun(b) || b == 12 || b == 274 || b == kPartOfSpeechSingleCharacter)) {
-        const int bb = beforeThat.partOfSpeech;
-        if (!(IsNoun(bb) || (bb >= 146 && bb <= 157))) return true;
-    }
+ForbiddenContext ForbiddenContextAt(const Chunk& chunk, int position) {
     // 「ました」 is the polite past: no adjectival noun まし, no word at its し.
     static constexpr uint16_t kMashita[] = {0x82DC, 0x82B5, 0x82BD};
-    if (pos == 9 && TextAt(chunk, position, kMashita, 3)) return true;
-    if (TextAt(chunk, position - 1, kMashita, 3)) return true;
-    // で と に は へ も や を between two non-kana words is a particle.
-    if (IsParticleCharacter(chunk.chars[position]) && !(pos >= 110 && pos <= 160) && !(pos >= 264 && pos <= 273) &&
-        position > 0 && position + 1 < chunk.length && !IsSignOrHiragana(chunk, position - 1) &&
-        !IsSignOrHiragana(chunk, position + 1))
-        return true;
-    return false;
+    ForbiddenContext c;
+    c.atMashita = TextAt(chunk, position, kMashita, 3);
+    c.insideMashita = TextAt(chunk, position - 1, kMashita, 3);
+    c.particleBetween = IsParticleCharacter(chunk.chars[position]) && position > 0 && position + 1 < chunk.length &&
+                        !IsSignOrHiragana(chunk, position - 1) && !IsSignOrHiragana(chunk, position + 1);
+    return c;
+}
+
+bool ForbiddenAfterSingleCharacter(const PrecedingWord& before, const PrecedingWord& beforeThat) {
+    // A one-character noun, verb stem or suffix after a one-character noun-like
+    // word: two single characters are rarely two words of their own.
+    const int b = before.partOfSpeech;
+    if (before.length != 1 || !(IsNoun(b) || b == 12 || b == 274 || b == kPartOfSpeechSingleCharacter)) return false;
+    const int bb = beforeThat.partOfSpeech;
+    return !(IsNoun(bb) || (bb >= 146 && bb <= 157));
+}
+
+GroupForbidden ForbiddenGroupIn(const ForbiddenContext& context, const CandidateGroup& group) {
+    const int pos = group.partOfSpeech;
+    GroupForbidden f;
+    f.afterSingleCharacter = group.length == 1 && (IsNoun(pos) || pos == kPartOfSpeechIchidanVerb || pos == 277 ||
+                                                   (pos >= 279 && pos <= 291));
+    // No word at the し of ました, no adjectival noun まし before it; a particle
+    // character between two non-kana words is a particle.
+    f.byText = context.insideMashita || (pos == 9 && context.atMashita) ||
+               (context.particleBetween && !(pos >= 110 && pos <= 160) && !(pos >= 264 && pos <= 273));
+    return f;
+}
+
+bool IsForbiddenIn(const ForbiddenContext& context, const CandidateGroup& group, const PrecedingWord& before,
+                   const PrecedingWord& beforeThat) {
+    return IsForbiddenAfter(ForbiddenGroupIn(context, group), before, beforeThat);
+}
+
+bool IsForbidden(const Chunk& chunk, int position, const CandidateGroup& group, const PrecedingWord& before,
+                 const PrecedingWord& beforeThat) {
+    return IsForbiddenIn(ForbiddenContextAt(chunk, position), group, before, beforeThat);
 }
 
 }  // namespace pelorin::analysis

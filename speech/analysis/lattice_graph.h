@@ -8,26 +8,41 @@
 
 #include "analysis/candidates.h"
 #include "analysis/word_list.h"
+#include "analysis/work_area.h"
 
 namespace pelorin::analysis {
 
+// Nodes and links name one another by record numbers (RecordRef): a long
+// stretch of ambiguous text makes thousands of links, and at 8 bytes each a
+// sentence of the manual pages keeps its whole stretch in the work area.
 struct LatticeLink;
 
 struct LatticeNode {
-    int end = 0;              // chunk position where the paths end
-    int connectionClass = 0;  // towards the next word
-    int bestCost = 0;
-    LatticeLink* incoming = nullptr;  // newest first
-    LatticeLink* bestLink = nullptr;  // the first link that reached bestCost
-    LatticeNode* next = nullptr;      // by end, then by class
+    int32_t bestCost = 0;
+    uint16_t end = 0;                // chunk position where the paths end
+    uint8_t connectionClass = 0;     // towards the next word
+    RecordRef incoming = kNoRecord;  // newest first
+    RecordRef bestLink = kNoRecord;  // the first link that reached bestCost
+    RecordRef next = kNoRecord;      // by end, then by class
+
+    LatticeLink* Incoming() const { return RecordAt<LatticeLink>(incoming); }
+    LatticeLink* BestLink() const { return RecordAt<LatticeLink>(bestLink); }
+    LatticeNode* Next() const { return RecordAt<LatticeNode>(next); }
 };
 
 struct LatticeLink {
-    LatticeLink* nextIncoming = nullptr;
-    LatticeNode* from = nullptr;
-    const CandidateGroup* group = nullptr;
-    int cost = 0;
+    RecordRef nextIncoming = kNoRecord;
+    RecordRef from = kNoRecord;
+    RecordRef group = kNoRecord;  // a CandidateGroup of the position
+    // Word costs stay far inside 16 bits: a temporary word of 255 characters
+    // costs about 10 000, the connection and the penalties a few hundred.
+    int16_t cost = 0;
+
+    LatticeLink* NextIncoming() const { return RecordAt<LatticeLink>(nextIncoming); }
+    LatticeNode* From() const { return ExistingRecordAt<LatticeNode>(from); }
+    const CandidateGroup* Group() const { return ExistingRecordAt<const CandidateGroup>(group); }
 };
+static_assert(sizeof(LatticeLink) == 8 && sizeof(LatticeNode) <= 16);
 
 // A word of a path: one link, or a stem with the endings folded into it.
 struct PathWord {

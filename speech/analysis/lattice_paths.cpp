@@ -21,40 +21,59 @@ constexpr int kCostLevels = 10;
 constexpr int kMaxExpansions = 4000;  // bounds the search on long ambiguous stretches
 constexpr int kMaxAlternatives = 255;
 
+// Thousands of states per stretch: 16 bytes each, named by record numbers.
 struct SearchState {
-    const LatticeNode* node = nullptr;
-    const LatticeLink* via = nullptr;     // link from node towards the end; nullptr at a final node
-    const SearchState* parent = nullptr;  // state at the end of `via`
-    int suffix = 0;                       // cost from node to the end
-    SearchState* below = nullptr;         // next state of the same cost level
+    int32_t suffix = 0;  // cost from node to the end
+    RecordRef node = kNoRecord;
+    RecordRef via = kNoRecord;     // link from node towards the end; none at a final node
+    RecordRef parent = kNoRecord;  // state at the end of `via`
+    RecordRef below = kNoRecord;   // next state of the same cost level
+
+    const LatticeNode* Node() const { return ExistingRecordAt<const LatticeNode>(node); }
+    const LatticeLink* Via() const { return RecordAt<const LatticeLink>(via); }
+    const SearchState* Parent() const { return RecordAt<const SearchState>(parent); }
 };
 
+// The cost levels, cheapest first, in a ring: taking the cheapest level away
+// and putting a new cheapest one in front move nothing.
 class LevelQueue {
 public:
+    // Push keeps a state of this priority: there is room for another level,
+    // or the dearest level costs as much or more.
+    bool Keeps(int priority) const { return count_ < kCostLevels || At(count_ - 1).priority >= priority; }
+
     void Push(SearchState* state, int priority) {
-        int i = 0;
-        while (i < count_ && levels_[i].priority < priority) ++i;
-        if (i < count_ && levels_[i].priority == priority) {
-            state->below = levels_[i].top;
-            levels_[i].top = state;
+        // The levels below the priority. Most states go onto the cheapest level
+        // or at or past the dearest, so look from both ends.
+        int i = count_;
+        if (count_ > 0 && At(0).priority >= priority) i = 0;
+        while (i > 0 && At(i - 1).priority >= priority) --i;
+        if (i < count_ && At(i).priority == priority) {
+            state->below = RefOf(At(i).top);
+            At(i).top = state;
             return;
         }
         if (count_ == kCostLevels) {
             if (i == count_) return;  // beyond the ten cheapest levels
             --count_;
         }
-        for (int k = count_; k > i; --k) levels_[k] = levels_[k - 1];
-        levels_[i] = Level{priority, state};
-        state->below = nullptr;
+        if (i == 0) {
+            first_ = (first_ + kRing - 1) & (kRing - 1);
+        } else {
+            for (int k = count_; k > i; --k) At(k) = At(k - 1);
+        }
+        At(i) = Level{priority, state};
+        state->below = kNoRecord;
         ++count_;
     }
 
     SearchState* Pop() {
         if (count_ == 0) return nullptr;
-        SearchState* state = levels_[0].top;
-        levels_[0].top = state->below;
-        if (levels_[0].top == nullptr) {
-            for (int k = 1; k < count_; ++k) levels_[k - 1] = levels_[k];
+        Level& cheapest = At(0);
+        SearchState* state = cheapest.top;
+        cheapest.top = RecordAt<SearchState>(state->below);
+        if (cheapest.top == nullptr) {
+            first_ = (first_ + 1) & (kRing - 1);
             --count_;
         }
         return state;
@@ -65,15 +84,35 @@ private:
         int priority;
         SearchState* top;
     };
-    Level levels_[kCostLevels];
+    static constexpr unsigned kRing = 16;  // a power of two above kCostLevels
+    Level& At(int k) { return levels_[(first_ + static_cast<unsigned>(k)) & (kRing - 1)]; }
+    const Level& At(int k) const { return levels_[(first_ + static_cast<unsigned>(k)) & (kRing - 1)]; }
+
+    Level levels_[kRing];
+    unsigned first_ = 0;
     int count_ = 0;
 };
 
-bool IsInflectionEnding(int pos) {
+constexpr bool IsInflectionEnding(int pos) {
     return (pos >= 161 && pos <= 170) || (pos >= 175 && pos <= 194) || (pos >= 197 && pos <= 207) ||
            (pos >= 209 && pos <= 219) || (pos >= 222 && pos <= 233) || (pos >= 236 && pos <= 247) ||
            (pos >= 251 && pos <= 253);
 }
+
+constexpr uint32_t FoldedBitsFor(int pos) {
+    if (pos >= 93 && pos <= 101) return kFoldedPotentialBit;
+    if (IsInflectionEnding(pos)) return static_cast<uint32_t>(pos - kFoldedEndingBase) << kFoldedEndingShift;
+    return 0;
+}
+
+// FoldedBitsOf by part of speech: every path the search finds is folded.
+struct FoldedBitsTable {
+    uint32_t bits[kPartOfSpeechCount];
+    constexpr FoldedBitsTable() : bits() {
+        for (int pos = 0; pos < kPartOfSpeechCount; ++pos) bits[pos] = FoldedBitsFor(pos);
+    }
+};
+constexpr FoldedBitsTable kFoldedBits;
 
 // Classes whose words may stand for one another: equal, or both among the
 // verb and verbal-noun classes 1, 15 and 16.
@@ -118,16 +157,22 @@ public:
         while (found < kAlternativePathLimit && expansions < kMaxExpansions) {
             SearchState* s = queue_.Pop();
             if (s == nullptr) return;
-            if (s->node == start_) {
+            if (s->Node() == start_) {
                 if (TakePath(s)) ++found;
                 continue;
             }
             ++expansions;
             // Newest link first, so that the oldest one ends on top of its level.
-            for (const LatticeLink* link = s->node->incoming; link != nullptr; link = link->nextIncoming) {
-                SearchState* child = NewState(link->from, link, s, s->suffix + link->cost);
+            // A state beyond the ten cheapest levels would be left out at once:
+            // it takes no record.
+            for (const LatticeLink* link = s->Node()->Incoming(); link != nullptr; link = link->NextIncoming()) {
+                const LatticeNode* from = link->From();
+                const int suffix = s->suffix + link->cost;
+                const int priority = from->bestCost + suffix;
+                if (!queue_.Keeps(priority)) continue;
+                SearchState* child = NewState(from, link, s, suffix);
                 if (child == nullptr) return;
-                queue_.Push(child, link->from->bestCost + child->suffix);
+                queue_.Push(child, priority);
             }
         }
     }
@@ -142,9 +187,9 @@ private:
         void* p = Take(sizeof(SearchState));
         if (p == nullptr) return nullptr;
         auto* s = new (p) SearchState();
-        s->node = node;
-        s->via = via;
-        s->parent = parent;
+        s->node = RefOf(node);
+        s->via = RefOf(via);
+        s->parent = RefOf(parent);
         s->suffix = suffix;
         return s;
     }
@@ -152,9 +197,9 @@ private:
     // A complete path: compares it with the best path. True when it is another path.
     bool TakePath(const SearchState* s) {
         int count = 0;
-        for (; s != nullptr && s->via != nullptr; s = s->parent) {
+        for (; s != nullptr && s->via != kNoRecord; s = s->Parent()) {
             if (count >= capacity_) return false;
-            links_[count++] = s->via;
+            links_[count++] = s->Via();
         }
         if (count == best_->linkCount) {
             bool same = true;
@@ -216,10 +261,7 @@ private:
 }  // namespace
 
 uint32_t FoldedBitsOf(int partOfSpeech) {
-    if (partOfSpeech >= 93 && partOfSpeech <= 101) return kFoldedPotentialBit;
-    if (IsInflectionEnding(partOfSpeech))
-        return static_cast<uint32_t>(partOfSpeech - kFoldedEndingBase) << kFoldedEndingShift;
-    return 0;
+    return partOfSpeech >= 0 && partOfSpeech < kPartOfSpeechCount ? kFoldedBits.bits[partOfSpeech] : 0;
 }
 
 bool TakesPotentialEnding(int partOfSpeech, uint32_t folded) {
@@ -234,22 +276,18 @@ bool CanFold(uint32_t bits, int partOfSpeech, uint32_t folded) {
 int FoldPath(const LatticeLink* const* links, int count, PathWord* words) {
     int n = 0;
     for (int i = 0; i < count; ++i) {
-        const CandidateGroup* g = links[i]->group;
+        const CandidateGroup* g = links[i]->Group();
         const uint32_t bits = FoldedBitsOf(g->partOfSpeech);
-        // A word record holds at most 255 characters.
-        if (n > 0 && CanFold(bits, words[n - 1].partOfSpeech, words[n - 1].folded) &&
+        // Most links are no ending and start a word. A word record holds at
+        // most 255 characters.
+        if (bits != 0 && n > 0 && CanFold(bits, words[n - 1].partOfSpeech, words[n - 1].folded) &&
             words[n - 1].length + g->length <= 255) {
             words[n - 1].folded |= bits;
             words[n - 1].length += g->length;
             continue;
         }
-        PathWord& w = words[n++];
-        w = PathWord{};
-        w.start = links[i]->from->end;
-        w.length = g->length;
-        w.partOfSpeech = g->partOfSpeech;
-        w.group = g;
-        w.leadingEnding = n == 1 && bits != 0;
+        words[n] = PathWord{links[i]->From()->end, g->length, g->partOfSpeech, g, 0, n == 0 && bits != 0};
+        ++n;
     }
     return n;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "analysis/parts_of_speech.h"
 #include "analysis/word_list.h"
 
 namespace pelorin::analysis {
@@ -24,9 +25,18 @@ bool IsFixedEntry(const Word* word, int dictionary, int n);
 // The word after `word` inside the phrase, nullptr after its last word.
 inline Word* NextInPhrase(const Phrase& phrase, const Word* word) { return word == phrase.last ? nullptr : word->next; }
 
+// Nuclei a verb stem may carry past its own reading, in its ending: 関する
+// is カン + スル with the nucleus after mora 3 (カンス'ル).
+inline constexpr int kStemAccentReach = 3;
+
 // A word's lexical accent as a mora position: values past its reading (no
-// accent, an explicit-accent marker) count as flat.
-inline int LexicalAccent(const Word& word) { return word.accent <= word.moraCount ? word.accent : 0; }
+// accent, an explicit-accent marker) count as flat, except a verb stem's
+// nucleus in its ending.
+inline int LexicalAccent(const Word& word) {
+    if (word.accent <= word.moraCount) return word.accent;
+    const bool inEnding = word.accentClass == kAccentVerb && word.accent <= word.moraCount + kStemAccentReach;
+    return inEnding ? word.accent : 0;
+}
 
 // Sums the mora counts of the words first..last.
 int CountMorae(const Word* first, const Word* last);

@@ -66,7 +66,7 @@ void PreferAlternatives(Chunk& chunk) {
             k = FindAlternative(w, [](const Alternative& a) { return DictionaryOf(a.id) == 1; });
             if (k < 0) break;
             MoveToFront(w, k);
-            if ((WordFlags(w->id) & kFlagPairing) != 0 && HasAlternatives(next)) {
+            if (IsPairingPlace(w->id) && HasAlternatives(next)) {
                 const uint32_t partner = pairedSecond[p];
                 const int j = FindAlternative(next, [partner](const Alternative& a) { return a.id == partner; });
                 if (j > 0) MoveToFront(next, j);

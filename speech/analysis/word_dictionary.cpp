@@ -37,6 +37,9 @@
 namespace pelorin::analysis {
 namespace {
 
+// Full-width Ａ and ｚ in Shift-JIS: the Latin letters lie between them.
+constexpr uint16_t kFirstLatinLetter = 0x8260, kLastLatinLetter = 0x829A;
+
 OffsetFit ReadFit(ByteReader& r) {
     OffsetFit fit;
     fit.whole = r.U16();
@@ -47,35 +50,25 @@ OffsetFit ReadFit(ByteReader& r) {
 
 bool Inside(uint64_t offset, uint64_t length, uint32_t size) { return offset <= size && length <= size - offset; }
 
+// What the searches by second unit read besides the image, for the
+// dictionaries with a reading index (0..3 and the user dictionary), each of at
+// most 65 535 records and reading-index entries (11 KiB a dictionary), made
+// when a dictionary is loaded.
+struct SecondUnitIndex {
+    uint64_t moraBits[65536 / 64];
+    uint8_t moraBlocks[65536 / 64];
+    uint16_t charBlocks[65536 / 64];
+    uint16_t firstCharsOfLead[257];
+    uint64_t charBits[65536 / 64];
+};
+SecondUnitIndex g_secondUnitIndex[5];
+
+SecondUnitIndex* SecondUnitIndexOf(int number) {
+    if (number >= 0 && number <= 3) return &g_secondUnitIndex[number];
+    return number == kUserDictionary ? &g_secondUnitIndex[4] : nullptr;
+}
+
 }  // namespace
-
-uint32_t WordDictionary::SurfaceOffset(uint32_t k) const {
-    const uint8_t* rec = Record(k);
-    if (layout == WordDictionaryLayout::kShort) return Le16(rec);
-    const int64_t offset = (k < split ? segmentA : segmentB).At(k, rec[0] & 0x7F);
-    return offset < 0 || offset > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
-}
-
-uint32_t WordDictionary::ReadingEntryOffset(uint32_t j) const {
-    const int64_t offset = readingFit.At(j, readingIndex[4 * j] & 0x7F);
-    return offset < 0 || offset > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(offset);
-}
-
-PoolEntry WordDictionary::SurfaceEntryAt(uint32_t offset) const {
-    const uint8_t head = surfacePool[offset];
-    return PoolEntry{head >> 4, head & 0x0F, surfacePool + offset + 1};
-}
-
-PoolEntry WordDictionary::ReadingEntryAt(uint32_t offset) const {
-    const uint8_t head = readingPool[offset];
-    PoolEntry e{head >> 4, head & 0x0F, readingPool + offset + 1};
-    if (e.shared == 0 && e.count > 0) {  // first mora stored: it is the bucket's anyway
-        e.shared = 1;
-        e.count -= 1;
-        e.units += 1;
-    }
-    return e;
-}
 
 uint32_t WordDictionary::ReadingNumber(uint32_t k) const {
     const uint8_t* rec = Record(k);
@@ -92,10 +85,22 @@ uint32_t WordDictionary::ReadingNumber(uint32_t k) const {
 uint32_t WordDictionary::IndexRecord(uint32_t j) const { return Le16(readingIndex + 4 * j + 2); }
 
 int WordDictionary::BucketOf(uint32_t j) const {
+    // The last used first mora whose first entry is at or before j. Used
+    // moras have rising first entries; unused ones (0xFFFF) lie between them.
     int bucket = -1;
-    for (uint32_t c = 0; c < firstMoraCount; ++c) {
-        const uint16_t first = Le16(firstMora + 2 * c);
-        if (first != 0xFFFF && first <= j) bucket = static_cast<int>(c);
+    uint32_t lo = 0, hi = firstMoraCount;
+    while (lo < hi) {
+        const uint32_t mid = lo + (hi - lo) / 2;
+        uint32_t c = mid + 1;
+        while (c > lo && Le16(firstMora + 2 * (c - 1)) == 0xFFFF) --c;
+        if (c == lo) {  // nothing used in [lo, mid]
+            lo = mid + 1;
+        } else if (Le16(firstMora + 2 * (c - 1)) <= j) {
+            bucket = static_cast<int>(c - 1);
+            lo = mid + 1;
+        } else {
+            hi = c - 1;
+        }
     }
     return bucket;
 }
@@ -166,13 +171,20 @@ int WordDictionary::DecodeReading(uint32_t j, uint8_t* out) const {
     return length;
 }
 
+const uint8_t* WordDictionary::ShortReading(uint32_t k, int* length) const {
+    *length = 0;
+    if (shortReadingOffsets == nullptr) return nullptr;
+    const uint16_t offset = Le16(shortReadingOffsets + 2 * k);
+    if (offset == 0xFFFF) return nullptr;
+    *length = shortReadingPool[offset];
+    return shortReadingPool + offset + 1;
+}
+
 int WordDictionary::StoredReading(uint32_t k, uint8_t* out) const {
     if (layout == WordDictionaryLayout::kShort) {
-        if (shortReadingOffsets == nullptr) return 0;
-        const uint16_t offset = Le16(shortReadingOffsets + 2 * k);
-        if (offset == 0xFFFF) return 0;
-        const int length = shortReadingPool[offset];
-        for (int i = 0; i < length; ++i) out[i] = shortReadingPool[offset + 1 + i];
+        int length = 0;
+        const uint8_t* reading = ShortReading(k, &length);
+        for (int i = 0; i < length; ++i) out[i] = reading[i];
         out[length] = 0;
         return length;
     }
@@ -295,8 +307,21 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
         if (Le16(entry + 2) >= d.recordCount) return false;
         if (c > 0 && Le16(entry) <= Le16(entry - 4)) return false;
     }
+    // The first characters of every lead byte: [firstCharsOfLead[b], firstCharsOfLead[b + 1]).
+    if (SecondUnitIndex* index = SecondUnitIndexOf(number); index != nullptr) {
+        uint32_t c = 0;
+        for (uint32_t lead = 0; lead <= 256; ++lead) {
+            while (c < d.firstCharCount && (Le16(d.firstChars + 4 * c) >> 8) < lead) ++c;
+            index->firstCharsOfLead[lead] = static_cast<uint16_t>(c);
+        }
+        d.firstCharsOfLead = index->firstCharsOfLead;
+    }
 
-    // Reading index, first-mora table: every entry inside the pool, buckets rising.
+    // Reading index, first-mora table: every entry inside the pool, buckets
+    // rising. The entries that store their second mora get their bit.
+    SecondUnitIndex* index = SecondUnitIndexOf(number);
+    if (d.readingIndexCount > 0 && index == nullptr) return false;
+    int second = 0;
     for (uint32_t j = 0; j < d.readingIndexCount; ++j) {
         const uint32_t offset = d.ReadingEntryOffset(j);
         if (offset >= d.readingPoolSize) return false;
@@ -304,6 +329,17 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
         if ((d.readingPool[offset] >> 4) == 0 && count == 0) return false;  // an empty reading
         if (!Inside(offset + 1ull, static_cast<uint64_t>(count), d.readingPoolSize)) return false;
         if (d.IndexRecord(j) >= d.recordCount) return false;
+        if (j % 64 == 0) index->moraBits[j / 64] = 0;
+        const PoolEntry e = d.ReadingEntryAt(offset);
+        if (e.shared <= 1) {
+            index->moraBits[j / 64] |= 1ull << (j % 64);
+            second = e.count > 0 ? e.units[0] : 0;
+        }
+        if (j % 64 == 0) index->moraBlocks[j / 64] = static_cast<uint8_t>(second);
+    }
+    if (d.readingIndexCount > 0) {
+        d.secondMoraEntries = index->moraBits;
+        d.secondMoraOfBlock = index->moraBlocks;
     }
     int previousFirst = -1;
     for (uint32_t c = 0; c < d.firstMoraCount; ++c) {
@@ -324,15 +360,31 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
             if (length > kMaxEntryUnits ||
                 !Inside(offset + 1ull, static_cast<uint64_t>(length), d.shortReadingPoolSize))
                 return false;
+            if (length > 0) {
+                const uint8_t first = d.shortReadingPool[offset + 1];
+                d.shortReadingFirstMorae[first >> 6] |= 1ull << (first & 63);
+            }
         }
     }
 
-    // Records: surface entries inside the pool, reading numbers and parts of speech in range.
+    // Records: surface entries inside the pool, reading numbers and parts of
+    // speech in range; the second character of every 64th record (0 for one
+    // character) where the dictionary has room for it.
+    second = 0;
     for (uint32_t k = 0; k < d.recordCount; ++k) {
         const uint32_t offset = d.SurfaceOffset(k);
         if (offset >= d.surfacePoolSize) return false;
         const int count = d.surfacePool[offset] & 0x0F;
         if (!Inside(offset + 1ull, 2ull * count, d.surfacePoolSize)) return false;
+        const PoolEntry e = d.SurfaceEntryAt(offset);
+        if (e.shared <= 1) second = 1 - e.shared < e.count ? d.SurfaceUnit(e, 1 - e.shared) : 0;
+        if (index != nullptr) {
+            if (k % 64 == 0) {
+                index->charBlocks[k / 64] = static_cast<uint16_t>(second);
+                index->charBits[k / 64] = 0;
+            }
+            if (e.shared <= 1) index->charBits[k / 64] |= 1ull << (k % 64);
+        }
         if (d.ReadingNumber(k) > d.readingIndexCount) return false;
         if (layout == WordDictionaryLayout::kPhrases) {
             const uint32_t word = Le32(d.Record(k));
@@ -343,6 +395,20 @@ bool ParseWordDictionary(const uint8_t* data, uint32_t size, int number, WordDic
             return false;
         }
     }
+    if (index != nullptr) {
+        d.secondCharOfBlock = index->charBlocks;
+        d.secondCharRecords = index->charBits;
+    }
+    d.latinBegin = d.latinEnd = d.recordCount;
+    for (uint32_t c = 0; c < d.firstCharCount; ++c) {
+        const uint16_t code = Le16(d.firstChars + 4 * c), first = Le16(d.firstChars + 4 * c + 2);
+        if (code >= kFirstLatinLetter && d.latinBegin == d.recordCount) d.latinBegin = first;
+        if (code > kLastLatinLetter) {
+            d.latinEnd = first;
+            break;
+        }
+    }
+    if (d.latinBegin > d.latinEnd) d.latinBegin = d.latinEnd;
     d.present = true;
     *out = d;
     return true;

@@ -105,9 +105,10 @@ enum WordFlagBits : uint16_t {
 };
 
 // Attribute flags of a content word. FillWordRecord sets bit 0 from the
-// dictionary's sequential-voicing (rendaku) flag; the system dictionary
-// carries no data for bits 1..4, so they start clear and only the phrase
-// stage sets them.
+// dictionary's sequential-voicing (rendaku) flag, bit 2 from a common noun's
+// stands-alone flag and bit 3 from a verb stem's flat-noun flag; the system
+// dictionary carries no data for bits 1 and 4, so they start clear and only
+// the phrase stage sets them.
 enum WordAttributeBits : uint8_t {
     kAttrSequentialVoicing = 1 << 0,  // the first mora is voiced as the second part of a compound
     kAttrBit1 = 1 << 1,               // not a plain dictionary noun (made word, or before a formal noun): no noun run

@@ -6,6 +6,7 @@
 #include "analysis/dictionary.h"
 #include "analysis/dictionary_sections.h"
 #include "analysis/mora.h"
+#include "analysis/parts_of_speech.h"
 #include "analysis/temporary_words.h"
 #include "analysis/word_dictionary.h"
 #include "common/little_endian.h"
@@ -169,6 +170,19 @@ int WordFlags(uint32_t id) {
     uint32_t k = 0;
     const WordDictionary* d = RecordOf(id, &k);
     return d ? d->Flags(k) : 0;
+}
+
+bool IsPairingPlace(uint32_t id) {
+    const int pos = WordPos(id);
+    return DictionaryOf(id) == 1 && (pos == kPosProperNoun || pos == kPosFamilyName) &&
+           (WordFlags(id) & kFlagPairing) != 0;
+}
+
+bool WrittenInLatin(uint32_t id) {
+    if (DictionaryOf(id) > 3) return false;
+    uint32_t k = 0;
+    const WordDictionary* d = RecordOf(id, &k);
+    return d != nullptr && d->WrittenInLatin(k);
 }
 
 const uint8_t* WordRecord(uint32_t id, int* width) {

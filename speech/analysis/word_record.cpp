@@ -198,8 +198,11 @@ int FillWordRecord(const Chunk& chunk, uint32_t id, int start, int length, int p
         DictionaryOf(plain) == kCharacterWords && plain != kNoWord && SignNotRead(static_cast<uint16_t>(plain));
 
     const int dictionary = DictionaryOf(plain);
-    const bool flagged = dictionary <= 2 && (WordFlags(plain) & kFlagSequentialVoicing) != 0;
-    word->attributes = flagged ? kAttrSequentialVoicing : 0;
+    const int flags = dictionary <= 2 ? WordFlags(plain) : 0;
+    word->attributes = static_cast<uint8_t>(
+        ((flags & kFlagSequentialVoicing) ? kAttrSequentialVoicing : 0) |
+        (dictionary == 2 && (flags & kFlagFlatNoun) ? kAttrBit3 : 0) |
+        (dictionary <= 1 && partOfSpeech <= kPosSahenNoun && (flags & kFlagStandsAlone) ? kAttrBit2 : 0));
 
     PartOfSpeechInfo info{};
     word->accentClass = GetPartOfSpeechInfo(partOfSpeech, &info) ? info.compareClass : 0;

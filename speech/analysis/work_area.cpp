@@ -3,18 +3,14 @@
 namespace pelorin::analysis {
 namespace {
 
-constexpr uint32_t kRecordGranularity = 8;
 constexpr uint32_t kMinimumRegion = 1024;
 
 struct WorkAreaState {
-    uint8_t* text = nullptr;
     uint32_t textSize = 0;
     uint16_t* wordScratch = nullptr;
     int wordScratchUnits = 0;
     uint8_t* readingScratch[2] = {nullptr, nullptr};
     int readingScratchSize = 0;
-    uint32_t low = 0;   // next free byte of the upward end
-    uint32_t high = 0;  // first used byte of the downward end
     char* output = nullptr;
     uint32_t outputCapacity = 0;
     uint32_t outputLength = 0;
@@ -22,11 +18,9 @@ struct WorkAreaState {
 
 WorkAreaState g_area;
 
-constexpr uint32_t RoundUp(std::size_t bytes) {
-    return static_cast<uint32_t>((bytes + kRecordGranularity - 1) & ~std::size_t{kRecordGranularity - 1});
-}
-
 }  // namespace
+
+RecordHeap g_recordHeap;
 
 int LayoutWorkArea(uint8_t* area, uint32_t size, int longestWord, int longestReading) {
     const uint32_t first = (size & 0x7FFFFFFFu) / 6 * 4;
@@ -52,19 +46,21 @@ int LayoutWorkArea(uint8_t* area, uint32_t size, int longestWord, int longestRea
     // Records hold 8-byte members: the text buffer they share starts on an
     // 8-byte boundary even when the area itself is only 4-byte aligned.
     const uint32_t skip = static_cast<uint32_t>((8 - (reinterpret_cast<uintptr_t>(area) & 7)) & 7);
-    s.text = area + skip;
     s.textSize = (top - skip) & ~63u;
-    s.low = 0;
-    s.high = s.textSize;
+    if (s.textSize > kLargestTextBuffer) s.textSize = kLargestTextBuffer & ~63u;  // see RecordRef
     s.output = reinterpret_cast<char*>(area + first);
     s.outputCapacity = second;
     g_area = s;
+    g_recordHeap = RecordHeap{area + skip, 0, s.textSize};
     return 0;
 }
 
-void ForgetWorkArea() { g_area = WorkAreaState(); }
+void ForgetWorkArea() {
+    g_area = WorkAreaState();
+    g_recordHeap = RecordHeap();
+}
 
-uint8_t* TextBuffer() { return g_area.text; }
+uint8_t* TextBuffer() { return g_recordHeap.text; }
 uint32_t TextBufferSize() { return g_area.textSize; }
 uint16_t* WordScratch() { return g_area.wordScratch; }
 int WordScratchUnits() { return g_area.wordScratchUnits; }
@@ -72,31 +68,11 @@ uint8_t* ReadingScratch(int which) { return g_area.readingScratch[which & 1]; }
 int ReadingScratchSize() { return g_area.readingScratchSize; }
 
 void ClearRecords(uint32_t inputBytes) {
-    g_area.low = RoundUp(inputBytes);
-    g_area.high = g_area.textSize;
-    if (g_area.low > g_area.high) g_area.low = g_area.high;
+    RecordHeap& h = g_recordHeap;
+    h.low = RecordBytes(inputBytes);
+    h.high = g_area.textSize;
+    if (h.low > h.high) h.low = h.high;
 }
-
-void* TakeRecord(std::size_t bytes) {
-    const uint32_t size = RoundUp(bytes);
-    if (g_area.text == nullptr || size > g_area.high - g_area.low) return nullptr;
-    void* p = g_area.text + g_area.low;
-    g_area.low += size;
-    return p;
-}
-
-void* TakeHighRecord(std::size_t bytes) {
-    const uint32_t size = RoundUp(bytes);
-    if (g_area.text == nullptr || size > g_area.high - g_area.low) return nullptr;
-    g_area.high -= size;
-    return g_area.text + g_area.high;
-}
-
-uint32_t RecordMark() { return g_area.low; }
-void RewindRecords(uint32_t mark) {
-    if (mark <= g_area.low) g_area.low = mark;
-}
-uint32_t FreeRecordBytes() { return g_area.high - g_area.low; }
 
 void ClearOutput() { g_area.outputLength = 0; }
 

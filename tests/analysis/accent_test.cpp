@@ -20,6 +20,7 @@ constexpr int kNoun = 0, kSahenNoun = 1, kAdjI = 7, kAdnominal = 12, kIchidan = 
 constexpr int kNumeral = 30, kPlaceWord = 288, kNaSuffix = 282, kCommonSuffix = 277;
 constexpr int kGa = 111, kNi = 114, kNo = 116, kWo = 119, kWa = 125, kTe = 138;
 constexpr int kKaContinuative = 186, kMaContinuative = 192, kAdjContinuativeKu = 257, kSouda = 107;
+constexpr int kSahenVerb = 26, kSahenAdnominal = 221;
 constexpr int kCommonPrefix = 274, kPolitePrefix = 275, kDesuIrrealis = 57, kIchidanAdnominal = 210;
 constexpr uint32_t kTemporaryId = 0x70000001;
 
@@ -187,6 +188,12 @@ TEST_F(AccentTest, CombinedAccentOverAVerbAndItsEndings) {
          1,
          4},
         {"a single word keeps its accent", {{"よ", "ヨ", kMaStem, 1}}, 1, 1},
+        // 関する: the stem カン carries the nucleus of カンス'ル, in the ending.
+        {"a stem's nucleus past its own morae",
+         {{"かん", "カン", kSahenVerb, 3}, {"する", "スル", kSahenAdnominal}},
+         3,
+         4},
+        {"a noun's accent past its morae is no accent", {{"かん", "カン", kNoun, 3}}, 0, 2},
     };
     for (const Case& c : cases) {
         Build(c.words);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -401,6 +402,37 @@ TEST_F(DictionaryTest, ConnectionCostsAndWordCosts) {
     EXPECT_EQ(WordCostAdjustment(MakeWordId(10, 2)), 20);
     EXPECT_EQ(WordCostAdjustment(MakeWordId(0, 8)), 0);
     EXPECT_EQ(GetDictionaryCounts().matrixColumns, 8u);
+}
+
+// A long cost list over several kinds of id: every listed id gets its
+// adjustment, every id beside one gets none, whether its kind has a bit per
+// record (0..3) or not, at the edges of the 64-record words of those bits.
+TEST_F(DictionaryTest, WordCostAdjustmentsOfALongList) {
+    std::vector<std::pair<uint32_t, int>> list;
+    std::map<uint32_t, int> adjustment;
+    for (int kind : {0, 2, 3, 7, 10}) {
+        for (uint32_t record : {0u, 1u, 63u, 64u, 200u, 4095u, 65534u, 65535u}) {
+            const int value = static_cast<int>((record + 7 * kind) % 41) - 20;
+            list.emplace_back(MakeWordId(kind, record), value);
+            adjustment[MakeWordId(kind, record)] = value * 5;
+        }
+        for (uint32_t record = 300; record < 3000; record += 11) {
+            list.emplace_back(MakeWordId(kind, record), 3);
+            adjustment[MakeWordId(kind, record)] = 15;
+        }
+    }
+    std::sort(list.begin(), list.end());
+    image_ = DictionaryImage::Minimal().Set(0, testing::BuildConnections(list, {}, {{1}})).Build();
+    ASSERT_EQ(Load(image_), 0);
+    for (const auto& [id, value] : adjustment) {
+        ASSERT_EQ(WordCostAdjustment(id), value) << std::hex << id;
+        for (uint32_t beside : {id - 1, id + 1, id + 64}) {
+            if ((beside >> 28) != (id >> 28) || (beside & 0x0FFF0000) != 0 || adjustment.count(beside)) continue;
+            ASSERT_EQ(WordCostAdjustment(beside), 0) << std::hex << beside;
+        }
+    }
+    EXPECT_EQ(WordCostAdjustment(MakeWordId(1, 64)), 0);           // a kind without entries
+    EXPECT_EQ(WordCostAdjustment(MakeWordId(0, 7) | 0x10000), 0);  // folded bits: never listed
 }
 
 TEST_F(DictionaryTest, RuleSectionsAreReadable) {

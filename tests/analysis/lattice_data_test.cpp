@@ -128,6 +128,26 @@ TEST_F(BuiltDictionaryLattice, EverydaySentencesAreCutIntoWords) {
     }
 }
 
+// Text of the manual pages with stretches of 40 to 70 characters (no
+// position in them leaves a single path open): the lattice of such a
+// stretch, kept whole until it ends, fits the frame's work area.
+TEST_F(BuiltDictionaryLattice, LongStretchesFitTheWorkArea) {
+    const char* const sentences[] = {
+        "別のパッケージの依存関係のため一度インストールされたなどで増えたアプリケーションがリストに含まれていないこと"
+        "を確認する必要があります。",
+        "は、ほかのパッケージの依存関係を満たすために自動的にインストールされた後に、依存関係の変更あるいは必要として"
+        "いたパッケージが削除されたことでもう必要なくなったパッケージの削除に使用することができます。",
+        "伝統的な形式とすべての apt のバージョンでサポートされています。下記のようにすべてのオプションがすべての apt の"
+        "バージョンでサポートされているわけでないことに注意してください。"
+        "いくつかの古いアプリケーションは、自分でこの形式をパースするので、マルチアーキテクチャのサポートの導入前には"
+        "珍しいオプションに遭遇することを期待しないかもしれないことに注意してください。",
+    };
+    for (const char* text : sentences) {
+        const std::string words = Segment(text);
+        EXPECT_EQ(words.find("error"), std::string::npos) << text << ": " << words;
+    }
+}
+
 // Text of every kind mixed at random (a fixed sequence): each chunk gets a
 // word list that covers it, or one of the lattice's result codes.
 TEST_F(BuiltDictionaryLattice, MixedTextGivesAWordListOrAResultCode) {

@@ -271,6 +271,26 @@ TEST_F(PhrasesTest, AContinuativeBeforeがBecomesANoun) {
     EXPECT_EQ(chunk_.phrases->particleKind, kKindGa);
 }
 
+TEST_F(PhrasesTest, AVerbWhoseNounFormIsFlatGivesAFlatNoun) {
+    // 呼び出しが: the stem carries the flat-noun attribute (呼び出し ヨビダシ),
+    // so the noun is flat whatever the verb's own accent (ヨビダ'ス) gives.
+    // Without it the combined accent stays (呼び出 3, kept by し).
+    struct Case {
+        int attributes;
+        int accent;
+    } cases[] = {{kAttrBit3, 0}, {0, 3}};
+    for (const Case& c : cases) {
+        Build({{"よびだ", "ヨビダ", kSaStem, 3, kAutoMark, 0, 0, c.attributes},
+               {"し", "シ", kSaContinuative},
+               {"が", "ガ", kGa}});
+        ASSERT_EQ(BuildPhrases(chunk_), 0);
+        const Word& head = *chunk_.phrases->head;
+        EXPECT_EQ(head.partOfSpeech, kNoun) << c.attributes;
+        EXPECT_EQ(ReadingOf(head), Reading("ヨビダシ")) << c.attributes;
+        EXPECT_EQ(head.accent, c.accent) << c.attributes;
+    }
+}
+
 TEST_F(PhrasesTest, APoliteVerbFormBeforeですIsAFlatNoun) {
     // お話です
     Build({{"お", "オ", kPolitePrefix, 0, 0, 0, 0, 0, false, Fixed(3, 7)},

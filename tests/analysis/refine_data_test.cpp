@@ -143,6 +143,13 @@ TEST_F(BuiltDictionaryRefinement, EverydaySentencesAreReadWordByWord) {
         {"東京へ行きます", "東京:トーキョー/へ:エ/行:イ/き:キ/ます:マス"},
         // 時 and 上 after a noun are suffixes, not the nouns トキ and ウエ
         {"起動時に画面上の値を見る", "起動:キドー/時:ジ/に:ニ/画面:ガメン/上:ジョー/の:ノ/値:アタイ/を:オ/見:ミ/る:ル"},
+        // Everyday words that software documentation rarely shows (来週 not
+        // 来 キ + 週, 退職 not 退 シリゾ + 職 モト); a one-kanji verb stem
+        // before て, not a given name (見 ケン); an adjective stem before さ,
+        // not the suffix 高 ダカ.
+        {"来週の会議", "来週:ライシュー/の:ノ/会議:カイギ"},
+        {"退職のご挨拶", "退職:タイショク/の:ノ/ご:ゴ/挨拶:アイサツ"},
+        {"画面の高さを見て", "画面:ガメン/の:ノ/高:タカ/さ:サ/を:オ/見:ミ/て:テ"},
     };
     for (const Case& c : cases) {
         const std::string words = Read(c.text);

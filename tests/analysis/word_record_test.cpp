@@ -174,13 +174,28 @@ TEST_F(FillWordRecordTest, TakesJoiningAndCounterFieldsFromTheRecord) {
 
 TEST_F(FillWordRecordTest, AccentAttributesClassAndSignFlag) {
     const Entry voicing = AddWord(0, "かわ", "カワ", 0, 2, kFlagSequentialVoicing);
-    const Entry unaccented = AddWord(0, "やま", "ヤマ", 0, 0x80, kFlagPairing | kFlagKanaPreference);
+    const Entry unaccented = AddWord(0, "やま", "ヤマ", 0, 0x80, kFlagCostAttribute | kFlagKanaPreference);
+    // A verb stem whose continuative form is a flat noun (呼び出し): the same
+    // bit that pairs a word of dictionary 1.
+    const Entry flatNoun = AddWord(2, "よびだ", "ヨビダ", 19, 3, kFlagFlatNoun | kFlagSequentialVoicing);
+    // A common noun that also stands as an adverb (現在), and a place name
+    // whose same bit is the pairing attribute.
+    const Entry alone = AddWord(1, "いま", "イマ", 0, 1, kFlagStandsAlone);
+    const Entry place = AddWord(1, "みなと", "ミナト", 5, 0, kFlagPairing);
     AddChar("「", "", 0, true);
     AddChar("ー", "ー");
     testing::PartOfSpeechSpec noun;
     noun.compareClass = 1;
     SetPartOfSpeech(0, noun);
     Load();
+
+    const Word* stem = FillOne("よびだ", Id(flatNoun), 19);
+    EXPECT_EQ(stem->accent, 3);
+    EXPECT_EQ(stem->attributes, kAttrSequentialVoicing | kAttrBit3);
+    EXPECT_EQ(FillOne("いま", Id(alone), 0)->attributes, kAttrBit2);
+    EXPECT_EQ(FillOne("みなと", Id(place), 5)->attributes, 0);
+    EXPECT_FALSE(IsPairingPlace(Id(alone)));
+    EXPECT_TRUE(IsPairingPlace(Id(place)));
 
     const Word* w = FillOne("かわ", Id(voicing), 0);
     EXPECT_EQ(w->accent, 2);

@@ -49,7 +49,7 @@ TEST_F(BuiltDictionary, HoldsAtLeastAHundredThousandWords) {
     std::uint32_t words = counts.givenNames;
     for (int d = 0; d <= 5; ++d) words += counts.words[d].records;
     EXPECT_GE(words, 100000u);
-    EXPECT_FALSE(pa::HasLatinTables());
+    EXPECT_TRUE(pa::HasLatinTables());  // the English pronouncer
 }
 
 TEST_F(BuiltDictionary, EveryJisKanjiHasAReading) {

@@ -40,6 +40,8 @@ TEST(StemSplit, VerbsAndAdjectivesSplitIntoStemAndRow) {
         {Row("行く", "動詞", "五段-カ行", "終止形-一般", "イク", "行く"), "行", "イ", 17},
         {Row("泳ぐ", "動詞", "五段-ガ行", "終止形-一般", "オヨグ"), "泳", "オヨ", 18},
         {Row("思う", "動詞", "五段-ワア行", "終止形-一般", "オモウ"), "思", "オモ", 25},
+        {Row("下さる", "動詞", "五段-ラ行", "終止形-一般", "クダサル", "下さる"), "下さ", "クダサ", 75},
+        {Row("下る", "動詞", "五段-ラ行", "終止形-一般", "クダル", "下る"), "下", "クダ", 24},
         {Row("食べる", "動詞", "下一段-バ行", "終止形-一般", "タベル"), "食べ", "タベ", 15},
         {Row("見る", "動詞", "上一段-マ行", "終止形-一般", "ミル"), "見", "ミ", 15},
         {Row("愛する", "動詞", "サ行変格", "終止形-一般", "アイスル"), "愛", "アイ", 26},
@@ -115,6 +117,16 @@ TEST(Joining, AccentConnectionFieldsMapToJoiningKinds) {
         EXPECT_EQ(offset, c.offset) << c.field;
         EXPECT_EQ(hasOffset, c.hasOffset) << c.field;
     }
+}
+
+TEST(SequentialVoicing, VoicedAndMixedInitialChangesTakeIt) {
+    struct Case {
+        const char* iType;
+        bool voiced;
+    };
+    const Case cases[] = {{"カ濁", true},    {"ヒ混合", true}, {"ハ混合", true},
+                          {"基本形", false}, {"*", false},     {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(TakesSequentialVoicing(c.iType), c.voiced) << c.iType;
 }
 
 TEST(Accent, FirstNumberAndLongNucleiFlat) {

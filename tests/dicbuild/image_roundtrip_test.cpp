@@ -146,6 +146,53 @@ TEST_F(FixtureImage, HomographsFollowTheCorpusCountsThenTheCost) {
     pa::UnloadDictionaries();
 }
 
+TEST_F(FixtureImage, VerbStemsCarryTheirNounFormAndTheNucleusInTheirEnding) {
+    // 呼び出す has the flat noun 呼び出し; 読む's noun 読み is accented and
+    // 書く has none in the fixture. 関する keeps its nucleus after mora 3,
+    // inside the ending する, on its two-mora stem カン.
+    struct Case {
+        const char* text;
+        const char* stem;
+        int accent;
+        bool flatNoun;
+    };
+    const Case cases[] = {
+        {"呼び出す", "呼び出", 3, true},
+        {"読む", "読", 1, false},
+        {"書く", "書", 1, false},
+        {"関する", "関", 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CodeString codes;
+        ASSERT_TRUE(encoder_.Encode(c.stem, codes));
+        pa::SearchCursor cursor;
+        int length = 0;
+        const std::uint32_t id =
+            pa::SurfaceSearchFirst(&cursor, 2, codes.data(), static_cast<int>(codes.size()), &length);
+        ASSERT_NE(id, pa::kNoWord);
+        EXPECT_EQ(Surface(id), c.stem);
+        EXPECT_EQ(pa::WordAccent(id), c.accent);
+        EXPECT_EQ((pa::WordFlags(id) & pa::kFlagFlatNoun) != 0, c.flatNoun);
+    }
+}
+
+TEST_F(FixtureImage, NounsThatAlsoStandAsAdverbsAreMarked) {
+    // 現在 is UniDic's 副詞可能: it stands alone; 学校 does not.
+    const std::pair<const char*, bool> cases[] = {{"現在", true}, {"学校", false}};
+    for (const auto& [text, alone] : cases) {
+        SCOPED_TRACE(text);
+        CodeString codes;
+        ASSERT_TRUE(encoder_.Encode(text, codes));
+        pa::SearchCursor cursor;
+        int length = 0;
+        const std::uint32_t id =
+            pa::SurfaceSearchFirst(&cursor, 0, codes.data(), static_cast<int>(codes.size()), &length);
+        ASSERT_NE(id, pa::kNoWord);
+        EXPECT_EQ((pa::WordFlags(id) & pa::kFlagStandsAlone) != 0, alone);
+    }
+}
+
 TEST_F(FixtureImage, PrefixWithoutAccentReadsFlat) {
     CodeString codes;
     ASSERT_TRUE(encoder_.Encode("新", codes));

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
+#include "edict.h"
 #include "encoding.h"
 #include "frequency.h"
 #include "mora.h"
@@ -107,6 +109,61 @@ TEST(WordFrequency, AFileThatCannotBeReadOrIsMalformedIsAnError) {
     std::remove(path.c_str());
 }
 
+TEST(Edict, MarkedHeadwordsWithTheirReadingsInKatakana) {
+    std::istringstream lines(
+        "来週 [らいしゅう] /(n-adv,n-t) next week/(P)/\n"
+        "真夏日 [まなつび] /(n) midsummer day/\n"          // not marked
+        "ファイル /(n) file/(P)/\n"                        // katakana: its own reading
+        "お気に入り [おきにいり] /(exp) favourite/(P)/\n"  // kanji and hiragana
+        "のみ /(prt) only/(P)/\n"                          // hiragana alone: left out
+        "no-space-at-all/(P)/\n"
+        "壊れ [こわれ /(n) no closing bracket/(P)/\n");
+    const Edict words = Edict::Parse(lines);
+    EXPECT_TRUE(words.Contains("来週", "ライシュウ"));
+    EXPECT_FALSE(words.Contains("来週", "ライシュー"));  // the written reading, as UniDic's kana field
+    EXPECT_FALSE(words.Contains("真夏日", "マナツビ"));
+    EXPECT_TRUE(words.Contains("ファイル", "ファイル"));
+    EXPECT_TRUE(words.Contains("お気に入り", "オキニイリ"));
+    EXPECT_FALSE(words.Contains("のみ", "ノミ"));
+    EXPECT_EQ(words.Size(), 3u);
+    EXPECT_EQ(HiraganaToKatakana("ぁゔゕゖa漢ー"), "ァヴヵヶa漢ー");
+}
+
+TEST(Edict, CompoundsTellWhetherAWordIsVoicedAtTheirEnd) {
+    std::istringstream lines(
+        "新年会 [しんねんかい] /(n) New Year's party/(P)/\n"
+        "運動会 [うんどうかい] /(n) sports day/(P)/\n"
+        "ごみ箱 [ごみばこ] /(n) rubbish bin/(P)/\n"
+        "本箱 [ほんばこ] /(n) bookcase/\n"
+        "箱 [はこ] /(n) box/(P)/\n"  // the word itself is no compound
+        "会 [かい] /(n) meeting/(P)/\n");
+    const Edict edict = Edict::Parse(lines);
+    const Edict::Voicing box = edict.CompoundVoicing("箱", "ハコ"), meeting = edict.CompoundVoicing("会", "カイ");
+    EXPECT_EQ(box.plain, 0);
+    EXPECT_EQ(box.voiced, 2);
+    EXPECT_EQ(meeting.plain, 2);
+    EXPECT_EQ(meeting.voiced, 0);
+    const struct {
+        const char* kana;
+        const char* voiced;
+    } cases[] = {{"カイ", "ガイ"},     {"ハコ", "バコ"}, {"ホン", "ボン"}, {"チ", "ヂ"},
+                 {"ツツミ", "ヅツミ"}, {"トリ", "ドリ"}, {"ガイ", ""},     {"バコ", ""},
+                 {"ッ", ""},           {"アオ", ""},     {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(VoicedFirstMora(c.kana), c.voiced) << c.kana;
+}
+
+TEST(Edict, TheFileIsReadAsEucJp) {
+    EXPECT_THROW(Edict::Read("/no/such/edict"), std::runtime_error);
+    const std::string path = ::testing::TempDir() + "edict-sample";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    // 来週 [らいしゅう] in EUC-JP, then a byte that is no EUC-JP at all.
+    std::fputs("\xCD\xE8\xBD\xB5 [\xA4\xE9\xA4\xA4\xA4\xB7\xA4\xE5\xA4\xA6] /(n) next week/(P)/\n\xFF\n", f);
+    std::fclose(f);
+    EXPECT_TRUE(Edict::Read(path).Contains("来週", "ライシュウ"));
+    std::remove(path.c_str());
+}
+
 TEST(TakeMostUseful, CorpusCountComesBeforeCost) {
     WordList words{MakeTestWord("市", "シ", 0, 10), MakeTestWord("詩", "シ", 0, 30), MakeTestWord("死", "シ", 0, 20)};
     words[1].count = 5;  // 詩 was seen in the corpus, the others not
@@ -120,7 +177,7 @@ TEST(TakeMostUseful, CorpusCountComesBeforeCost) {
     EXPECT_EQ(rest[0].cost, 10);
 }
 
-TEST(WordOrder, DictionaryOneTakesCommonWordsBeforeRareNames) {
+TEST(WordOrder, DictionaryOneTakesEdictBeforeRareNames) {
     Word seenName = MakeTestWord("田中", "タナカ", 5, 900),
          frequentPlace = MakeTestWord("東京", "トウキョウ", 5, -3000),
          rareName = MakeTestWord("田仲", "タナカ", 5, -900), common = MakeTestWord("整数", "セイスウ", 0, 2000),

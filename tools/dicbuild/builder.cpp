@@ -1,12 +1,13 @@
 #include "builder.h"
 
 #include <algorithm>
-#include <set>
+#include <map>
 #include <stdexcept>
 
 #include "chartable.h"
 #include "connection.h"
 #include "inventory.h"
+#include "latin_words.h"
 #include "names.h"
 #include "rules.h"
 #include "selection.h"
@@ -26,7 +27,9 @@ void AddCostEntries(const WordList& words, std::uint32_t dictionary, std::vector
 
 void SetCostAdjustments(WordList& words) {
     for (Word& w : words)
-        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.cost, w.count);
+        if (w.fixedSlots.empty())
+            w.costAdjust = CostedAsLatin(w) ? LatinCostAdjustment(w.count)
+                                            : CostAdjustment(w.common ? std::min(w.cost, 0) : w.cost, w.count);
 }
 
 // Verbs of saying and thinking also take a と-phrase as a dependent.
@@ -59,17 +62,35 @@ int FindRecord(SjisEncoder& encoder, const WordList& words, const char* surface,
     return -1;
 }
 
+// A noun read otherwise alone (時 トキ) that takes this reading right after a
+// noun (実行時 ジッコージ, 終了時, 書き込み時): a homograph rule selects it there, and the
+// counter of the same spelling yields to it (YieldCountersToNouns).
+struct ReadingAfterNoun {
+    const char* surface;
+    const char* kana;
+};
+constexpr ReadingAfterNoun kReadingsAfterNouns[] = {{"時", "ジ"}};
+
 // Homograph rules of thumb.  方 after a verb's continuative form is カタ
-// (書き方, 食べ方), a sequence of the form's part of speech and the word.
+// (書き方, 食べ方), a sequence of the form's part of speech and the word;
+// the words above after a common or さ変 noun or a noun suffix (書き込み時).
 std::vector<HomographRule> HomographRules(SjisEncoder& encoder, const WordList& common, const UnifiedBases& bases) {
     std::vector<HomographRule> rules;
+    auto after = [&](std::uint16_t word, int pos) {
+        rules.push_back({word, true, 1, {static_cast<std::uint16_t>(bases.base[7] + pos), word}});
+    };
+    auto afterContinuative = [&](std::uint16_t word) {
+        after(word, 15);
+        for (int pos = 186; pos <= 198; ++pos) after(word, pos);
+    };
     int kata = FindRecord(encoder, common, "方", "カタ", 0);
-    if (kata >= 0) {
-        auto word = static_cast<std::uint16_t>(kata);
-        std::vector<int> continuative{15};
-        for (int pos = 186; pos <= 198; ++pos) continuative.push_back(pos);
-        for (int pos : continuative)
-            rules.push_back({word, true, 1, {static_cast<std::uint16_t>(bases.base[7] + pos), word}});
+    if (kata >= 0) afterContinuative(static_cast<std::uint16_t>(kata));
+    for (const ReadingAfterNoun& r : kReadingsAfterNouns) {
+        int record = FindRecord(encoder, common, r.surface, r.kana, 0);
+        if (record < 0) continue;
+        const auto word = static_cast<std::uint16_t>(record);
+        for (int pos : {0, 1, 277, 278, 279, 280}) after(word, pos);
+        afterContinuative(word);  // a verb form read as a noun: 書き込み時
     }
     return rules;
 }
@@ -104,6 +125,37 @@ std::vector<BoundaryRule> BoundaryRules(SjisEncoder& encoder, const WordList& in
     return rules;
 }
 
+// A counter costs this much more (units of 5) than its table gives when a
+// noun of the same spelling and reading is at hand: a tie after a noun
+// (noun + noun costs 10, noun + counter 0), which the noun, found first, wins.
+constexpr int kCounterBehindNoun = 2;
+
+// 時 ジ, 度 ド, 回 カイ, 時間 ジカン, 秒 ビョー are counters after a numeral and
+// nouns elsewhere: after a noun the counter would win by its free connection
+// (実行時 read as 実行 + the counter 時, which keeps 実行's flat accent, where
+// the compound ジッコ'ージ is meant), and alone by its lower cost. The extra
+// cost makes the noun win there; after a numeral the counter still wins by
+// the numeral's connections (a noun after a numeral costs 50). The reading
+// is the same either way: only the accent and the phrases change. Only the
+// noun's first reading counts, or the reading a homograph rule gives after a
+// noun: 時 the noun is first トキ, and 実行時 must not become ジッコードキ.
+void YieldCountersToNouns(SjisEncoder& encoder, const WordList& common, const WordList& proper, WordList& affixes) {
+    std::map<CodeString, Reading> firstReading;  // of the nouns of each spelling, most useful first
+    for (const ReadingAfterNoun& r : kReadingsAfterNouns) {
+        CodeString s;
+        Reading k;
+        if (encoder.Encode(r.surface, s) && KanaToMora(r.kana, k)) firstReading.emplace(s, k);
+    }
+    for (const WordList* d : {&common, &proper})
+        for (const Word& w : *d)
+            if (w.pos <= 1) firstReading.emplace(w.surface, w.reading);
+    for (Word& w : affixes) {
+        const bool counter = w.pos >= 284 && w.pos <= 290 && w.pos != 288;
+        auto it = firstReading.find(w.surface);
+        if (counter && it != firstReading.end() && it->second == w.reading) w.costAdjust += kCounterBehindNoun;
+    }
+}
+
 }  // namespace
 
 std::size_t BuildResult::Words() const {
@@ -118,7 +170,10 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     WordFrequency frequency;
     if (!options.frequencyPath.empty()) frequency = WordFrequency::Read(options.frequencyPath);
     result.corpusWords = frequency.Words();
-    Lexicon lex = ReadUniDic(options.lexiconPath, encoder, &frequency);
+    Edict everyday;
+    if (!options.commonWordsPath.empty()) everyday = Edict::Read(options.commonWordsPath);
+    result.commonWords = everyday.Size();
+    Lexicon lex = ReadUniDic(options.lexiconPath, encoder, &frequency, &everyday);
     result.lexiconRows = lex.rows;
     result.droppedRows = lex.dropped;
     std::map<Code, KanjiReadings> kanji = ReadKanjidic(options.kanjidicPath);
@@ -159,8 +214,13 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
         SortBySurface(*d);
     }
     // The affix table's costs only order it: its words count as at the median.
-    for (Word& w : affixes)
-        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.fromTable ? 0 : w.cost, w.count);
+    // A counter's corpus count is mostly its character's other uses (重 in
+    // 重い, 羽 in 羽根), so counters take none.
+    for (Word& w : affixes) {
+        const bool counter = w.pos >= 284 && w.pos <= 290;
+        if (w.fixedSlots.empty()) w.costAdjust = CostAdjustment(w.fromTable ? 0 : w.cost, counter ? 0 : w.count);
+    }
+    YieldCountersToNouns(encoder, common, proper, affixes);
     SortBySurface(affixes, true);
     for (WordList* d : {&functions, &numerals}) SortBySurface(*d);
 
@@ -190,6 +250,10 @@ BuildResult BuildSystemDictionary(const BuildOptions& options) {
     sections.emplace_back(10, BoundarySection(BoundaryRules(encoder, inflecting, functions, bases)));
     sections.emplace_back(11, ParticleMaskSection(QuotingVerbMasks(encoder, inflecting, bases.base[1])));
     sections.emplace_back(12, LoanwordEndingSection());
+    EnglishRuleLearner english(std::move(lex.spellings));
+    english.Align();
+    result.english = english.Build();
+    sections.emplace_back(13, std::move(result.english.section));
     result.image = AssembleImage(sections);
 
     const WordList* dictionaries[6] = {&common, &proper, &inflecting, &affixes, &functions, &numerals};

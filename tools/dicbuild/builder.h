@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "english_rules.h"
 #include "image.h"
 
 namespace dicbuild {
 
 struct BuildOptions {
-    std::string lexiconPath;    // UniDic lex_3_1.csv
-    std::string kanjidicPath;   // kanjidic (EUC-JP)
-    std::string frequencyPath;  // word-frequency list (frequency.h); empty: rank by UniDic's costs alone
+    std::string lexiconPath;      // UniDic lex_3_1.csv
+    std::string kanjidicPath;     // kanjidic (EUC-JP)
+    std::string frequencyPath;    // word-frequency list (frequency.h); empty: rank by UniDic's costs alone
+    std::string commonWordsPath;  // EDICT (edict.h); empty: no word is marked common
     std::size_t inflectingWords = 24000;
     std::size_t affixWords = 900;
 };
@@ -26,6 +28,8 @@ struct BuildResult {
     std::size_t characterRecords = 0, kanjiWithReading = 0;
     std::size_t lexiconRows = 0, droppedRows = 0;
     std::size_t corpusWords = 0;  // words of the frequency list
+    std::size_t commonWords = 0;  // spellings with readings the common-word list marks
+    EnglishRules english;         // section 13 and how it was learned (its bytes moved into the image)
     std::size_t Words() const;
 };
 

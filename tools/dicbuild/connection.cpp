@@ -42,6 +42,8 @@ enum Right : std::uint8_t {
     R_PREFIX,
     R_SIGN,
     R_NUMERAL,
+    R_COUNTER_LINK,
+    R_KA,
     kRightCount
 };
 
@@ -75,6 +77,10 @@ enum Left : std::uint8_t {
     L_SUFFIX,
     L_SIGN,
     L_NUMERAL,
+    L_YOU,
+    L_COUNTER,
+    L_LINKED_COUNTER,
+    L_COUNTER_LINK,
     kLeftCount
 };
 
@@ -130,6 +136,7 @@ Right RightClass(int pos) {
     if (OneOf(pos, {35, 36, 37, 39, 64})) return R_KATEI;
     if (OneOf(pos, {65, 66})) return R_MEIREI;
     if (In(pos, 32, 70)) return R_FINAL;
+    if (pos == 127 || pos == 146) return R_KA;
     if (In(pos, 110, 160)) return R_PARTICLE;
     // Endings by form.
     if (In(pos, 161, 185) || pos == 254 || pos == 255 || pos == 264) return R_MIZEN;
@@ -141,6 +148,7 @@ Right RightClass(int pos) {
     if (In(pos, 237, 253) || pos == 262 || pos == 273) return R_MEIREI;
     if (In(pos, 274, 276)) return R_PREFIX;
     if (pos == 291) return R_ADJ;  // adjective-making suffixes inflect like adjective stems
+    if (pos == 286) return R_COUNTER_LINK;
     if (In(pos, 277, 290)) return R_NOUN;
     return R_SIGN;  // 292..297
 }
@@ -158,8 +166,12 @@ Left LeftClass(int pos) {
     if (In(pos, 51, 59) || In(pos, 67, 70) || pos == 106 || pos == 108 || pos == 109) return L_COPULA;
     if (In(pos, 110, 160)) return L_PARTICLE;
     if (In(pos, 71, 84) || pos == 86 || pos == 90) return L_FREE;  // auxiliary verbs after て
+    if (pos == 290) return L_LINKED_COUNTER;
+    if (pos == 286) return L_COUNTER_LINK;
+    if (In(pos, 284, 290)) return L_COUNTER;
     if (In(pos, 277, 291)) return L_SUFFIX;
     if (In(pos, 292, 295)) return L_SIGN;
+    if (pos == 29) return L_YOU;
     if (pos == 30 || pos == 31) return L_NUMERAL;
     return L_FREE;
 }
@@ -196,7 +208,9 @@ Matrix BuildMatrix() {
     // Stems: only their own endings (and, for the one-row verbs, the auxiliaries directly).
     set(R_ADJ, {L_ADJ, L_AUX_RENYOU}, 1);
     set(R_ADJ, {L_SUFFIX}, 3);
-    set(R_V1, {L_ICHI, L_AUX_MIZEN, L_AUX_RENYOU, L_TA}, 1);
+    // The stem alone is the continuative form, which also ends a clause
+    // (書かれ、 食べ、).
+    set(R_V1, {L_ICHI, L_AUX_MIZEN, L_AUX_RENYOU, L_TA, L_SIGN}, 1);
     set(R_V1, {L_FREE, L_PARTICLE, L_SUFFIX}, 3);
     const std::pair<Right, Left> rows[] = {{R_VK, L_K}, {R_VK2, L_K},       {R_VK2, L_K2},     {R_VG, L_G},
                                            {R_VS, L_S}, {R_VT, L_T},        {R_VN, L_N},       {R_VB, L_B},
@@ -233,6 +247,28 @@ Matrix BuildMatrix() {
         if (r != R_NUMERAL) m[r][L_NUMERAL] = m[r][L_FREE];
     // ... and a noun lets one follow freely (第 ３, 全 ５, ページ ２).
     m[R_NOUN][L_NUMERAL] = m[R_SNOUN][L_NUMERAL] = 1;
+    // The formal noun よう (様) follows what a free word follows, but never a
+    // noun directly: that takes の (この様に, 次のように); 皆様 and 神様 are
+    // the suffix サマ, not ミナヨー.
+    for (int r = 0; r < kRightCount; ++r) m[r][L_YOU] = m[r][L_FREE];
+    m[R_NOUN][L_YOU] = m[R_SNOUN][L_YOU] = 3;
+    // Counters follow what suffixes follow, except a sign: so a stretch never
+    // starts with one either (重い is no counter 重 エ with a counter い).
+    for (int r = 0; r < kRightCount; ++r) m[r][L_COUNTER] = m[r][L_SUFFIX];
+    m[R_SIGN][L_COUNTER] = 0;
+    // The linking ヵ (３ヵ月, ３か月) continues as a counter does, but what
+    // follows it is the counter that needs it: 月 ゲツ, not 月 ガツ of ３月.
+    m[R_COUNTER_LINK] = m[R_NOUN];
+    m[R_COUNTER_LINK][L_COUNTER] = 3;
+    m[R_COUNTER_LINK][L_LINKED_COUNTER] = 1;
+    // ... and the link itself follows a number (or 数, 何), nothing else: the
+    // か of ３か月 is the link, that of これか the particle.
+    for (int r = 0; r < kRightCount; ++r) m[r][L_COUNTER_LINK] = 0;
+    m[R_NUMERAL][L_COUNTER_LINK] = m[R_PREFIX][L_COUNTER_LINK] = 1;
+    // The particle か is followed by です as a noun is (いずれかです, どれか
+    // です), where other particles rather take で as a particle.
+    m[R_KA] = m[R_PARTICLE];
+    m[R_KA][L_COPULA] = 1;
     return m;
 }
 
@@ -269,13 +305,24 @@ std::uint8_t AccentClass(int pos) {
 }
 
 std::uint8_t BaseCost(int pos) {
+    // Given names are found for any kanji that starts one (見 ケン, 次 ツグ,
+    // 依然 ヨシカ): they cost more than a word of the dictionary, so that a
+    // name wins only where no reading of the text's own words fits.
+    if (pos == 6) return 70;
     if (pos <= 14 || pos == 28 || pos == 29) return 40;
     if (In(pos, 15, 27)) return 30;
     if (pos == 30 || pos == 31) return 10;
     if (In(pos, 32, 70) || In(pos, 110, 160)) return 10;
     if (In(pos, 71, 109)) return 15;
     if (In(pos, 161, 273)) return 0;
+    // さ げ み after an adjective stem follow nothing else, like an ending:
+    // 高さ is タカ + サ, not the suffix 高 ダカ + the noun suffix さ.
+    if (pos == 281) return 10;
     if (In(pos, 274, 283) || pos == 291) return 40;
+    // The link ヵ and the counters that need it (月 ゲツ) follow nothing else
+    // than a number and each other, where they beat the particle か and the
+    // noun 月 ツキ.
+    if (pos == 286 || pos == 290) return 10;
     if (In(pos, 284, 290)) return 20;
     if (pos == 295) return 120;
     if (pos == 296 || pos == 297) return 20;

@@ -113,6 +113,25 @@ std::string EncodeUtf8(std::u32string_view text) {
     return out;
 }
 
+bool IsKatakana(std::string_view utf8) {
+    for (char32_t c : DecodeUtf8(utf8))
+        if (!((c >= U'ァ' && c <= U'ヶ') || c == U'ー')) return false;
+    return !utf8.empty();
+}
+
+bool IsHiragana(std::string_view utf8) {
+    for (char32_t c : DecodeUtf8(utf8))
+        if (!((c >= U'ぁ' && c <= U'ゖ') || c == U'ー')) return false;
+    return !utf8.empty();
+}
+
+std::string AsciiLower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 Code JisToSjis(unsigned jis) {
     unsigned j1 = jis >> 8, j2 = jis & 0xFF;
     unsigned s1 = ((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0);

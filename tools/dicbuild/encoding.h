@@ -38,6 +38,13 @@ private:
 std::u32string DecodeUtf8(std::string_view utf8);
 std::string EncodeUtf8(std::u32string_view text);
 
+// True for text all in katakana (ァ..ヶ and ー), false for "" as well.
+bool IsKatakana(std::string_view utf8);
+// True for text of hiragana only (ー included), false for "".
+bool IsHiragana(std::string_view utf8);
+// ASCII capitals made small, every other byte kept: "GitHub" → "github".
+std::string AsciiLower(std::string_view s);
+
 // Shift-JIS code of a JIS X 0208 row/cell code (0x2121..0x7E7E).
 Code JisToSjis(unsigned jis);
 

@@ -1,11 +1,20 @@
 #include "frequency.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <limits>
 #include <stdexcept>
 
+#include "encoding.h"
+
 namespace dicbuild {
+
+namespace {
+
+constexpr std::string_view kLatin = "latin";  // the lemma id of words in Latin letters
+
+}  // namespace
 
 std::string WordFrequency::Key(std::string_view lemmaId, std::string_view orthBase, std::string_view formBase) {
     std::string key;
@@ -28,9 +37,28 @@ bool WordFrequency::AddLine(std::string_view line) {
     auto [rest, error] = std::from_chars(fields[3].data(), fields[3].data() + fields[3].size(), count);
     if (error != std::errc() || rest != fields[3].data() + fields[3].size() || count < 0) return false;
     // A word listed twice adds up; a count past the int range stays at its top.
+    if (fields[0] == kLatin) {
+        int& total = latin_[AsciiLower(fields[1])];
+        total = count > std::numeric_limits<int>::max() - total ? std::numeric_limits<int>::max() : total + count;
+        return true;
+    }
     int& total = counts_[Key(fields[0], fields[1], fields[2])];
     total = count > std::numeric_limits<int>::max() - total ? std::numeric_limits<int>::max() : total + count;
+    if (IsKatakana(fields[1])) {
+        int& most = katakana_[std::string(fields[0])];
+        most = std::max(most, total);
+    }
     return true;
+}
+
+int WordFrequency::LatinCount(std::string_view spelling) const {
+    auto it = latin_.find(AsciiLower(spelling));
+    return it == latin_.end() ? 0 : it->second;
+}
+
+int WordFrequency::KatakanaCount(std::string_view lemmaId) const {
+    auto it = katakana_.find(std::string(lemmaId));
+    return it == katakana_.end() ? 0 : it->second;
 }
 
 int WordFrequency::Count(std::string_view lemmaId, std::string_view orthBase, std::string_view formBase) const {

@@ -197,8 +197,9 @@ std::vector<std::uint32_t> Sizes(const std::vector<Bytes>& entries) {
 }
 
 std::uint8_t WordAttributes(const Word& w) {
-    return static_cast<std::uint8_t>((w.accent & 0x0F) | (w.pairing ? 0x10 : 0) | (w.kanaWritten ? 0x20 : 0) |
-                                     (w.rendaku ? 0x40 : 0) | (w.kanaPreferred ? 0x80 : 0));
+    return static_cast<std::uint8_t>((w.accent & 0x0F) | (w.pairing || w.flatNoun || w.standsAlone ? 0x10 : 0) |
+                                     (w.kanaWritten ? 0x20 : 0) | (w.rendaku ? 0x40 : 0) |
+                                     (w.kanaPreferred ? 0x80 : 0));
 }
 
 std::uint8_t OffsetField(const Word& w) {

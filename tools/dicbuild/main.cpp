@@ -14,9 +14,11 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: dicbuild [--unidic DIR] [--kanjidic FILE] [--frequency FILE] --output FILE\n"
-                 "  defaults: --unidic /usr/share/mecab/dic/unidic --kanjidic /usr/share/edict/kanjidic\n");
+    std::fprintf(
+        stderr,
+        "usage: dicbuild [--unidic DIR] [--kanjidic FILE] [--common-words FILE] [--frequency FILE] --output FILE\n"
+        "  defaults: --unidic /usr/share/mecab/dic/unidic --kanjidic /usr/share/edict/kanjidic\n"
+        "            --common-words /usr/share/edict/edict (\"\" for none)\n");
     return 2;
 }
 
@@ -25,6 +27,7 @@ int Usage() {
 int main(int argc, char** argv) {
     std::string unidic = "/usr/share/mecab/dic/unidic";
     std::string kanjidic = "/usr/share/edict/kanjidic";
+    std::string commonWords = "/usr/share/edict/edict";
     std::string frequency, output;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
         if (arg == "--unidic") unidic = argv[++i];
         else if (arg == "--kanjidic") kanjidic = argv[++i];
         else if (arg == "--frequency") frequency = argv[++i];
+        else if (arg == "--common-words") commonWords = argv[++i];
         else if (arg == "--output") output = argv[++i];
         else return Usage();
     }
@@ -42,6 +46,7 @@ int main(int argc, char** argv) {
     options.lexiconPath = unidic + "/lex_3_1.csv";
     options.kanjidicPath = kanjidic;
     options.frequencyPath = frequency;
+    options.commonWordsPath = commonWords;
     dicbuild::BuildResult result;
     try {
         result = dicbuild::BuildSystemDictionary(options);
@@ -68,6 +73,7 @@ int main(int argc, char** argv) {
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("lexicon rows: %zu (dropped as not CP932 or too long: %zu)\n", result.lexiconRows, result.droppedRows);
     if (!frequency.empty()) std::printf("word frequency: %zu words counted in the corpus\n", result.corpusWords);
+    if (!commonWords.empty()) std::printf("common words: %zu marked in %s\n", result.commonWords, commonWords.c_str());
     const char* roles[6] = {"common words",
                             "proper nouns and more common words",
                             "verb and adjective stems",
@@ -79,6 +85,10 @@ int main(int argc, char** argv) {
                 result.alignedNames, result.nameCharacters);
     std::printf("character records: %zu (kanji with readings: %zu)\n", result.characterRecords,
                 result.kanjiWithReading);
+    const dicbuild::EnglishRules& e = result.english;
+    std::printf(
+        "English rules: %zu of %zu spellings aligned, %zu read back, %zu tree nodes (gain %g), clusters %zu + %zu\n",
+        e.aligned, e.pairs, e.readBack, e.nodes, e.minGain, e.clusters3, e.clusters4);
     std::printf("words: %zu\n", result.Words());
     std::printf("image: %s, %zu bytes, built in %.1f s\n", output.c_str(), result.image.size(), seconds);
     return 0;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "image.h"
+#include "latin_words.h"
 
 namespace dicbuild {
 
@@ -27,16 +28,21 @@ bool AllKana(std::string_view utf8) {
 
 // Conjugation types of UniDic mapped to the dictionary-form ending, its
 // reading and the part of speech of the stem.
+// The continuative ending (書く: 書き) is what the verb's noun form ends in.
 struct Conjugation {
     const char* type;
     const char* ending;
     const char* endingKana;
     int pos;
+    const char* continuative;
+    const char* continuativeKana;
 };
 constexpr Conjugation kConjugations[] = {
-    {"五段-カ行", "く", "ク", 16}, {"五段-ガ行", "ぐ", "グ", 18}, {"五段-サ行", "す", "ス", 19},
-    {"五段-タ行", "つ", "ツ", 20}, {"五段-ナ行", "ぬ", "ヌ", 21}, {"五段-バ行", "ぶ", "ブ", 22},
-    {"五段-マ行", "む", "ム", 23}, {"五段-ラ行", "る", "ル", 24}, {"五段-ワア行", "う", "ウ", 25},
+    {"五段-カ行", "く", "ク", 16, "き", "キ"},   {"五段-ガ行", "ぐ", "グ", 18, "ぎ", "ギ"},
+    {"五段-サ行", "す", "ス", 19, "し", "シ"},   {"五段-タ行", "つ", "ツ", 20, "ち", "チ"},
+    {"五段-ナ行", "ぬ", "ヌ", 21, "に", "ニ"},   {"五段-バ行", "ぶ", "ブ", 22, "び", "ビ"},
+    {"五段-マ行", "む", "ム", 23, "み", "ミ"},   {"五段-ラ行", "る", "ル", 24, "り", "リ"},
+    {"五段-ワア行", "う", "ウ", 25, "い", "イ"},
 };
 
 }  // namespace
@@ -115,15 +121,31 @@ StemSplit SplitInflecting(const LexRow& row) {
         s.stemKana = DropTail(row.kana, endingKana);
         if (!s.stem.empty() && !s.stemKana.empty()) s.pos = pos;
     };
+    auto continuative = [&](std::string_view ending, std::string_view endingKana) {
+        if (s.pos < 0) return;
+        s.continuative = s.stem + std::string(ending);
+        s.continuativeKana = s.stemKana + std::string(endingKana);
+    };
     if (row.pos1 == "動詞") {
-        for (const Conjugation& c : kConjugations)
-            if (row.cType == c.type) split(c.ending, c.endingKana, c.pos);
-        if (row.cType.rfind("上一段-", 0) == 0 || row.cType.rfind("下一段-", 0) == 0) split("る", "ル", 15);
+        for (const Conjugation& c : kConjugations) {
+            if (row.cType != c.type) continue;
+            split(c.ending, c.endingKana, c.pos);
+            continuative(c.continuative, c.continuativeKana);
+        }
+        if (row.cType.rfind("上一段-", 0) == 0 || row.cType.rfind("下一段-", 0) == 0) {
+            split("る", "ル", 15);
+            continuative("", "");
+        }
         if (row.cType == "サ行変格") {
             if (EndsWith(row.surface, "ずる")) split("ずる", "ズル", 27);
             else split("する", "スル", 26);
         }
         if (s.pos == 16 && row.lemma == "行く") s.pos = 17;
+        // The honorific ら-row verbs take い in the continuative and the
+        // imperative (下さい, なさい, ございます), as their kana forms do.
+        if (s.pos == 24 && row.lemma == "下さる") s.pos = 75;
+        if (s.pos == 24 && row.lemma == "為さる") s.pos = 80;
+        if (s.pos == 24 && row.lemma == "御座る") s.pos = 76;
     } else if (row.pos1 == "形容詞" && row.cType == "形容詞") {
         split("い", "イ", 7);
         if (s.pos == 7 && EndsWith(s.stem, "し")) s.pos = 8;
@@ -269,7 +291,14 @@ bool WrittenWithDigits(const std::string& surface) {
 
 }  // namespace
 
-Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency) {
+// Compounds that must show a word before their voicing decides its mark.
+constexpr int kVoicingEvidence = 3;
+
+bool TakesSequentialVoicing(std::string_view iType) {
+    return iType.find("濁") != std::string_view::npos || iType.find("混合") != std::string_view::npos;
+}
+
+Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency, const Edict* common) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot open " + path);
     Lexicon lex;
@@ -283,6 +312,11 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
     };
     std::vector<Kept> kept;
     std::vector<std::pair<std::size_t, std::uint32_t>> keptNames;
+    LoanwordSpellings spellings;
+    // Accents of the common nouns, and the continuative form of every stem kept,
+    // to tell which verbs stand in as a flat noun (see Word::flatNoun).
+    std::map<std::pair<std::string, std::string>, std::uint8_t> nounAccents;
+    std::vector<std::pair<std::size_t, std::pair<std::string, std::string>>> continuatives;
     std::string line;
     LexRow row;
     while (std::getline(in, line)) {
@@ -293,6 +327,8 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
         groupCosts[group].push_back(row.cost);
         // Sound-changed variants (rendaku or gemination forms) are made by rule at run time.
         if ((row.iForm != "*" && row.iForm != "基本形") || (row.fForm != "*" && row.fForm != "基本形")) continue;
+        if (row.pos1 == "名詞" && row.pos2 == "普通名詞")
+            nounAccents.emplace(std::make_pair(row.surface, row.kana), AccentOf(row.aType));
         if (row.pos1 == "助詞" || row.pos1 == "助動詞") {
             auto it = functionCost.find(row.surface);
             if (it == functionCost.end() || row.cost < it->second) {
@@ -304,8 +340,18 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
         Word w;
         w.cost = row.cost;
         w.count = frequency ? frequency->Count(row.lemmaId, row.orthBase, row.formBase) : 0;
-        w.rendaku = row.iType.find("濁") != std::string::npos;
-        std::string surface = row.surface, kana = row.kana;
+        w.common = common != nullptr && common->Contains(row.surface, row.kana);
+        if (w.common && w.count == 0) w.count = 1;
+        w.standsAlone = row.pos1 == "名詞" && row.pos2 == "普通名詞" && row.pos3 == "副詞可能";
+        // UniDic marks words that may be voiced in a compound; EDICT's
+        // compounds tell whether they mostly are (ごみ箱 ゴミバコ) or not
+        // (新年会 シンネンカイ, 運動会 ウンドーカイ).
+        w.rendaku = TakesSequentialVoicing(row.iType);
+        if (w.rendaku && common != nullptr) {
+            const Edict::Voicing v = common->CompoundVoicing(row.surface, row.kana);
+            if (v.plain + v.voiced >= kVoicingEvidence && v.voiced * 4 < v.plain + v.voiced) w.rendaku = false;
+        }
+        std::string surface = row.surface, kana = row.kana, latin;
         WordList* target = nullptr;
         StemSplit stem = SplitInflecting(row);
         if (stem.pos >= 0) {
@@ -330,9 +376,22 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
                 }
                 continue;
             }
+            // A name or place written in hiragana that the corpus never shows
+            // only cuts ordinary kana text apart (それらの as それ + a surname
+            // らの).
+            if (t == Target::Proper && w.count == 0 && IsHiragana(surface)) continue;
             w.pos = static_cast<std::uint16_t>(pos);
             target = t == Target::Common ? &lex.common : t == Target::Proper ? &lex.proper : &lex.affixes;
             if (t == Target::Affix) JoiningOf(row.aConType, w.joining, w.offset, w.hasOffset);
+            // Ｆｉｌｅ and ｆｉｌｅ are one word ｆｉｌｅ (latin_words.h), as
+            // frequent as the text writes it or its katakana spelling ファイル.
+            if (t != Target::Affix) latin = StoredLatin(PlainLatin(surface), EnglishOfLemma(row.lemma));
+            if (latin.size() == 1) continue;  // a lone letter is read by the character table
+            if (!latin.empty()) {
+                surface = latin;
+                w.latin = true;
+                w.count = frequency ? std::max(frequency->KatakanaCount(row.lemmaId), frequency->LatinCount(latin)) : 0;
+            }
         }
         if (!encoder.Encode(surface, w.surface) || !KanaToMora(kana, w.reading) || w.reading.empty() ||
             w.surface.size() > kMaxSurface || w.reading.size() > kMaxReading) {
@@ -340,12 +399,28 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
             continue;
         }
         w.accent = AccentOf(row.aType);
-        if (w.accent != kNoAccent && w.accent > w.reading.size())
-            w.accent = static_cast<std::uint8_t>(w.reading.size());
+        // A stem's nucleus may lie in its ending (関する カンス'ル: the stem
+        // カン carries 3); other words are clamped to their own morae.
+        std::size_t accentLimit = w.reading.size();
+        if (target == &lex.inflecting) {
+            Reading whole;
+            if (KanaToMora(row.kana, whole)) accentLimit = whole.size();
+        }
+        if (w.accent != kNoAccent && w.accent > accentLimit) w.accent = static_cast<std::uint8_t>(accentLimit);
         w.kanaWritten = AllKana(surface);
         w.kanaPreferred = w.kanaWritten;
+        if (target != &lex.inflecting && target != &lex.affixes && IsKatakana(surface)) {
+            const std::string english = EnglishOfLemma(row.lemma);
+            if (!english.empty()) spellings.Add(english, w, group);
+        }
+        if (target == &lex.inflecting && !stem.continuativeKana.empty())
+            continuatives.push_back({target->size(), {stem.continuative, stem.continuativeKana}});
         kept.push_back({target, target->size(), group});
         target->push_back(std::move(w));
+    }
+    for (const auto& [index, form] : continuatives) {
+        auto it = nounAccents.find(form);
+        if (it != nounAccents.end() && it->second == 0) lex.inflecting[index].flatNoun = true;
     }
     std::map<std::uint32_t, int> median;
     for (auto& [group, costs] : groupCosts) {
@@ -359,6 +434,15 @@ Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFreq
     }
     for (auto [index, group] : keptNames)
         lex.givenNames[index].cost = RelativeCost(lex.givenNames[index].cost, median[group]);
+    LoanwordSpellings::Result spelled = spellings.Words(encoder, median, frequency);
+    lex.common.insert(lex.common.end(), spelled.common.begin(), spelled.common.end());
+    lex.proper.insert(lex.proper.end(), spelled.proper.begin(), spelled.proper.end());
+    lex.spellings = std::move(spelled.pairs);
+    for (WordList* list : {&lex.common, &lex.proper}) {
+        const std::size_t n = list->size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (NeedsCapitalForm((*list)[i])) list->push_back(CapitalForm((*list)[i]));
+    }
     return lex;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "encoding.h"
+#include "edict.h"
+#include "english_rules.h"
 #include "frequency.h"
 #include "word.h"
 
@@ -44,6 +46,9 @@ struct StemSplit {
     std::string stem;      // written stem (UTF-8)
     std::string stemKana;  // its katakana reading
     int pos = -1;          // 7, 8, 15..27; -1 when the word is not split
+    // The continuative form a verb stands in as a noun (呼び出す: 呼び出し
+    // ヨビダシ, 組み合わせる: 組み合わせ); empty for adjectives and する verbs.
+    std::string continuative, continuativeKana;
 };
 StemSplit SplitInflecting(const LexRow& row);
 
@@ -53,6 +58,11 @@ std::uint8_t AccentOf(std::string_view aType);
 // Joining kind and offset from an accent-connection field such as
 // "動詞%F2@0,名詞%F1": the form for nouns when given, else the first one.
 void JoiningOf(std::string_view aConType, std::uint8_t& joining, std::int8_t& offset, bool& hasOffset);
+
+// Whether UniDic's initial-change type (iType) lets a word be voiced in a
+// compound: "カ濁" (会 がい), and "ヒ混合" for the は-row words that are voiced
+// or made p (日 ビ ピ, 箱 バコ), whose voiced form is the compound one.
+bool TakesSequentialVoicing(std::string_view iType);
 
 struct GivenName {
     std::string surface;
@@ -69,6 +79,8 @@ struct Lexicon {
     std::vector<GivenName> givenNames;
     // Accent-connection field of particles and auxiliaries, by surface.
     std::map<std::string, std::string> functionJoining;
+    // Loanwords in katakana with their English spelling (for the English rules).
+    std::vector<SpellingPair> spellings;
     std::size_t rows = 0, dropped = 0;
 };
 
@@ -77,8 +89,11 @@ struct Lexicon {
 // words by their cost minus the median cost of their context-id group.
 int RelativeCost(int cost, int groupMedian);
 
-// Every kept word takes its corpus count from `frequency` (none: 0).
-Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency = nullptr);
+// Every kept word takes its corpus count from `frequency` (none: 0); a word
+// that `common` lists and the corpus never shows counts as seen once, so that
+// everyday words rank with the corpus's words, not after them.
+Lexicon ReadUniDic(const std::string& path, SjisEncoder& encoder, const WordFrequency* frequency = nullptr,
+                   const Edict* common = nullptr);
 
 }  // namespace dicbuild
 

@@ -6,8 +6,34 @@
 
 namespace dicbuild {
 
+int CountBits(int count) {
+    int bits = 0;
+    for (; count > 0; count >>= 1) ++bits;
+    return bits;
+}
+
+int CountRank(int count) { return CountBits(count) / 3; }
+
+namespace {
+
+// The counts of Latin spellings are borrowed from their katakana forms and
+// compared by their rank, as their costs are: each stands for the lowest
+// count of its rank (0 for 0..3, 4 for 4..31, 32 for 32..255 ...).
+int UsefulCount(const Word& w) {
+    if (!w.latin) return w.count;
+    const int rank = CountRank(w.count);
+    return rank == 0 ? 0 : 1 << (3 * rank - 1);
+}
+
+}  // namespace
+
 bool MoreUseful(const Word& a, const Word& b) {
-    if (a.count != b.count) return a.count > b.count;
+    const int ca = UsefulCount(a), cb = UsefulCount(b);
+    if (ca != cb) return ca > cb;
+    // Among words the corpus shows as often, the Japanese ones first: a
+    // spelling in Latin letters the text seldom uses would otherwise take the
+    // place of a word it does, and the English pronouncer reads it anyway.
+    if (a.latin != b.latin) return b.latin;
     return a.cost < b.cost;
 }
 

@@ -26,7 +26,18 @@ struct Word {
     bool kanaPreferred = false;  // the kana spelling of a homograph
     bool kanaWritten = false;    // no +75 when found by reading (word-cost attribute)
     bool pairing = false;        // proper noun that takes the paired suffix reading
-    bool fromTable = false;      // one of the builder's own table words, not the lexicon's
+    // Verb stem whose continuative form is a flat noun (呼び出し ヨビダシ,
+    // 組み合わせ クミアワセ): read as a noun, the merged word is flat. Stored
+    // in the bit that dictionary 1 uses for pairing (dictionary 2 has no pairs).
+    bool flatNoun = false;
+    // Common noun that also stands as an adverb (全て, 現在, 一時: UniDic's
+    // 副詞可能): it stands alone, ending a run of nouns and starting no
+    // compound with the verb after it. The same bit: pairing is for proper
+    // nouns only.
+    bool standsAlone = false;
+    bool fromTable = false;  // one of the builder's own table words, not the lexicon's
+    bool common = false;     // a general dictionary marks it as an everyday word
+    bool latin = false;      // written in Latin letters (latin_words.h): costed by its count alone
     // Counter classes (dictionary 3): numeral final change, counter initial change, accent rule.
     std::uint8_t finalClass = 0;
     std::uint8_t initialClass = 0;
@@ -38,6 +49,12 @@ struct Word {
 };
 
 using WordList = std::vector<Word>;
+
+// The binary digits of a corpus count: 0 for 0, 1 for 1, 4 for 8..15.
+int CountBits(int count);
+// Counts compared by factors of 8, as the word costs take them: 0 for 0..3,
+// 1 for 4..31, 2 for 32..255 ... (a count of 1 against 0 says little).
+int CountRank(int count);
 
 // The order of usefulness: the word found more often in the corpus first,
 // then the one with the lower source cost.

@@ -5,7 +5,8 @@
 #   word_frequency.sh OUTPUT_FOLDER
 #
 # Writes into OUTPUT_FOLDER:
-#   word-frequency.tsv   lemma id, base spelling, base reading, count (frequency.h)
+#   word-frequency.tsv   lemma id, base spelling, base reading, count (frequency.h),
+#                        and the Latin words of the text under the lemma id "latin"
 #   corpus-packages.txt  the packages and versions the counts come from
 #
 # The packages are fetched with apt-get download (nothing is installed), their
@@ -57,12 +58,20 @@ done
 python3 "$here/corpus_text.py" "$work"/unpacked/* > "$work/corpus.txt"
 
 # One line per word: lemma id, base spelling, base reading (unknown words and
-# the sentence ends print nothing of use and are left out).
-mecab -d "$unidic" -O '' -F '%f[28]\t%f[10]\t%f[23]\n' -U '' -B '' -E '' < "$work/corpus.txt" \
-  | awk -F '\t' 'NF == 3 && $1 != "" { count[$0]++ } END { for (w in count) print w "\t" count[w] }' \
-  | LC_ALL=C sort > "$out/word-frequency.tsv"
+# the sentence ends print nothing of use and are left out).  Then the words
+# written in Latin letters as they stand in the text (Wi-Fi, Linux), under the
+# lemma id "latin": letters with single hyphens, not touching digits (the "st"
+# of "1st" is no word).
+{
+  mecab -d "$unidic" -O '' -F '%f[28]\t%f[10]\t%f[23]\n' -U '' -B '' -E '' < "$work/corpus.txt" \
+    | awk -F '\t' 'NF == 3 && $1 != "" { count[$0]++ } END { for (w in count) print w "\t" count[w] }'
+  grep -oP '(?<![0-9A-Za-z-])[A-Za-z]+(?:-[A-Za-z]+)*(?![0-9A-Za-z-])' "$work/corpus.txt" \
+    | awk '{ count[$0]++ } END { for (w in count) print "latin\t" w "\t*\t" count[w] }'
+} | LC_ALL=C sort > "$out/word-frequency.tsv"
 
-printf 'word frequency: %d packages, %d lines of text, %d words (%d distinct)\n' \
+printf 'word frequency: %d packages, %d lines of text, %d words (%d distinct), %d Latin words (%d distinct)\n' \
   "$(wc -l < "$out/corpus-packages.txt")" "$(wc -l < "$work/corpus.txt")" \
-  "$(awk -F '\t' '{ n += $4 } END { print n + 0 }' "$out/word-frequency.tsv")" \
-  "$(wc -l < "$out/word-frequency.tsv")"
+  "$(awk -F '\t' '$1 != "latin" { n += $4 } END { print n + 0 }' "$out/word-frequency.tsv")" \
+  "$(awk -F '\t' '$1 != "latin"' "$out/word-frequency.tsv" | wc -l)" \
+  "$(awk -F '\t' '$1 == "latin" { n += $4 } END { print n + 0 }' "$out/word-frequency.tsv")" \
+  "$(awk -F '\t' '$1 == "latin"' "$out/word-frequency.tsv" | wc -l)"
