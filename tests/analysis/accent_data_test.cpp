@@ -12,21 +12,7 @@ namespace {
 
 using testing::BuiltAnalysis;
 
-class AccentOverBuiltDictionary : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { engine_ = new BuiltAnalysis(PELORIN_DATA_DIR); }
-    static void TearDownTestSuite() {
-        delete engine_;
-        engine_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(engine_->ok()) << "no usable " << PELORIN_DATA_DIR << "/pldicsys.dat (run scripts/build-data)";
-        engine_->ResetOptions();
-    }
-
-    static BuiltAnalysis* engine_;
-};
-BuiltAnalysis* AccentOverBuiltDictionary::engine_ = nullptr;
+class AccentOverBuiltDictionary : public testing::BuiltAnalysisSuite {};
 
 TEST_F(AccentOverBuiltDictionary, WordsTakeTheAccentTheirDataGives) {
     struct Case {

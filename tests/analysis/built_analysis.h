@@ -4,6 +4,8 @@
 // reader says ("三本" → "サンボン").
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +36,25 @@ private:
     std::vector<uint32_t> image_;
     std::vector<uint64_t> area_;
     bool ok_ = false;
+};
+
+// The fixture of a suite over the built dictionary (PELORIN_DATA_DIR, set by
+// the test target): one engine for the whole suite, its options reset around
+// every test.
+class BuiltAnalysisSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { engine_ = new BuiltAnalysis(PELORIN_DATA_DIR); }
+    static void TearDownTestSuite() {
+        delete engine_;
+        engine_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(engine_->ok()) << "no usable " << PELORIN_DATA_DIR << "/pldicsys.dat (run scripts/build-data)";
+        engine_->ResetOptions();
+    }
+    void TearDown() override { engine_->ResetOptions(); }
+
+    static inline BuiltAnalysis* engine_ = nullptr;
 };
 
 }  // namespace pelorin::testing

@@ -14,23 +14,7 @@ namespace {
 
 using testing::BuiltAnalysis;
 
-class LatinWordsOverBuiltDictionary : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { engine_ = new BuiltAnalysis(PELORIN_DATA_DIR); }
-    static void TearDownTestSuite() {
-        delete engine_;
-        engine_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(engine_->ok()) << "no usable " << PELORIN_DATA_DIR << "/pldicsys.dat (run scripts/build-data)";
-        engine_->ResetOptions();
-    }
-    void TearDown() override { engine_->ResetOptions(); }
-
-    static BuiltAnalysis* engine_;
-};
-
-BuiltAnalysis* LatinWordsOverBuiltDictionary::engine_ = nullptr;
+class LatinWordsOverBuiltDictionary : public testing::BuiltAnalysisSuite {};
 
 TEST_F(LatinWordsOverBuiltDictionary, LoanwordsAreFoundByTheirEnglishSpelling) {
     struct Case {

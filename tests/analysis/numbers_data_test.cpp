@@ -19,19 +19,8 @@ struct Case {
     const char* reading;
 };
 
-class NumbersOverBuiltDictionary : public ::testing::Test {
+class NumbersOverBuiltDictionary : public testing::BuiltAnalysisSuite {
 protected:
-    static void SetUpTestSuite() { engine_ = new BuiltAnalysis(PELORIN_DATA_DIR); }
-    static void TearDownTestSuite() {
-        delete engine_;
-        engine_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(engine_->ok()) << "no usable " << PELORIN_DATA_DIR << "/pldicsys.dat (run scripts/build-data)";
-        engine_->ResetOptions();
-    }
-    void TearDown() override { engine_->ResetOptions(); }
-
     static void Expect(const Case* cases, size_t n) {
         for (size_t i = 0; i < n; ++i)
             EXPECT_EQ(engine_->Reading(cases[i].text), cases[i].reading)
@@ -42,10 +31,7 @@ protected:
         Expect(cases, N);
     }
     static void Option(int option, int value) { ASSERT_EQ(SetAnalysisOptionChecked(option, value), 0); }
-
-    static BuiltAnalysis* engine_;
 };
-BuiltAnalysis* NumbersOverBuiltDictionary::engine_ = nullptr;
 
 TEST_F(NumbersOverBuiltDictionary, QuantitiesUpToTenToTheTwentieth) {
     const Case cases[] = {

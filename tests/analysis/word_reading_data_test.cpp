@@ -13,22 +13,7 @@ namespace {
 
 using testing::BuiltAnalysis;
 
-class WordReadingOverBuiltDictionary : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { engine_ = new BuiltAnalysis(PELORIN_DATA_DIR); }
-    static void TearDownTestSuite() {
-        delete engine_;
-        engine_ = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(engine_->ok()) << "no usable " << PELORIN_DATA_DIR << "/pldicsys.dat (run scripts/build-data)";
-        engine_->ResetOptions();
-    }
-
-    static BuiltAnalysis* engine_;
-};
-
-BuiltAnalysis* WordReadingOverBuiltDictionary::engine_ = nullptr;
+class WordReadingOverBuiltDictionary : public testing::BuiltAnalysisSuite {};
 
 TEST_F(WordReadingOverBuiltDictionary, CompoundsAndSuffixes) {
     struct Case {
