@@ -47,6 +47,8 @@ TEST_F(WordReadingOverBuiltDictionary, CompoundsAndSuffixes) {
         {"画面が開かれ、", "ガメンガヒラカレ"},
         // 下さる in kanji takes い as くださる does.
         {"確認して下さい", "カクニンシテクダサイ"},
+        // 中 after a verb form read as a noun is チュー, elsewhere alone ナカ.
+        {"書き込み中の箱の中", "カキコミチューノハコノナカ"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine_->Reading(c.text), c.reading) << c.text << " (symbols " << engine_->Symbols(c.text) << ")";

@@ -70,6 +70,10 @@ struct ReadingAfterNoun {
     const char* kana;
 };
 constexpr ReadingAfterNoun kReadingsAfterNouns[] = {{"時", "ジ"}};
+// A noun read otherwise alone that takes this reading after a verb's
+// continuative read as a noun (読み込み中 ヨミコミチュー, not ナカ); after a
+// noun the suffix of the same reading is found anyway (処理中).
+constexpr ReadingAfterNoun kReadingsAfterContinuatives[] = {{"中", "チュウ"}};
 
 // Homograph rules of thumb.  方 after a verb's continuative form is カタ
 // (書き方, 食べ方), a sequence of the form's part of speech and the word;
@@ -91,6 +95,10 @@ std::vector<HomographRule> HomographRules(SjisEncoder& encoder, const WordList& 
         const auto word = static_cast<std::uint16_t>(record);
         for (int pos : {0, 1, 277, 278, 279, 280}) after(word, pos);
         afterContinuative(word);  // a verb form read as a noun: 書き込み時
+    }
+    for (const ReadingAfterNoun& r : kReadingsAfterContinuatives) {
+        int record = FindRecord(encoder, common, r.surface, r.kana, 0);
+        if (record >= 0) afterContinuative(static_cast<std::uint16_t>(record));
     }
     return rules;
 }
