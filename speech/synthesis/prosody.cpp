@@ -8,6 +8,7 @@
 #include "engine.h"
 #include "exact_math.h"
 #include "notation.h"
+#include "pitch_points.h"
 #include "sentence.h"
 #include "synthesis.h"
 #include "voice_data.h"
@@ -237,46 +238,17 @@ int OffsetToTime(float seconds) {
     return static_cast<int>(std::clamp(t, -1e9, 1e9));
 }
 
+// The point-time and level rules shared with the voice builder (pitch_points.h).
 int PointBaseTime(const PhraseRecord& ph, int code, int point, int previousTime) {
-    switch (code) {
-        case 0: return ph.startTime;
-        case 1: return ph.endTime;
-        case 2: return (ph.startTime + ph.endTime) / 2;
-        case 3: return MoraEndIn(ph, 0);
-        case 4: return MoraEndIn(ph, 1);
-        case 5: return MoraEndIn(ph, ph.accent - 1);
-        case 6: return MoraEndIn(ph, ph.accent);
-        case 7: return (MoraEndIn(ph, 1) + MoraEndIn(ph, 2)) / 2;
-        case 8: return (morae[ph.firstMora].vowelOnset + morae[ph.firstMora].moraEnd) / 2;
-        default: break;
-    }
-    if (code >= 1000) {
-        int w = code / 1000, m = code % 100, kind = (code % 1000) / 100;
-        int j;
-        if (kind == 1) j = m;
-        else if (kind == 2) j = ph.moraCount - 1 - m;
-        else return 0;
-        std::int64_t t = (static_cast<std::int64_t>(w) * MoraEndIn(ph, j) +
-                          static_cast<std::int64_t>(4 - w) * MoraEndIn(ph, j - 1)) /
-                         4;
-        return static_cast<int>(std::clamp<std::int64_t>(t, INT_MIN, INT_MAX));
-    }
-    return point == 0 ? ph.startTime : previousTime;
+    const PointPhrase phrase{ph.startTime, ph.endTime, ph.moraCount, ph.accent};
+    return synthesis::PointBaseTime(
+        phrase, [&ph](int j) { return MoraEndIn(ph, j); },
+        [&ph] { return (morae[ph.firstMora].vowelOnset + morae[ph.firstMora].moraEnd) / 2; }, code, point,
+        previousTime);
 }
 
 double LevelFactor(int level) {
-    const double c8 = voice::PitchConstant(8), c10 = voice::PitchConstant(10);
-    switch (level) {
-        case 1: return 2 * c8 - 1;
-        case 2: return 1.5 * c8 - 0.5;
-        case 3: return c8;
-        case 4: return 0.5 * c8 + 0.5;
-        case 6: return 0.5 * c10 + 0.5;
-        case 7: return c10;
-        case 8: return 1.5 * c10 - 0.5;
-        case 9: return 2 * c10 - 1;
-        default: return 1.0;
-    }
+    return synthesis::LevelFactor(level, voice::PitchConstant(8), voice::PitchConstant(10));
 }
 
 // Natural-log pitch offset of the accent phrase `pi` of group `gi` at time t.

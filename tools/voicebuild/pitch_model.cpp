@@ -8,6 +8,7 @@
 
 #include "common/little_endian.h"
 #include "inventory.h"
+#include "synthesis/pitch_points.h"
 
 namespace pelorin::voicebuild {
 namespace {
@@ -148,7 +149,7 @@ std::vector<PhraseTimes> PhraseLayout(const Recording& rec, const RecordedGroup&
     return out;
 }
 
-// The time a point reference gives in a phrase (prosody.cpp PointBaseTime).
+// The point times and level factors as the engine computes them (synthesis/pitch_points.h).
 int PointBaseTime(const Recording& rec, const RecordedPhrase& ph, const PhraseTimes& pt, int code, int point,
                   int previousTime) {
     auto moraEnd = [&](int j) {
@@ -156,47 +157,16 @@ int PointBaseTime(const Recording& rec, const RecordedPhrase& ph, const PhraseTi
         if (j >= ph.moraCount) return pt.end;
         return rec.morae[static_cast<std::size_t>(ph.firstMora + j)].end;
     };
-    switch (code) {
-        case 0: return pt.start;
-        case 1: return pt.end;
-        case 2: return (pt.start + pt.end) / 2;
-        case 3: return moraEnd(0);
-        case 4: return moraEnd(1);
-        case 5: return moraEnd(ph.accent - 1);
-        case 6: return moraEnd(ph.accent);
-        case 7: return (moraEnd(1) + moraEnd(2)) / 2;
-        case 8: {
-            const RecordedMora& m = rec.morae[static_cast<std::size_t>(ph.firstMora)];
-            return (m.vowelStart + m.end) / 2;
-        }
-        default: break;
-    }
-    if (code >= 1000) {
-        const int w = code / 1000, m = code % 100, kind = (code % 1000) / 100;
-        int j;
-        if (kind == 1) j = m;
-        else if (kind == 2) j = ph.moraCount - 1 - m;
-        else return 0;
-        const long long t =
-            (static_cast<long long>(w) * moraEnd(j) + static_cast<long long>(4 - w) * moraEnd(j - 1)) / 4;
-        return static_cast<int>(std::clamp<long long>(t, INT_MIN, INT_MAX));
-    }
-    return point == 0 ? pt.start : previousTime;
+    auto firstVowelMiddle = [&] {
+        const RecordedMora& m = rec.morae[static_cast<std::size_t>(ph.firstMora)];
+        return (m.vowelStart + m.end) / 2;
+    };
+    return synthesis::PointBaseTime(synthesis::PointPhrase{pt.start, pt.end, ph.moraCount, ph.accent}, moraEnd,
+                                    firstVowelMiddle, code, point, previousTime);
 }
 
 double LevelFactor(const PitchModel& model, int level) {
-    const double c8 = model.constants[kLowLevelFactor], c10 = model.constants[kHighLevelFactor];
-    switch (level) {
-        case 1: return 2 * c8 - 1;
-        case 2: return 1.5 * c8 - 0.5;
-        case 3: return c8;
-        case 4: return 0.5 * c8 + 0.5;
-        case 6: return 0.5 * c10 + 0.5;
-        case 7: return c10;
-        case 8: return 1.5 * c10 - 0.5;
-        case 9: return 2 * c10 - 1;
-        default: return 1.0;
-    }
+    return synthesis::LevelFactor(level, model.constants[kLowLevelFactor], model.constants[kHighLevelFactor]);
 }
 
 // The points of one phrase's accent component: times (samples) and values.
