@@ -19,16 +19,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EVAL = os.environ.get('PELORIN_EVAL', os.path.join(ROOT, '..', 'shared', 'eval', 'reading'))
 sys.path.insert(0, EVAL)
 from kana import phonemes  # noqa: E402  (the shared evaluation's kana-to-phoneme reader)
-
-
-def norm(ph):
-    # As score.py: ei and ou are read as long e and o.
-    out = []
-    for p in ph:
-        if out and ((out[-1] == 'e' and p == 'i') or (out[-1] == 'o' and p == 'u')) and p != out[-1]:
-            p = out[-1]
-        out.append(p)
-    return out
+from score import norm  # noqa: E402  (its scorer's comparison: ei and ou as long e and o)
 
 
 def words():

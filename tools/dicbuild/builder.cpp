@@ -62,43 +62,33 @@ int FindRecord(SjisEncoder& encoder, const WordList& words, const char* surface,
     return -1;
 }
 
-// A noun read otherwise alone (時 トキ) that takes this reading right after a
-// noun (実行時 ジッコージ, 終了時, 書き込み時): a homograph rule selects it there, and the
-// counter of the same spelling yields to it (YieldCountersToNouns).
-struct ReadingAfterNoun {
+// Readings that homograph rules give a noun read otherwise alone, by what
+// comes before it: after a verb's continuative form (書き方 カタ, 読み込み中
+// チュウ, not ナカ; after a noun the suffix of that reading is found anyway,
+// 処理中), and for some also after a common or さ変 noun or a noun suffix
+// (実行時 ジッコージ, 終了時, 書き込み時: the counter of the same spelling
+// then yields to the noun, YieldCountersToNouns).
+struct ReadingInContext {
     const char* surface;
     const char* kana;
+    bool afterNouns;
 };
-constexpr ReadingAfterNoun kReadingsAfterNouns[] = {{"時", "ジ"}};
-// A noun read otherwise alone that takes this reading after a verb's
-// continuative read as a noun (読み込み中 ヨミコミチュー, not ナカ); after a
-// noun the suffix of the same reading is found anyway (処理中).
-constexpr ReadingAfterNoun kReadingsAfterContinuatives[] = {{"中", "チュウ"}};
+constexpr ReadingInContext kReadingsInContext[] = {{"方", "カタ", false}, {"時", "ジ", true}, {"中", "チュウ", false}};
 
-// Homograph rules of thumb.  方 after a verb's continuative form is カタ
-// (書き方, 食べ方), a sequence of the form's part of speech and the word;
-// the words above after a common or さ変 noun or a noun suffix (書き込み時).
+// The homograph rules: a sequence of the part of speech before and the word.
 std::vector<HomographRule> HomographRules(SjisEncoder& encoder, const WordList& common, const UnifiedBases& bases) {
     std::vector<HomographRule> rules;
     auto after = [&](std::uint16_t word, int pos) {
         rules.push_back({word, true, 1, {static_cast<std::uint16_t>(bases.base[7] + pos), word}});
     };
-    auto afterContinuative = [&](std::uint16_t word) {
-        after(word, 15);
-        for (int pos = 186; pos <= 198; ++pos) after(word, pos);
-    };
-    int kata = FindRecord(encoder, common, "方", "カタ", 0);
-    if (kata >= 0) afterContinuative(static_cast<std::uint16_t>(kata));
-    for (const ReadingAfterNoun& r : kReadingsAfterNouns) {
-        int record = FindRecord(encoder, common, r.surface, r.kana, 0);
+    for (const ReadingInContext& r : kReadingsInContext) {
+        const int record = FindRecord(encoder, common, r.surface, r.kana, 0);
         if (record < 0) continue;
         const auto word = static_cast<std::uint16_t>(record);
-        for (int pos : {0, 1, 277, 278, 279, 280}) after(word, pos);
-        afterContinuative(word);  // a verb form read as a noun: 書き込み時
-    }
-    for (const ReadingAfterNoun& r : kReadingsAfterContinuatives) {
-        int record = FindRecord(encoder, common, r.surface, r.kana, 0);
-        if (record >= 0) afterContinuative(static_cast<std::uint16_t>(record));
+        if (r.afterNouns)
+            for (int pos : {0, 1, 277, 278, 279, 280}) after(word, pos);
+        after(word, 15);  // a one-row stem is its continuative form
+        for (int pos = 186; pos <= 198; ++pos) after(word, pos);
     }
     return rules;
 }
@@ -149,7 +139,8 @@ constexpr int kCounterBehindNoun = 2;
 // noun: 時 the noun is first トキ, and 実行時 must not become ジッコードキ.
 void YieldCountersToNouns(SjisEncoder& encoder, const WordList& common, const WordList& proper, WordList& affixes) {
     std::map<CodeString, Reading> firstReading;  // of the nouns of each spelling, most useful first
-    for (const ReadingAfterNoun& r : kReadingsAfterNouns) {
+    for (const ReadingInContext& r : kReadingsInContext) {
+        if (!r.afterNouns) continue;
         CodeString s;
         Reading k;
         if (encoder.Encode(r.surface, s) && KanaToMora(r.kana, k)) firstReading.emplace(s, k);
